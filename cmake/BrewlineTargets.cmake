@@ -1,0 +1,21 @@
+# Shared settings for every Brewline target.
+function(brewline_configure_target target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor)
+  if(BREWLINE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+  target_compile_definitions(${target} PRIVATE GLM_ENABLE_EXPERIMENTAL)
+endfunction()
+
+# One executable per source file of a folder: bench/foo.cpp -> bench_foo.
+function(brewline_executables_per_file prefix folder)
+  file(GLOB _sources CONFIGURE_DEPENDS "${folder}/*.cpp")
+  set(_made "")
+  foreach(_source IN LISTS _sources)
+    get_filename_component(_name "${_source}" NAME_WE)
+    add_executable(${prefix}_${_name} "${_source}")
+    brewline_configure_target(${prefix}_${_name})
+    list(APPEND _made ${prefix}_${_name})
+  endforeach()
+  set(BREWLINE_MADE "${_made}" PARENT_SCOPE)
+endfunction()

@@ -1,0 +1,88 @@
+#include "platform/base/Application.h"
+
+#include <cstdlib>
+#include <system_error>
+
+#include "platform/base/Log.h"
+#include "platform/base/StaticReset.h"
+#include "platform/scene/Engine.h"
+
+namespace Platform {
+namespace {
+
+struct State {
+    std::string version = BREWLINE_VERSION;
+    std::filesystem::path dataPathOverride;
+    std::filesystem::path dataPath;
+    int targetFrameRate = -1;
+    bool keepAwake = false;
+    bool paused = false;
+    bool quitRequested = false;
+};
+
+State& Current() {
+    static State state;
+    return state;
+}
+
+// The data-folder override survives resets on purpose: a test points it at a temporary folder
+// once and a "fresh process" inside that test must still find its files there.
+const StaticReset resetApplication{"Platform::Application", [] {
+                                       State& s = Current();
+                                       auto keepOverride = s.dataPathOverride;
+                                       s = State{};
+                                       s.dataPathOverride = std::move(keepOverride);
+                                   }};
+
+std::filesystem::path DefaultDataPath() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+        return std::filesystem::path(xdg) / "brewline";
+    }
+    if (const char* home = std::getenv("HOME"); home && *home) {
+        return std::filesystem::path(home) / ".local" / "share" / "brewline";
+    }
+    return std::filesystem::temp_directory_path() / "brewline";
+}
+
+}  // namespace
+
+const std::string& Application::Version() { return Current().version; }
+
+void Application::SetVersion(std::string version) {
+    Current().version = version.empty() ? std::string(BREWLINE_VERSION) : std::move(version);
+}
+
+const std::filesystem::path& Application::PersistentDataPath() {
+    State& s = Current();
+    s.dataPath = s.dataPathOverride.empty() ? DefaultDataPath() : s.dataPathOverride;
+    std::error_code error;
+    std::filesystem::create_directories(s.dataPath, error);
+    if (error) {
+        Log::Error("cannot create the data folder " + s.dataPath.string() + ": " + error.message());
+    }
+    return s.dataPath;
+}
+
+void Application::SetPersistentDataPath(std::filesystem::path path) {
+    Current().dataPathOverride = std::move(path);
+}
+
+int Application::TargetFrameRate() { return Current().targetFrameRate; }
+void Application::SetTargetFrameRate(int fps) { Current().targetFrameRate = fps; }
+
+bool Application::KeepAwake() { return Current().keepAwake; }
+void Application::SetKeepAwake(bool keepAwake) { Current().keepAwake = keepAwake; }
+
+void Application::NotifyPause(bool paused) {
+    Current().paused = paused;
+    if (Engine* engine = Engine::Current()) {
+        engine->NotifyApplicationPause(paused);
+    }
+}
+
+bool Application::IsPaused() { return Current().paused; }
+
+void Application::Quit() { Current().quitRequested = true; }
+bool Application::IsQuitRequested() { return Current().quitRequested; }
+
+}  // namespace Platform

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace Platform {
+
+/// Application-wide settings and notifications.
+class Application {
+public:
+    /// The version string of this build (the CMake project version, e.g. "0.1.0").
+    static const std::string& Version();
+    /// Overrides the version string (tests of version handling); an empty string restores the build's.
+    static void SetVersion(std::string version);
+
+    /// The folder for save files and preferences: $XDG_DATA_HOME/brewline, else
+    /// ~/.local/share/brewline, unless overridden. Created on first use.
+    static const std::filesystem::path& PersistentDataPath();
+    /// Points the persistent data folder elsewhere (tests, tools, `--data DIR`); empty restores
+    /// the default.
+    static void SetPersistentDataPath(std::filesystem::path path);
+
+    /// Frames per second the real-time driver aims at; 0 or less means as fast as possible.
+    static int TargetFrameRate();
+    static void SetTargetFrameRate(int fps);
+
+    /// Whether the screen must stay awake (never sleep while playing).
+    static bool KeepAwake();
+    static void SetKeepAwake(bool keepAwake);
+
+    /// Delivers OnApplicationPause(paused) to every awake behaviour of every scene.
+    static void NotifyPause(bool paused);
+    [[nodiscard]] static bool IsPaused();
+
+    /// Asks the real-time driver to stop after the current frame.
+    static void Quit();
+    [[nodiscard]] static bool IsQuitRequested();
+};
+
+}  // namespace Platform

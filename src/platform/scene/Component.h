@@ -1,0 +1,42 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/Ref.h"
+
+namespace Platform {
+
+class SceneObject;
+class Transform;
+
+/// Something attached to a scene object. The object owns its components and destroys them with
+/// itself. Engine parts (colliders, renderers, agents) and game behaviours alike derive from
+/// Behaviour; a plain Component has no lifecycle.
+class Component : public Tracked {
+public:
+    Component() = default;
+    virtual ~Component() = default;
+
+    /// The object this component is attached to. Valid from AddComponent on.
+    [[nodiscard]] SceneObject& Object() const { return *_object; }
+    [[nodiscard]] Transform& GetTransform() const;
+
+    /// The readable type name used in logs and content errors ("Brewline::Coffee").
+    [[nodiscard]] virtual std::string TypeName() const;
+
+    template <typename T>
+    [[nodiscard]] T* GetComponent() const;
+    template <typename T>
+    [[nodiscard]] T* GetComponentInParent() const;
+    template <typename T>
+    [[nodiscard]] T* GetComponentInChildren(bool includeInactive = false) const;
+    template <typename T>
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+
+private:
+    friend class SceneObject;
+    SceneObject* _object = nullptr;
+};
+
+}  // namespace Platform

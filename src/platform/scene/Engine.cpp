@@ -1,0 +1,451 @@
+#include "platform/scene/Engine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cstdio>
+#include <cstdlib>
+
+#include "platform/time/Time.h"
+
+namespace Platform {
+namespace {
+
+Engine* g_current = nullptr;
+
+}  // namespace
+
+Engine::Engine() {
+    if (g_current) {
+        std::fprintf(stderr, "Platform::Engine: only one engine may exist at a time\n");
+        std::abort();
+    }
+    g_current = this;
+    Time::Reset();
+    _persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
+    CreateScene("Untitled");
+}
+
+Engine::~Engine() {
+    FlushDestroyed();
+    // Scenes before systems: components leave their systems as they are destroyed.
+    for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) {
+        DestroyAllObjects(**it);
+    }
+    DestroyAllObjects(*_persistent);
+    FlushDestroyed();
+    _scenes.clear();
+    _persistent.reset();
+    _active = nullptr;
+    for (auto& phase : _phaseSystems) {
+        phase.clear();
+    }
+    while (!_systems.empty()) {
+        _systems.pop_back();
+    }
+    g_current = nullptr;
+}
+
+Engine* Engine::Current() { return g_current; }
+
+Engine& Engine::Get() {
+    assert(g_current && "no Platform::Engine exists: create one before using scenes or behaviours");
+    return *g_current;
+}
+
+// The frame. Every phase is one line here and nowhere else decides the order.
+void Engine::Step(float dt) {
+    // The clock first: everything in this frame reads the same time.
+    Time::Advance(dt);
+    // Pointer input before any behaviour runs; the UI takes the pointer before world picking.
+    RunSystems(FramePhase::Input);
+    // Behaviours enabled since the last frame start before their first Update.
+    RunPendingStarts();
+    // The physics step sees colliders placed by last frame; trigger-enter calls follow the step.
+    RunSystems(FramePhase::Physics);
+    RunUpdates(&Behaviour::Update);
+    // Delayed calls and routines see what Update left.
+    _scheduler.Run();
+    // Tweens after game logic, so a tween started this frame takes its first step now.
+    RunSystems(FramePhase::Tweens);
+    // Agents move after tweens so a path asked for in Update is walked in the same frame.
+    RunSystems(FramePhase::Navigation);
+    RunUpdates(&Behaviour::LateUpdate);
+    // Draw the frame as logic left it, destroyed-this-frame objects included.
+    RunSystems(FramePhase::Render);
+    // Last, because anything earlier in the frame may still refer to a destroyed object.
+    FlushDestroyed();
+}
+
+// Scenes ------------------------------------------------------------------------------------
+
+Scene& Engine::CreateScene(std::string name, int buildIndex) {
+    _scenes.push_back(std::make_unique<Scene>(std::move(name), buildIndex));
+    if (!_active) {
+        _active = _scenes.back().get();
+    }
+    return *_scenes.back();
+}
+
+Scene& Engine::ActiveScene() const {
+    assert(_active && "the engine has no active scene");
+    return *_active;
+}
+
+void Engine::SetActiveScene(Scene& scene) { _active = &scene; }
+
+Scene* Engine::FindScene(std::string_view name) const {
+    for (const auto& scene : _scenes) {
+        if (scene->Name() == name) {
+            return scene.get();
+        }
+    }
+    return nullptr;
+}
+
+void Engine::UnloadScene(Scene& scene) {
+    assert(&scene != _persistent.get() && "the persistent scene cannot be unloaded");
+    DestroyAllObjects(scene);
+    const auto it = std::find_if(_scenes.begin(), _scenes.end(),
+                                 [&scene](const auto& s) { return s.get() == &scene; });
+    if (it == _scenes.end()) {
+        return;
+    }
+    const bool wasActive = _active == &scene;
+    std::unique_ptr<Scene> removed = std::move(*it);
+    _scenes.erase(it);
+    if (wasActive) {
+        _active = nullptr;
+        if (_scenes.empty()) {
+            CreateScene("Untitled");
+        } else {
+            _active = _scenes.front().get();
+        }
+    }
+}
+
+void Engine::DestroyAllObjects(Scene& scene) {
+    while (!scene.Roots().empty()) {
+        DestroyImmediate(*scene.Roots().back());
+    }
+}
+
+void Engine::DontDestroyOnLoad(SceneObject& root) {
+    assert(!root.Parent() && "DontDestroyOnLoad takes root objects only");
+    if (&root.GetScene() == _persistent.get()) {
+        return;
+    }
+    std::unique_ptr<SceneObject> moved = root.DetachFromParent();
+    moved->AssignScene(*_persistent);
+    _persistent->_roots.push_back(std::move(moved));
+}
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+    return parent ? parent->CreateChild(std::move(name)) : ActiveScene().CreateObject(std::move(name));
+}
+
+// Destruction ---------------------------------------------------------------------------------
+
+void Engine::Destroy(SceneObject& object) {
+    if (object._destroyPending) {
+        return;
+    }
+    object._destroyPending = true;
+    _destroyObjects.emplace_back(object);
+}
+
+void Engine::Destroy(Component& component) { _destroyComponents.emplace_back(component); }
+
+void Engine::DestroyImmediate(SceneObject& object) {
+    Ref<SceneObject> alive(object);
+    if (object.ActiveInHierarchy()) {
+        DisableSubtree(object);
+    }
+    if (!alive) {
+        return;  // a handler destroyed it already
+    }
+    DestroySubtreeBehaviours(object);
+    if (!alive) {
+        return;
+    }
+    std::unique_ptr<SceneObject> owned = object.DetachFromParent();
+    owned.reset();
+}
+
+void Engine::DestroyImmediate(Component& component) {
+    Ref<Component> alive(component);
+    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+        CallOnDisable(*behaviour);
+        if (!alive) {
+            return;
+        }
+        DestroyBehaviour(*behaviour);
+        if (!alive) {
+            return;
+        }
+    }
+    auto& components = component.Object()._components;
+    const auto it = std::find_if(components.begin(), components.end(),
+                                 [&component](const auto& c) { return c.get() == &component; });
+    if (it != components.end()) {
+        std::unique_ptr<Component> owned = std::move(*it);
+        components.erase(it);
+    }
+}
+
+void Engine::FlushDestroyed() {
+    // A destroyed object's OnDestroy may request more destruction: go on until nothing is left.
+    while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
+        _destroyComponentsBuffer.swap(_destroyComponents);
+        for (const Ref<Component>& ref : _destroyComponentsBuffer) {
+            if (Component* component = ref.Get()) {
+                DestroyImmediate(*component);
+            }
+        }
+        _destroyComponentsBuffer.clear();
+        _destroyObjectsBuffer.swap(_destroyObjects);
+        for (const Ref<SceneObject>& ref : _destroyObjectsBuffer) {
+            if (SceneObject* object = ref.Get()) {
+                DestroyImmediate(*object);
+            }
+        }
+        _destroyObjectsBuffer.clear();
+    }
+}
+
+void Engine::DisableSubtree(SceneObject& root) {
+    std::vector<Ref<Behaviour>> behaviours;
+    root.Visit(false, [&behaviours](const SceneObject& o) {
+        for (const auto& component : o._components) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->_awake) {
+                behaviours.emplace_back(*behaviour);
+            }
+        }
+    });
+    for (const Ref<Behaviour>& ref : behaviours) {
+        if (Behaviour* behaviour = ref.Get()) {
+            _scheduler.StopAll(*behaviour);
+            CallOnDisable(*behaviour);
+        }
+    }
+}
+
+void Engine::DestroySubtreeBehaviours(SceneObject& root) {
+    std::vector<Ref<Behaviour>> behaviours;
+    root.Visit(true, [&behaviours](const SceneObject& o) {
+        for (const auto& component : o._components) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+                behaviours.emplace_back(*behaviour);
+            }
+        }
+    });
+    for (const Ref<Behaviour>& ref : behaviours) {
+        if (Behaviour* behaviour = ref.Get()) {
+            DestroyBehaviour(*behaviour);
+        }
+    }
+}
+
+void Engine::DestroyBehaviour(Behaviour& behaviour) {
+    _scheduler.Forget(behaviour);
+    if (behaviour._awake && !behaviour._destroyed) {
+        behaviour._destroyed = true;
+        behaviour.OnDestroy();
+    }
+}
+
+// Lifecycle -------------------------------------------------------------------------------------
+
+Engine::ActivationBatch::ActivationBatch(Engine& engine) : _engine(engine) { ++_engine._batchDepth; }
+
+Engine::ActivationBatch::~ActivationBatch() {
+    if (--_engine._batchDepth == 0) {
+        _engine.FlushAwakeRequests();
+    }
+}
+
+void Engine::RequestAwake(Behaviour& behaviour) {
+    _pendingAwake.emplace_back(behaviour);
+    if (_batchDepth == 0) {
+        FlushAwakeRequests();
+    }
+}
+
+void Engine::FlushAwakeRequests() {
+    while (!_pendingAwake.empty()) {
+        // Taken out first: an Awake that instantiates more runs that batch to its end at once.
+        std::vector<Ref<Behaviour>> batch;
+        batch.swap(_pendingAwake);
+        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+            const Behaviour* x = a.Get();
+            const Behaviour* y = b.Get();
+            return x && y && x->ExecutionOrder() < y->ExecutionOrder();
+        });
+        for (const Ref<Behaviour>& ref : batch) {
+            if (Behaviour* behaviour = ref.Get()) {
+                AwakeAndEnable(*behaviour);
+            }
+        }
+    }
+}
+
+void Engine::AwakeAndEnable(Behaviour& behaviour) {
+    if (behaviour._destroyed || !behaviour.Object().ActiveInHierarchy()) {
+        return;
+    }
+    Ref<Behaviour> alive(behaviour);
+    if (!behaviour._awake) {
+        behaviour._awake = true;
+        Register(behaviour);
+        behaviour.Awake();
+        if (!alive) {
+            return;
+        }
+    }
+    if (behaviour._enabled && behaviour.Object().ActiveInHierarchy()) {
+        CallOnEnable(behaviour);
+    }
+}
+
+void Engine::CallOnEnable(Behaviour& behaviour) {
+    if (behaviour._onEnableCalled) {
+        return;
+    }
+    behaviour._onEnableCalled = true;
+    if (!behaviour._started && !behaviour._startQueued) {
+        behaviour._startQueued = true;
+        _pendingStarts.emplace_back(behaviour);
+    }
+    behaviour.OnEnable();
+}
+
+void Engine::CallOnDisable(Behaviour& behaviour) {
+    if (!behaviour._onEnableCalled) {
+        return;
+    }
+    behaviour._onEnableCalled = false;
+    behaviour.OnDisable();
+}
+
+void Engine::RunPendingStarts() {
+    _startsBuffer.swap(_pendingStarts);
+    for (const Ref<Behaviour>& ref : _startsBuffer) {
+        Behaviour* behaviour = ref.Get();
+        if (!behaviour) {
+            continue;
+        }
+        behaviour->_startQueued = false;
+        if (!behaviour->_started && behaviour->_onEnableCalled && behaviour->IsActiveAndEnabled()) {
+            behaviour->_started = true;
+            behaviour->Start();
+        }
+    }
+    _startsBuffer.clear();
+}
+
+bool Engine::UpdateOrderLess(const Behaviour* x, const Behaviour* y) {
+    return x->_order != y->_order ? x->_order < y->_order : x->_sequence < y->_sequence;
+}
+
+void Engine::Register(Behaviour& behaviour) {
+    behaviour._order = behaviour.ExecutionOrder();
+    behaviour._sequence = _nextSequence++;
+    behaviour._registered = true;
+    if (_inUpdatePass) {
+        _behavioursAddedDuringPass.push_back(&behaviour);
+        return;
+    }
+    _behaviours.insert(
+        std::upper_bound(_behaviours.begin(), _behaviours.end(), &behaviour, UpdateOrderLess),
+        &behaviour);
+}
+
+void Engine::Unregister(Behaviour& behaviour) {
+    behaviour._registered = false;
+    // Binary search while the list is sorted and whole; during a pass it may hold nulls.
+    auto at = _behavioursNeedCompaction
+                  ? std::find(_behaviours.begin(), _behaviours.end(), &behaviour)
+                  : std::lower_bound(_behaviours.begin(), _behaviours.end(), &behaviour, UpdateOrderLess);
+    if (at != _behaviours.end() && *at == &behaviour) {
+        if (_inUpdatePass) {
+            *at = nullptr;  // skipped by the pass, removed after it
+            _behavioursNeedCompaction = true;
+        } else {
+            _behaviours.erase(at);
+        }
+        return;
+    }
+    std::erase(_behavioursAddedDuringPass, &behaviour);
+}
+
+void Engine::RunUpdates(void (Behaviour::*hook)()) {
+    _inUpdatePass = true;
+    // Index loop over a list that only nulls entries during the pass.
+    for (std::size_t i = 0; i < _behaviours.size(); ++i) {
+        Behaviour* behaviour = _behaviours[i];
+        if (behaviour && behaviour->_started && behaviour->_onEnableCalled &&
+            behaviour->IsActiveAndEnabled()) {
+            (behaviour->*hook)();
+        }
+    }
+    _inUpdatePass = false;
+    if (_behavioursNeedCompaction) {
+        std::erase(_behaviours, nullptr);
+        _behavioursNeedCompaction = false;
+    }
+    for (Behaviour* added : _behavioursAddedDuringPass) {
+        added->_registered = false;
+        Register(*added);
+    }
+    _behavioursAddedDuringPass.clear();
+}
+
+std::size_t Engine::BehaviourCount() const {
+    return _behaviours.size() + _behavioursAddedDuringPass.size();
+}
+
+void Engine::NotifyApplicationPause(bool paused) {
+    std::vector<Ref<Behaviour>> awake;
+    awake.reserve(BehaviourCount());
+    for (Behaviour* b : _behaviours) {
+        if (b) {
+            awake.emplace_back(*b);
+        }
+    }
+    for (Behaviour* b : _behavioursAddedDuringPass) {
+        awake.emplace_back(*b);
+    }
+    for (const Ref<Behaviour>& ref : awake) {
+        if (Behaviour* b = ref.Get()) {
+            b->OnApplicationPause(paused);
+        }
+    }
+}
+
+// Systems -------------------------------------------------------------------------------------
+
+EngineSystem* Engine::FindSystem(std::type_index type) const {
+    for (const auto& [key, system] : _systems) {
+        if (key == type) {
+            return system.get();
+        }
+    }
+    return nullptr;
+}
+
+EngineSystem& Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
+    EngineSystem& added = *system;
+    _systems.emplace_back(type, std::move(system));
+    for (FramePhase phase : added.Phases()) {
+        _phaseSystems[static_cast<std::size_t>(phase)].push_back(&added);
+    }
+    return added;
+}
+
+void Engine::RunSystems(FramePhase phase) {
+    auto& systems = _phaseSystems[static_cast<std::size_t>(phase)];
+    for (std::size_t i = 0; i < systems.size(); ++i) {
+        systems[i]->RunPhase(phase);
+    }
+}
+
+}  // namespace Platform

@@ -1,0 +1,200 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <typeindex>
+#include <vector>
+
+#include "platform/scene/Scene.h"
+#include "platform/time/Scheduler.h"
+
+namespace Platform {
+
+/// The places in the frame where engine systems (input, physics, tweens, navigation, drawing)
+/// do their work; Engine::Step says when each runs and why.
+enum class FramePhase : std::uint8_t { Input, Physics, Tweens, Navigation, Render };
+inline constexpr std::size_t kFramePhaseCount = 5;
+
+/// A part of the engine that works once per frame in one or more phases. Systems are created on
+/// first use through Engine::GetSystem<T>() and destroyed after every scene.
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    /// The phases to be called in, in any order.
+    [[nodiscard]] virtual std::span<const FramePhase> Phases() const = 0;
+    virtual void RunPhase(FramePhase phase) = 0;
+};
+
+/// The engine: scenes, the frame loop, lifecycle calls, destruction and the scheduler.
+///
+/// One engine exists at a time (the game's, or a test's); Current() reaches it. Creating an
+/// engine resets the clock. Destroying it destroys every scene (OnDisable and OnDestroy run),
+/// then every system.
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    /// The live engine, or null.
+    [[nodiscard]] static Engine* Current();
+    /// The live engine; asserts when there is none.
+    [[nodiscard]] static Engine& Get();
+
+    /// Runs one frame of `dt` real seconds.
+    void Step(float dt);
+
+    // Scenes --------------------------------------------------------------------------------
+    /// A new empty scene, added after the loaded ones. The first scene created becomes active.
+    Scene& CreateScene(std::string name, int buildIndex = -1);
+    /// The scene new objects go to. An engine starts with one empty scene, "Untitled".
+    [[nodiscard]] Scene& ActiveScene() const;
+    void SetActiveScene(Scene& scene);
+    /// The scene whose objects survive scene loads and unloads (DontDestroyOnLoad).
+    [[nodiscard]] Scene& PersistentScene() const { return *_persistent; }
+    /// Loaded scenes in load order (the persistent scene is not among them).
+    [[nodiscard]] std::span<const std::unique_ptr<Scene>> Scenes() const { return _scenes; }
+    [[nodiscard]] Scene* FindScene(std::string_view name) const;
+    /// Destroys every object of `scene` now and removes it. If it was active, the first
+    /// remaining scene becomes active (a new "Untitled" one if none is left).
+    void UnloadScene(Scene& scene);
+    /// Moves a root object (with its subtree) into the persistent scene.
+    void DontDestroyOnLoad(SceneObject& root);
+
+    /// A new active object: a root of the active scene, or a child of `parent`.
+    SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+
+    // Destruction -----------------------------------------------------------------------------
+    /// Destroys the object (and its subtree) at the end of the frame; until then it exists and
+    /// counts. A second request is ignored.
+    void Destroy(SceneObject& object);
+    void Destroy(Component& component);
+    /// Destroys now: OnDisable (if enabled), OnDestroy (if awake), routines and delayed calls
+    /// dropped, then the object is freed.
+    void DestroyImmediate(SceneObject& object);
+    void DestroyImmediate(Component& component);
+
+    // Queries -------------------------------------------------------------------------------
+    /// Every T (a component type or an interface) in every scene: loaded scenes in load order,
+    /// then the persistent scene; each in Scene's order.
+    template <typename T>
+    [[nodiscard]] std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> found;
+        ForEachScene([&found, includeInactive](const Scene& s) {
+            auto part = s.FindObjectsOfType<T>(includeInactive);
+            found.insert(found.end(), part.begin(), part.end());
+        });
+        return found;
+    }
+    template <typename T>
+    [[nodiscard]] T* FindObjectOfType(bool includeInactive = false) const {
+        T* result = nullptr;
+        ForEachScene([&result, includeInactive](const Scene& s) {
+            if (!result) {
+                result = s.FindObjectOfType<T>(includeInactive);
+            }
+        });
+        return result;
+    }
+
+    // Systems -------------------------------------------------------------------------------
+    /// The system of type T, created (default-constructed) and hooked into its phases on first use.
+    template <typename T>
+    T& GetSystem() {
+        if (EngineSystem* existing = FindSystem(typeid(T))) {
+            return static_cast<T&>(*existing);
+        }
+        return static_cast<T&>(AddSystem(typeid(T), std::make_unique<T>()));
+    }
+    /// The system of type T if it was created, else null.
+    template <typename T>
+    [[nodiscard]] T* FindSystem() const {
+        return static_cast<T*>(FindSystem(typeid(T)));
+    }
+
+    [[nodiscard]] Scheduler& GetScheduler() { return _scheduler; }
+
+    /// While one lives, Awake/OnEnable of newly active behaviours wait, and run when the
+    /// outermost batch ends, by execution order then in the order they arrived (hierarchy order
+    /// for a loaded tree). Content loading wraps a build in one.
+    class ActivationBatch {
+    public:
+        explicit ActivationBatch(Engine& engine);
+        ~ActivationBatch();
+        ActivationBatch(const ActivationBatch&) = delete;
+        ActivationBatch& operator=(const ActivationBatch&) = delete;
+
+    private:
+        Engine& _engine;
+    };
+
+    /// Delivers OnApplicationPause to every awake behaviour (through Application::NotifyPause).
+    void NotifyApplicationPause(bool paused);
+
+    /// Runs the end-of-frame destruction now (also run at shutdown).
+    void FlushDestroyed();
+
+    /// Number of behaviours in the update list (diagnostics and tests).
+    [[nodiscard]] std::size_t BehaviourCount() const;
+
+private:
+    friend class SceneObject;
+    friend class Behaviour;
+
+    template <typename F>
+    void ForEachScene(F&& visit) const {
+        for (const auto& scene : _scenes) {
+            visit(*scene);
+        }
+        visit(*_persistent);
+    }
+
+    EngineSystem* FindSystem(std::type_index type) const;
+    EngineSystem& AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
+    void RunSystems(FramePhase phase);
+    void RunPendingStarts();
+    void RunUpdates(void (Behaviour::*hook)());
+
+    // Lifecycle plumbing used by SceneObject and Behaviour.
+    void RequestAwake(Behaviour& behaviour);
+    void FlushAwakeRequests();
+    void AwakeAndEnable(Behaviour& behaviour);
+    void CallOnEnable(Behaviour& behaviour);
+    void CallOnDisable(Behaviour& behaviour);
+    static bool UpdateOrderLess(const Behaviour* x, const Behaviour* y);
+    void Register(Behaviour& behaviour);
+    void Unregister(Behaviour& behaviour);
+    void DisableSubtree(SceneObject& root);
+    void DestroySubtreeBehaviours(SceneObject& root);
+    void DestroyBehaviour(Behaviour& behaviour);
+    void DestroyAllObjects(Scene& scene);
+
+    Scheduler _scheduler;
+    std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> _systems;
+    std::array<std::vector<EngineSystem*>, kFramePhaseCount> _phaseSystems;
+    std::unique_ptr<Scene> _persistent;
+    std::vector<std::unique_ptr<Scene>> _scenes;
+    Scene* _active = nullptr;
+
+    std::vector<Behaviour*> _behaviours;  // sorted by (execution order, sequence)
+    std::vector<Behaviour*> _behavioursAddedDuringPass;
+    bool _inUpdatePass = false;
+    bool _behavioursNeedCompaction = false;
+    std::uint64_t _nextSequence = 1;
+
+    std::vector<Ref<Behaviour>> _pendingAwake;
+    int _batchDepth = 0;
+    std::vector<Ref<Behaviour>> _pendingStarts;
+    std::vector<Ref<Behaviour>> _startsBuffer;
+
+    std::vector<Ref<SceneObject>> _destroyObjects;
+    std::vector<Ref<Component>> _destroyComponents;
+    std::vector<Ref<SceneObject>> _destroyObjectsBuffer;
+    std::vector<Ref<Component>> _destroyComponentsBuffer;
+};
+
+}  // namespace Platform
