@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <set>
@@ -67,7 +67,8 @@ TEST(Application, PersistentDataFolderCanBePointedElsewhereAndIsCreated) {
 }
 
 TEST(Application, VersionComesFromTheBuild) {
-    EXPECT_THAT(Platform::Application::Version(), ::testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
+    EXPECT_THAT(Platform::Application::Version(),
+                ::testing::MatchesRegex("[0-9]+\\.[0-9]+\\.[0-9]+"));
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "platform/base/Event.h"
 
@@ -39,7 +39,7 @@ TEST(Event, SubscribingOrLeavingDuringARaiseDoesNotDisturbThatRaise) {
     Platform::EventToken second;
     event.Subscribe([&] {
         calls.push_back("first");
-        event.Unsubscribe(second);                             // still called this once
+        event.Unsubscribe(second);                           // still called this once
         event.Subscribe([&] { calls.push_back("added"); });  // first called next raise
     });
     second = event.Subscribe([&] { calls.push_back("second"); });

@@ -1,13 +1,13 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
 
 #include "platform/scene/Engine.h"
 
-using ::testing::ElementsAre;
 using Platform::Engine;
 using Platform::SceneObject;
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -120,11 +120,14 @@ TEST(TransformEuler, AnglesRoundTripInZxyOrder) {
     const glm::vec3 cases[] = {{0, 0, 0}, {30, 45, 60}, {0, 180, 0}, {10, 350, 20}, {300, 10, 200}};
     for (const glm::vec3& degrees : cases) {
         const glm::quat q = Platform::Transform::FromEulerDegrees(degrees);
-        const glm::quat back = Platform::Transform::FromEulerDegrees(Platform::Transform::ToEulerDegrees(q));
-        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5f) << degrees.x << " " << degrees.y << " " << degrees.z;
+        const glm::quat back =
+            Platform::Transform::FromEulerDegrees(Platform::Transform::ToEulerDegrees(q));
+        EXPECT_NEAR(std::abs(glm::dot(q, back)), 1.0f, 1e-5f)
+            << degrees.x << " " << degrees.y << " " << degrees.z;
     }
-    ExpectNear(Platform::Transform::ToEulerDegrees(Platform::Transform::FromEulerDegrees({0, -180, 0})),
-               {0, 180, 0});
+    ExpectNear(
+        Platform::Transform::ToEulerDegrees(Platform::Transform::FromEulerDegrees({0, -180, 0})),
+        {0, 180, 0});
     // Z first, then X, then Y: roll 90 turns +X to +Y, which the yaw then leaves alone.
     const glm::quat q = Platform::Transform::FromEulerDegrees({0, 90, 90});
     ExpectNear(q * glm::vec3(1, 0, 0), {0, 1, 0});

@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include "platform/base/Application.h"
 #include "platform/scene/Engine.h"
 #include "support/Probe.h"
 
-using ::testing::ElementsAre;
 using Platform::Engine;
+using ::testing::ElementsAre;
 using Testing::Probe;
 
 namespace {
@@ -15,8 +15,8 @@ constexpr float kFrame = 1.0f / 60.0f;
 
 class LifecycleTest : public ::testing::Test {
 protected:
+    std::vector<std::string> journal;  // outlives the engine, whose shutdown still writes to it
     Engine engine;
-    std::vector<std::string> journal;
 };
 
 TEST_F(LifecycleTest, AwakeThenOnEnableAtOnceThenStartBeforeFirstUpdateNextFrame) {
@@ -24,7 +24,8 @@ TEST_F(LifecycleTest, AwakeThenOnEnableAtOnceThenStartBeforeFirstUpdateNextFrame
     EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable"));
 
     engine.Step(kFrame);
-    EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
+    EXPECT_THAT(journal,
+                ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
 
     journal.clear();
     engine.Step(kFrame);
@@ -79,7 +80,8 @@ TEST_F(LifecycleTest, DisabledBehaviourIsAwokenButNotEnabledOrStarted) {
 
     probe.SetEnabled(true);
     engine.Step(kFrame);
-    EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
+    EXPECT_THAT(journal,
+                ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
@@ -102,7 +104,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
 
     engine.Step(kFrame);
     EXPECT_TRUE(destroyer.victimExistedAfterRequest);
-    EXPECT_THAT(journal, ElementsAre("v.Start", "v.Update", "v.LateUpdate", "v.OnDisable", "v.OnDestroy"));
+    EXPECT_THAT(journal,
+                ElementsAre("v.Start", "v.Update", "v.LateUpdate", "v.OnDisable", "v.OnDestroy"));
     EXPECT_EQ(engine.ActiveScene().Find("Victim"), nullptr);
 }
 
@@ -169,8 +172,8 @@ TEST(EngineShutdown, DestroysEveryScenePersistentOneIncluded) {
         engine.CreateObject("Level").AddComponent<Probe>(journal, "l");
         EXPECT_EQ(&manager.GetScene(), &engine.PersistentScene());
     }
-    EXPECT_THAT(journal, ElementsAre("m.Awake", "m.OnEnable", "l.Awake", "l.OnEnable", "l.OnDisable",
-                                     "l.OnDestroy", "m.OnDisable", "m.OnDestroy"));
+    EXPECT_THAT(journal, ElementsAre("m.Awake", "m.OnEnable", "l.Awake", "l.OnEnable",
+                                     "l.OnDisable", "l.OnDestroy", "m.OnDisable", "m.OnDestroy"));
     EXPECT_EQ(Engine::Current(), nullptr);
 }
 

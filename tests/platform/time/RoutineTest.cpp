@@ -1,5 +1,5 @@
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 #include <memory>
 #include <stdexcept>
@@ -8,9 +8,9 @@
 #include "platform/scene/Engine.h"
 #include "platform/time/Time.h"
 
-using ::testing::ElementsAre;
 using Platform::Engine;
 using Platform::Routine;
+using ::testing::ElementsAre;
 
 namespace {
 
@@ -71,8 +71,8 @@ protected:
             engine.Step(kFrame);
         }
     }
-    Engine engine;
     std::vector<std::string> journal;
+    Engine engine;
     Runner& runner = engine.CreateObject("Runner").AddComponent<Runner>(journal);
 };
 
