@@ -18,11 +18,8 @@ constexpr const char* kBuildList = "scenes.json";
 std::string ReadFile(const std::filesystem::path& root, const std::string& name) {
     const std::filesystem::path path = root / name;
     std::error_code error;
-    std::ifstream in;
-    if (std::filesystem::is_regular_file(path, error)) {
-        in.open(path, std::ios::binary);
-    }
-    if (!in) {
+    std::ifstream in(path, std::ios::binary);
+    if (!std::filesystem::is_regular_file(path, error) || !in) {
         throw ContentError(name, "", "cannot read the file " + path.string());
     }
     std::ostringstream text;
@@ -122,15 +119,14 @@ std::shared_ptr<const Template> ContentLibrary::LoadReferenced(const FieldInput&
                                                                bool asPrefab) {
     const auto it = _cache.find(name);
     if (it != _cache.end() && !it->second->IsLoaded()) {
-        if (!asPrefab) {
-            return it->second;  // a template field may name a file still loading; it builds later
-        }
+        // A file that needs itself to load: shared templates in a ring would never be freed.
         std::string chain;
         for (auto at = std::find(_loading.begin(), _loading.end(), name); at != _loading.end();
              ++at) {
             chain += *at + " -> ";
         }
-        site.Fail("prefab cycle: " + chain + name);
+        site.Fail(std::string(asPrefab ? "prefab" : "template reference") + " cycle: " + chain +
+                  name);
     }
     if (it == _cache.end()) {
         if (static_cast<int>(_loading.size()) >= _limits.maxPrefabDepth) {

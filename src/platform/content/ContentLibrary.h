@@ -108,7 +108,7 @@ private:
     std::filesystem::path _root;
     ContentLimits _limits;
     ComponentRegistry _registry;
-    // Entries still loading are present but not loaded: met again as a prefab, a cycle.
+    // Entries still loading are present but not loaded: met again, a cycle.
     std::unordered_map<std::string, std::shared_ptr<Template>> _cache;
     std::vector<std::string> _cacheOrder;  // insertion order, to evict what a failed load added
     std::vector<std::string> _loading;     // the chain of files loading one another
