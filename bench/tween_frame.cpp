@@ -10,6 +10,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/TweenSystem.h"
+#include "tests/support/ValueHolders.h"
 
 namespace {
 
@@ -48,20 +49,6 @@ using namespace Platform;
 
 constexpr float kFrame = 1.0f / 60.0f;
 
-class Swatch : public Component, public IColored {
-public:
-    glm::vec4 Color() const override { return color; }
-    void SetColor(const glm::vec4& c) override { color = c; }
-    glm::vec4 color{1.0f};
-};
-
-class Bar : public Component, public IFillable {
-public:
-    float FillAmount() const override { return fill; }
-    void SetFillAmount(float f) override { fill = f; }
-    float fill = 0.0f;
-};
-
 // The tween kinds the game uses, spread evenly over the objects.
 void StartEndless(TweenSystem& tweens, SceneObject& object, int kind) {
     const TweenOptions endless{
@@ -81,10 +68,10 @@ void StartEndless(TweenSystem& tweens, SceneObject& object, int kind) {
             tweens.JumpTo(transform, {1.0f, 0.0f, 2.0f}, 3.0f, 1, 0.6f, endless);
             break;
         case 4:
-            tweens.ColorTo(object.AddComponent<Swatch>(), glm::vec4(0.0f), 0.5f, endless);
+            tweens.ColorTo(object.AddComponent<ColorHolder>(), glm::vec4(0.0f), 0.5f, endless);
             break;
         case 5:
-            tweens.FillTo(object.AddComponent<Bar>(), 1.0f, 0.7f, endless);
+            tweens.FillTo(object.AddComponent<FillHolder>(), 1.0f, 0.7f, endless);
             break;
     }
 }

@@ -10,40 +10,12 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 #include "platform/tween/TweenSystem.h"
+#include "support/ValueHolders.h"
 
 namespace Platform {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
-
-// Small components that stand in for the UI widgets: they only hold the value a tween drives.
-class Swatch : public Component, public IColored {
-public:
-    glm::vec4 Color() const override { return color; }
-    void SetColor(const glm::vec4& c) override { color = c; }
-    glm::vec4 color{1.0f};
-};
-
-class Group : public Component, public IFadable {
-public:
-    float Alpha() const override { return alpha; }
-    void SetAlpha(float a) override { alpha = a; }
-    float alpha = 1.0f;
-};
-
-class Bar : public Component, public IFillable {
-public:
-    float FillAmount() const override { return fill; }
-    void SetFillAmount(float f) override { fill = f; }
-    float fill = 0.0f;
-};
-
-class Panel : public Component, public IAnchored {
-public:
-    glm::vec2 AnchoredPosition() const override { return position; }
-    void SetAnchoredPosition(const glm::vec2& p) override { position = p; }
-    glm::vec2 position{0.0f};
-};
 
 class TweenTest : public ::testing::Test {
 protected:
@@ -279,7 +251,7 @@ TEST_F(TweenTest, WholePositionMovesReachWorldAndLocalTargets) {
 }
 
 TEST_F(TweenTest, AnchoredAxisMoveKeepsTheOtherAxis) {
-    Panel& panel = cup.AddComponent<Panel>();
+    AnchorHolder& panel = cup.AddComponent<AnchorHolder>();
     panel.position = {5.0f, 0.0f};
     tweens.MoveAnchoredAxisTo(panel, TweenAxis::Y, 100.0f, 0.35f, {.ease = Ease::OutQuart});
     Frames(21);
@@ -287,11 +259,11 @@ TEST_F(TweenTest, AnchoredAxisMoveKeepsTheOtherAxis) {
 }
 
 TEST_F(TweenTest, ColourAndAlphaTweensDriveAnyComponentWithAColour) {
-    Swatch& background = cup.AddComponent<Swatch>();
+    ColorHolder& background = cup.AddComponent<ColorHolder>();
     background.color = glm::vec4(0.0f);
-    Swatch& text = cup.AddComponent<Swatch>();
+    ColorHolder& text = cup.AddComponent<ColorHolder>();
     text.color = {0.2f, 0.4f, 0.6f, 0.0f};
-    Group& group = cup.AddComponent<Group>();
+    AlphaHolder& group = cup.AddComponent<AlphaHolder>();
     group.alpha = 0.0f;
     const glm::vec4 tint = glm::vec4(230.0f, 230.0f, 230.0f, 215.0f) / 255.0f;
     tweens.ColorTo(background, tint, 0.25f);
@@ -328,7 +300,7 @@ TEST_F(TweenTest, SpeedBasedTweensTakeDistanceOverSpeed) {
     const Case cases[] = {{0.25f, 1.0f, 1.0f, 45}, {1.0f, 0.5f, 2.0f, 15}, {0.5f, 0.5f, 1.0f, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.from << " -> " << c.to << " at " << c.speed);
-        Bar& bar = engine.CreateObject("Bar").AddComponent<Bar>();
+        FillHolder& bar = engine.CreateObject("Bar").AddComponent<FillHolder>();
         bar.fill = c.from;
         const Tween fill =
             tweens.FillTo(bar, c.to, c.speed, {.ease = Ease::Linear, .speedBased = true});
@@ -341,7 +313,7 @@ TEST_F(TweenTest, SpeedBasedTweensTakeDistanceOverSpeed) {
 }
 
 TEST_F(TweenTest, SpeedIsMeasuredFromWhereTheDelayedTweenStarts) {
-    Bar& bar = cup.AddComponent<Bar>();
+    FillHolder& bar = cup.AddComponent<FillHolder>();
     const Tween fill =
         tweens.FillTo(bar, 1.0f, 1.0f, {.ease = Ease::Linear, .delay = 0.5f, .speedBased = true});
     Frames(15);
@@ -441,8 +413,8 @@ TEST_F(TweenTest, UnscaledTweensRunWhileTimeIsStoppedAndScaledOnesHold) {
 
 TEST_F(TweenTest, DestroyedTargetsEndTheirTweensWithoutCallbacks) {
     SceneObject& ui = engine.CreateObject("UI");
-    Swatch& image = ui.AddComponent<Swatch>();
-    Bar& bar = ui.AddComponent<Bar>();
+    ColorHolder& image = ui.AddComponent<ColorHolder>();
+    FillHolder& bar = ui.AddComponent<FillHolder>();
     float value = 0.0f;
     const std::vector<Tween> started = {
         tweens.ScaleTo(transform, 2.0f, 1.0f, {.onComplete = countCompletion}),
