@@ -1,0 +1,53 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/RenderBackend.h"
+
+namespace Platform {
+
+/// How the game window opens. Portrait by default; the scene is letterboxed to the reference
+/// aspect whatever the window's shape (see Screen).
+struct WindowDef {
+    std::string title = "Brewline";
+    int width = 414;   // window points
+    int height = 896;  // window points
+    bool resizable = true;
+    /// Waits for the display's refresh on swap where the driver allows it.
+    bool vsync = true;
+    bool hidden = false;
+};
+
+/// The real renderer: an SDL2 window with an OpenGL 3.3 core context, drawing frame packets.
+///
+/// With SDL_VIDEODRIVER=offscreen the same code draws into the offscreen driver's framebuffer,
+/// with no display server (CI, tools, screenshots). One window at a time; it owns SDL's video
+/// subsystem while it lives, so the input system reads its events.
+class GlRenderBackend final : public RenderBackend {
+public:
+    /// Opens the window and its context; null with `error` saying what failed.
+    static std::unique_ptr<GlRenderBackend> Open(const WindowDef& def, std::string& error);
+    ~GlRenderBackend() override;
+    GlRenderBackend(const GlRenderBackend&) = delete;
+    GlRenderBackend& operator=(const GlRenderBackend&) = delete;
+
+    void Draw(const FramePacket& frame) override;
+    void Present() override;
+    [[nodiscard]] std::optional<Image> ReadPixels(std::string& error) override;
+    [[nodiscard]] long FramesDrawn() const override;
+
+    /// The framebuffer size in pixels (also given to Screen on every frame).
+    [[nodiscard]] glm::ivec2 DrawableSize() const;
+    /// The GL renderer and version strings, e.g. "llvmpipe ... / 4.5 (Core Profile) Mesa 22.3.6".
+    [[nodiscard]] const std::string& Description() const;
+
+private:
+    struct Impl;
+    explicit GlRenderBackend(std::unique_ptr<Impl> impl);
+    std::unique_ptr<Impl> _impl;
+};
+
+}  // namespace Platform

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+namespace Platform {
+
+struct MeshVertex {
+    glm::vec3 position{0.0f};
+    glm::vec3 normal{0.0f, 1.0f, 0.0f};
+    glm::vec2 uv{0.0f};
+};
+
+/// Triangles in the object's own space, shared as an immutable asset (shared_ptr<const Mesh>).
+///
+/// Triangles are wound so that the right-hand cross product of their edges points out of the
+/// surface; the renderer culls the other side. Alongside the shading normals the mesh keeps
+/// "outline normals": at every position the average of the normals that meet there, so that a
+/// hull pushed out along them stays closed at hard edges.
+class Mesh {
+public:
+    Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices);
+
+    [[nodiscard]] const std::string& Name() const { return _name; }
+    [[nodiscard]] const std::vector<MeshVertex>& Vertices() const { return _vertices; }
+    [[nodiscard]] const std::vector<std::uint32_t>& Indices() const { return _indices; }
+    [[nodiscard]] const std::vector<glm::vec3>& OutlineNormals() const { return _outlineNormals; }
+    [[nodiscard]] const glm::vec3& BoundsMin() const { return _boundsMin; }
+    [[nodiscard]] const glm::vec3& BoundsMax() const { return _boundsMax; }
+    [[nodiscard]] glm::vec3 BoundsCenter() const { return (_boundsMin + _boundsMax) * 0.5f; }
+    /// Unique for the process; the GPU cache key.
+    [[nodiscard]] std::uint64_t Id() const { return _id; }
+
+private:
+    std::string _name;
+    std::vector<MeshVertex> _vertices;
+    std::vector<std::uint32_t> _indices;
+    std::vector<glm::vec3> _outlineNormals;
+    glm::vec3 _boundsMin{0.0f};
+    glm::vec3 _boundsMax{0.0f};
+    std::uint64_t _id;
+};
+
+/// The procedural shapes. Each fits a unit box centred on the origin (Y up) unless its
+/// parameters say otherwise, so a model is a tree of primitives scaled by their transforms.
+/// Segment counts are around the Y axis.
+namespace Meshes {
+
+[[nodiscard]] std::shared_ptr<const Mesh> Cube();
+/// Radius 0.5, height 1.
+[[nodiscard]] std::shared_ptr<const Mesh> Cylinder(int segments = 32);
+/// Radius 0.5.
+[[nodiscard]] std::shared_ptr<const Mesh> Sphere(int segments = 32, int rings = 16);
+/// Radius 0.25, height 1 from end to end.
+[[nodiscard]] std::shared_ptr<const Mesh> Capsule(int segments = 24, int capRings = 8);
+/// 1 x 1 in the XZ plane, facing +Y (the ground).
+[[nodiscard]] std::shared_ptr<const Mesh> Plane();
+/// 1 x 1 in the XY plane, facing -Z (towards a camera that looks along +Z).
+[[nodiscard]] std::shared_ptr<const Mesh> Quad();
+/// A unit cube whose edges are rounded with `radius` (0 < radius <= 0.5).
+[[nodiscard]] std::shared_ptr<const Mesh> RoundedBox(float radius = 0.12f, int segments = 6);
+/// A coffee cup: open tapered body with a wall, a flat inside floor and a side handle on +X.
+[[nodiscard]] std::shared_ptr<const Mesh> Cup(int segments = 32);
+
+/// A built-in shape by its content name ("Cube", "Cylinder", "Sphere", "Capsule", "Plane",
+/// "Quad", "RoundedBox", "Cup") with default parameters, built once and shared; null if unknown.
+[[nodiscard]] std::shared_ptr<const Mesh> Find(std::string_view name);
+
+}  // namespace Meshes
+
+}  // namespace Platform

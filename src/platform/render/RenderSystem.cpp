@@ -1,0 +1,176 @@
+#include "platform/render/RenderSystem.h"
+
+#include <algorithm>
+#include <array>
+
+#include <glm/geometric.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Outline.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Platform {
+namespace {
+
+constexpr std::array kPhases{FramePhase::Render};
+
+// Used when the scene has no light: from above, a little from the front-left.
+const glm::vec3 kDefaultLightDirection = glm::normalize(glm::vec3(0.35f, -1.0f, 0.55f));
+
+template <typename T>
+void Erase(std::vector<T*>& list, T* item) {
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+std::span<QuadVertex> Append(std::vector<QuadDraw>& draws, std::vector<QuadVertex>& vertices,
+                             const Texture& texture, std::size_t quadCount,
+                             const Component* source) {
+    const auto first = static_cast<std::uint32_t>(vertices.size());
+    const auto count = static_cast<std::uint32_t>(quadCount * 4);
+    vertices.resize(vertices.size() + count);
+    draws.push_back({&texture, first, count, source});
+    return {vertices.data() + first, count};
+}
+
+}  // namespace
+
+float FrameBuilder::DepthOf(const glm::vec3& world) const {
+    return glm::dot(world - _packet.view.cameraPosition, _packet.view.cameraForward);
+}
+
+void FrameBuilder::AddMesh(const MeshDraw& draw, bool transparent, const glm::vec3& centre) {
+    if (!transparent) {
+        _packet.opaque.push_back(draw);
+        return;
+    }
+    _packet.transparent.push_back({TransparentDraw::Kind::Mesh,
+                                   static_cast<std::uint32_t>(_packet.transparentMeshes.size()),
+                                   DepthOf(centre)});
+    _packet.transparentMeshes.push_back(draw);
+}
+
+std::span<QuadVertex> FrameBuilder::AddQuads(const Texture& texture, std::size_t quadCount,
+                                             float depth, const Component* source) {
+    _packet.transparent.push_back(
+        {TransparentDraw::Kind::Quads, static_cast<std::uint32_t>(_packet.quads.size()), depth});
+    return Append(_packet.quads, _packet.quadVertices, texture, quadCount, source);
+}
+
+std::span<QuadVertex> FrameBuilder::AddOverlayQuads(const Texture& texture, std::size_t quadCount,
+                                                    const Component* source) {
+    return Append(_packet.overlay, _packet.overlayVertices, texture, quadCount, source);
+}
+
+RenderSystem::RenderSystem() : _backend(std::make_unique<NullRenderBackend>()) {}
+
+RenderSystem::~RenderSystem() = default;
+
+std::span<const FramePhase> RenderSystem::Phases() const {
+    return kPhases;
+}
+
+RenderSystem& RenderSystem::Get() {
+    return Engine::Get().GetSystem<RenderSystem>();
+}
+
+void RenderSystem::RunPhase(FramePhase /*phase*/) {
+    BuildFrame();
+    _backend->Draw(_packet);
+    _backend->Present();
+}
+
+void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {
+    _backend = backend ? std::move(backend) : std::make_unique<NullRenderBackend>();
+}
+
+Camera* RenderSystem::MainCamera() const {
+    for (Camera* camera : _cameras) {
+        if (camera->Object().CompareTag(Camera::kMainCameraTag)) {
+            return camera;
+        }
+    }
+    return _cameras.empty() ? nullptr : _cameras.front();
+}
+
+void RenderSystem::Remove(Renderer& renderer) {
+    Erase(_renderers, &renderer);
+}
+void RenderSystem::Remove(Camera& camera) {
+    Erase(_cameras, &camera);
+}
+void RenderSystem::Remove(Light& light) {
+    Erase(_lights, &light);
+}
+void RenderSystem::Remove(Outline& outline) {
+    Erase(_outlines, &outline);
+}
+
+std::optional<Image> RenderSystem::CaptureFrame(std::string& error) {
+    BuildFrame();
+    _backend->Draw(_packet);
+    return _backend->ReadPixels(error);
+}
+
+bool RenderSystem::SaveScreenshot(const std::filesystem::path& path, std::string& error) {
+    const std::optional<Image> image = CaptureFrame(error);
+    return image && SavePng(*image, path, error);
+}
+
+void RenderSystem::BuildFrame() {
+    _packet.Clear();
+    const Camera* camera = MainCamera();
+    SetUpView(camera);
+    FrameBuilder builder(_packet);
+    if (camera) {
+        for (const Renderer* renderer : _renderers) {
+            renderer->Collect(builder);
+        }
+        CollectOutlines(builder);
+        SortTransparent();
+    }
+    OnDrawOverlay.Raise(builder);
+}
+
+void RenderSystem::SetUpView(const Camera* camera) {
+    FrameView& view = _packet.view;
+    view.screenSize = {Screen::Width(), Screen::Height()};
+    view.viewport = Screen::ViewportRect();
+    view.hasCamera = camera != nullptr;
+    view.ambient = glm::vec3(_ambient);
+    if (_lights.empty()) {
+        view.lightDirection = kDefaultLightDirection;
+        view.lightColor = glm::vec3(0.75f);
+    } else {
+        const Light& light = *_lights.front();
+        view.lightDirection = glm::normalize(light.GetTransform().Forward());
+        view.lightColor = glm::vec3(light.LightColor()) * light.Intensity();
+    }
+    if (!camera) {
+        return;
+    }
+    const Transform& t = camera->GetTransform();
+    view.view = camera->ViewMatrix();
+    view.projection = camera->ProjectionMatrix();
+    view.cameraPosition = t.Position();
+    view.cameraForward = t.Forward();
+    view.cameraRight = t.Right();
+    view.cameraUp = t.Up();
+    view.background = camera->BackgroundColor();
+}
+
+void RenderSystem::CollectOutlines(FrameBuilder& builder) {
+    for (const Outline* outline : _outlines) {
+        outline->Collect(builder);
+    }
+}
+
+void RenderSystem::SortTransparent() {
+    std::stable_sort(
+        _packet.transparent.begin(), _packet.transparent.end(),
+        [](const TransparentDraw& a, const TransparentDraw& b) { return a.depth > b.depth; });
+}
+
+}  // namespace Platform

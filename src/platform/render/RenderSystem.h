@@ -1,0 +1,109 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/base/Event.h"
+#include "platform/render/FramePacket.h"
+#include "platform/render/RenderBackend.h"
+#include "platform/scene/Engine.h"
+
+namespace Platform {
+
+class Camera;
+class Light;
+class Outline;
+class Renderer;
+class Texture;
+
+/// What a renderer sees while it adds itself to a frame.
+class FrameBuilder {
+public:
+    explicit FrameBuilder(FramePacket& packet) : _packet(packet) {}
+
+    [[nodiscard]] const FrameView& View() const { return _packet.view; }
+    /// Distance of a world point along the camera's forward.
+    [[nodiscard]] float DepthOf(const glm::vec3& world) const;
+
+    /// Opaque draws go straight in; transparent ones join the back-to-front list at the depth
+    /// of `centre` (world).
+    void AddMesh(const MeshDraw& draw, bool transparent, const glm::vec3& centre);
+    void AddOutline(const OutlineDraw& draw) { _packet.outlines.push_back(draw); }
+    /// Room for `quadCount` world-space quads (4 corners each) drawn with `texture` in the
+    /// transparent list at `depth`. Fill the span at once: the next call may move it.
+    std::span<QuadVertex> AddQuads(const Texture& texture, std::size_t quadCount, float depth,
+                                   const Component* source);
+    /// As AddQuads, in screen pixels over the whole frame (UI), drawn last in call order.
+    std::span<QuadVertex> AddOverlayQuads(const Texture& texture, std::size_t quadCount,
+                                          const Component* source);
+
+private:
+    FramePacket& _packet;
+};
+
+/// Draws the scene once a frame, in the Render phase: the main camera's view of every active,
+/// enabled renderer; opaque meshes, then outlines, then see-through meshes, particles and
+/// world text from back to front, then the screen overlay.
+///
+/// The backend is the null renderer until SetBackend installs another (the game installs
+/// the OpenGL one with its window); the packet of the last frame is kept either way.
+class RenderSystem final : public EngineSystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+
+    [[nodiscard]] std::span<const FramePhase> Phases() const override;
+    void RunPhase(FramePhase phase) override;
+
+    void SetBackend(std::unique_ptr<RenderBackend> backend);
+    [[nodiscard]] RenderBackend& Backend() const { return *_backend; }
+
+    [[nodiscard]] Camera* MainCamera() const;
+    [[nodiscard]] const Color& AmbientLight() const { return _ambient; }
+    void SetAmbientLight(const Color& ambient) { _ambient = ambient; }
+
+    /// The packet of the last drawn frame (or capture).
+    [[nodiscard]] const FramePacket& LastFrame() const { return _packet; }
+
+    /// Builds and draws the current state of the scene now, without presenting, and reads it
+    /// back. nullopt with `error` on the null backend.
+    [[nodiscard]] std::optional<Image> CaptureFrame(std::string& error);
+    /// CaptureFrame written as a PNG; false with `error` naming the problem.
+    bool SaveScreenshot(const std::filesystem::path& path, std::string& error);
+
+    /// Raised while a frame is built, after the world: the UI adds its screen-space quads here.
+    Event<FrameBuilder&> OnDrawOverlay;
+
+    // Membership, called by the components from OnEnable / OnDisable.
+    void Add(Renderer& renderer) { _renderers.push_back(&renderer); }
+    void Remove(Renderer& renderer);
+    void Add(Camera& camera) { _cameras.push_back(&camera); }
+    void Remove(Camera& camera);
+    void Add(Light& light) { _lights.push_back(&light); }
+    void Remove(Light& light);
+    void Add(Outline& outline) { _outlines.push_back(&outline); }
+    void Remove(Outline& outline);
+
+    /// The live engine's render system (created on first use).
+    static RenderSystem& Get();
+
+private:
+    void BuildFrame();
+    void SetUpView(const Camera* camera);
+    void CollectOutlines(FrameBuilder& builder);
+    void SortTransparent();
+
+    std::unique_ptr<RenderBackend> _backend;
+    std::vector<Renderer*> _renderers;
+    std::vector<Camera*> _cameras;
+    std::vector<Light*> _lights;
+    std::vector<Outline*> _outlines;
+    Color _ambient{0.4f, 0.4f, 0.42f, 1.0f};
+    FramePacket _packet;
+};
+
+}  // namespace Platform
