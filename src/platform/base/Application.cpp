@@ -46,7 +46,9 @@ std::filesystem::path DefaultDataPath() {
 
 }  // namespace
 
-const std::string& Application::Version() { return Current().version; }
+const std::string& Application::Version() {
+    return Current().version;
+}
 
 void Application::SetVersion(std::string version) {
     Current().version = version.empty() ? std::string(BREWLINE_VERSION) : std::move(version);
@@ -67,22 +69,48 @@ void Application::SetPersistentDataPath(std::filesystem::path path) {
     Current().dataPathOverride = std::move(path);
 }
 
-int Application::TargetFrameRate() { return Current().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { Current().targetFrameRate = fps; }
+int Application::TargetFrameRate() {
+    return Current().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    Current().targetFrameRate = fps;
+}
 
-bool Application::KeepAwake() { return Current().keepAwake; }
-void Application::SetKeepAwake(bool keepAwake) { Current().keepAwake = keepAwake; }
+bool Application::KeepAwake() {
+    return Current().keepAwake;
+}
+void Application::SetKeepAwake(bool keepAwake) {
+    Current().keepAwake = keepAwake;
+}
 
 void Application::NotifyPause(bool paused) {
     Current().paused = paused;
     if (Engine* engine = Engine::Current()) {
         engine->NotifyApplicationPause(paused);
     }
+    PauseChanged().Raise(paused);
 }
 
-bool Application::IsPaused() { return Current().paused; }
+Event<bool>& Application::PauseChanged() {
+    static Event<bool> pauseChanged;
+    return pauseChanged;
+}
 
-void Application::Quit() { Current().quitRequested = true; }
-bool Application::IsQuitRequested() { return Current().quitRequested; }
+Event<>& Application::Quitting() {
+    static Event<> quitting;
+    return quitting;
+}
+
+bool Application::IsPaused() {
+    return Current().paused;
+}
+
+void Application::Quit() {
+    Current().quitRequested = true;
+    Quitting().Raise();
+}
+bool Application::IsQuitRequested() {
+    return Current().quitRequested;
+}
 
 }  // namespace Platform

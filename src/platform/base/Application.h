@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/Event.h"
+
 namespace Platform {
 
 /// Application-wide settings and notifications.
@@ -10,7 +12,8 @@ class Application {
 public:
     /// The version string of this build (the CMake project version, e.g. "0.1.0").
     static const std::string& Version();
-    /// Overrides the version string (tests of version handling); an empty string restores the build's.
+    /// Overrides the version string (tests of version handling); an empty string restores the
+    /// build's.
     static void SetVersion(std::string version);
 
     /// The folder for save files and preferences: $XDG_DATA_HOME/brewline, else
@@ -31,9 +34,14 @@ public:
     /// Delivers OnApplicationPause(paused) to every awake behaviour of every scene.
     static void NotifyPause(bool paused);
     [[nodiscard]] static bool IsPaused();
+    /// Raised by NotifyPause after the behaviours were told; services that buffer output
+    /// (analytics) flush here. Listeners are kept across StaticReset.
+    [[nodiscard]] static Event<bool>& PauseChanged();
 
     /// Asks the real-time driver to stop after the current frame.
     static void Quit();
+    /// Raised by Quit, before the last frame ends.
+    [[nodiscard]] static Event<>& Quitting();
     [[nodiscard]] static bool IsQuitRequested();
 };
 
