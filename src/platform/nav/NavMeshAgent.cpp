@@ -25,8 +25,8 @@ bool NavMeshAgent::CalculatePath(const glm::vec3& target, NavMeshPath& path) {
         path.ClearCorners();
         return false;
     }
-    return Engine::Get().GetSystem<NavigationSystem>().CalculatePath(GetTransform().Position(), target,
-                                                                     SearchExtents(), path);
+    return Engine::Get().GetSystem<NavigationSystem>().CalculatePath(GetTransform().Position(),
+                                                                     target, SearchExtents(), path);
 }
 
 bool NavMeshAgent::SetPath(const NavMeshPath& path) {
@@ -48,7 +48,8 @@ void NavMeshAgent::ResetPath() {
 }
 
 float NavMeshAgent::RemainingDistance() const {
-    return HasPath() ? DistanceLeftFrom(GetTransform().Position()) : std::numeric_limits<float>::infinity();
+    return HasPath() ? DistanceLeftFrom(GetTransform().Position())
+                     : std::numeric_limits<float>::infinity();
 }
 
 glm::vec3 NavMeshAgent::Destination() const {
@@ -94,14 +95,19 @@ void NavMeshAgent::Walk(float dt) {
 
 void NavMeshAgent::Place() {
     const glm::vec3 position = GetTransform().Position();
-    _onNavMesh = Engine::Get().GetSystem<NavigationSystem>().SamplePosition(position, SearchExtents()).has_value();
+    _onNavMesh = Engine::Get()
+                     .GetSystem<NavigationSystem>()
+                     .SamplePosition(position, SearchExtents())
+                     .has_value();
     _placedAt = position;
     if (!_onNavMesh) {
         ResetPath();
     }
 }
 
-glm::vec3 NavMeshAgent::SearchExtents() const { return {_radius, _height, _radius}; }
+glm::vec3 NavMeshAgent::SearchExtents() const {
+    return {_radius, _height, _radius};
+}
 
 float NavMeshAgent::DistanceLeftFrom(const glm::vec3& position) const {
     if (_nextCorner >= _corners.size()) {

@@ -69,7 +69,8 @@ public:
 
     /// One step of `dt` seconds along the path. Called by NavigationSystem.
     void Walk(float dt);
-    /// Finds the agent's place again after meshes were built or removed. Called by NavigationSystem.
+    /// Finds the agent's place again after meshes were built or removed. Called by
+    /// NavigationSystem.
     void Place();
 
 private:
@@ -93,7 +94,8 @@ private:
     NavMeshPathStatus _pathStatus = NavMeshPathStatus::PathInvalid;
     float _currentSpeed = 0.0f;
     glm::vec3 _velocity{0.0f};
-    glm::vec3 _placedAt{std::numeric_limits<float>::quiet_NaN()};  // where the agent last put or found its object
+    glm::vec3 _placedAt{
+        std::numeric_limits<float>::quiet_NaN()};  // where the agent last put or found its object
 };
 
 }  // namespace Platform

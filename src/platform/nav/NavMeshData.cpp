@@ -51,7 +51,8 @@ struct CopyCompressor final : dtTileCacheCompressor {
                         unsigned char* buffer, const int maxBufferSize, int* bufferSize) override {
         return Copy(compressed, compressedSize, buffer, maxBufferSize, bufferSize);
     }
-    static dtStatus Copy(const unsigned char* from, int size, unsigned char* to, int room, int* written) {
+    static dtStatus Copy(const unsigned char* from, int size, unsigned char* to, int room,
+                         int* written) {
         if (size > room) {
             return DT_FAILURE | DT_BUFFER_TOO_SMALL;
         }
@@ -200,8 +201,8 @@ struct NavMeshData::Impl {
     std::string Init(const NavMeshGeometry& geometry);
     std::string InitNavMesh();
     std::string InitTileCache();
-    std::string AddTileLayers(const NavMeshGeometry& geometry, const std::vector<unsigned char>& areas,
-                              int tx, int tz);
+    std::string AddTileLayers(const NavMeshGeometry& geometry,
+                              const std::vector<unsigned char>& areas, int tx, int tz);
     dtStatus AddObstacle(const NavMeshObstacleVolume& volume, dtObstacleRef* ref);
     template <typename Request>
     dtStatus WithRoomForRequest(Request request);
@@ -305,7 +306,8 @@ std::string NavMeshData::Impl::AddTileLayers(const NavMeshGeometry& geometry,
 
     BuildContext context;
     std::unique_ptr<rcHeightfield, HeightfieldDeleter> solid(rcAllocHeightfield());
-    std::unique_ptr<rcCompactHeightfield, CompactHeightfieldDeleter> compact(rcAllocCompactHeightfield());
+    std::unique_ptr<rcCompactHeightfield, CompactHeightfieldDeleter> compact(
+        rcAllocCompactHeightfield());
     std::unique_ptr<rcHeightfieldLayerSet, LayerSetDeleter> layers(rcAllocHeightfieldLayerSet());
     const bool built =
         solid && compact && layers &&
@@ -313,7 +315,8 @@ std::string NavMeshData::Impl::AddTileLayers(const NavMeshGeometry& geometry,
                             grid.cellSize, grid.cellHeight) &&
         rcRasterizeTriangles(&context, glm::value_ptr(geometry.vertices.front()),
                              static_cast<int>(geometry.vertices.size()), geometry.triangles.data(),
-                             areas.data(), static_cast<int>(areas.size()), *solid, grid.walkableClimb);
+                             areas.data(), static_cast<int>(areas.size()), *solid,
+                             grid.walkableClimb);
     if (!built) {
         return "could not rasterise tile: " + context.firstError;
     }
@@ -321,7 +324,8 @@ std::string NavMeshData::Impl::AddTileLayers(const NavMeshGeometry& geometry,
     rcFilterLedgeSpans(&context, grid.walkableHeight, grid.walkableClimb, *solid);
     rcFilterWalkableLowHeightSpans(&context, grid.walkableHeight, *solid);
     const bool layered =
-        rcBuildCompactHeightfield(&context, grid.walkableHeight, grid.walkableClimb, *solid, *compact) &&
+        rcBuildCompactHeightfield(&context, grid.walkableHeight, grid.walkableClimb, *solid,
+                                  *compact) &&
         rcErodeWalkableArea(&context, grid.walkableRadius, *compact) &&
         rcBuildHeightfieldLayers(&context, *compact, grid.border, grid.walkableHeight, *layers);
     if (!layered) {
@@ -352,7 +356,8 @@ std::string NavMeshData::Impl::AddTileLayers(const NavMeshGeometry& geometry,
         int size = 0;
         if (dtStatusFailed(dtBuildTileCacheLayer(&compressor, &header, layer.heights, layer.areas,
                                                  layer.cons, &data, &size))) {
-            return "could not store a floor of tile " + std::to_string(tx) + ", " + std::to_string(tz);
+            return "could not store a floor of tile " + std::to_string(tx) + ", " +
+                   std::to_string(tz);
         }
         if (dtStatusFailed(tileCache->addTile(data, size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
             dtFree(data);
@@ -370,11 +375,13 @@ dtStatus NavMeshData::Impl::AddObstacle(const NavMeshObstacleVolume& volume, dtO
     const float reach = settings.stepHeight + grid.cellHeight;
     if (volume.shape == NavMeshObstacleShape::Cylinder) {
         const glm::vec3 base = volume.center - glm::vec3(0.0f, volume.height * 0.5f + reach, 0.0f);
-        return tileCache->addObstacle(glm::value_ptr(base), volume.radius + grow, volume.height + reach, ref);
+        return tileCache->addObstacle(glm::value_ptr(base), volume.radius + grow,
+                                      volume.height + reach, ref);
     }
     const glm::vec3 center = volume.center - glm::vec3(0.0f, reach * 0.5f, 0.0f);
     const glm::vec3 half = volume.halfExtents + glm::vec3(grow, reach * 0.5f, grow);
-    return tileCache->addBoxObstacle(glm::value_ptr(center), glm::value_ptr(half), volume.yawRadians, ref);
+    return tileCache->addBoxObstacle(glm::value_ptr(center), glm::value_ptr(half),
+                                     volume.yawRadians, ref);
 }
 
 // The cache takes a bounded number of requests between updates; a full queue is drained first.
@@ -415,12 +422,15 @@ std::unique_ptr<NavMeshData> NavMeshData::Build(const NavMeshGeometry& geometry,
 NavMeshData::NavMeshData(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
 NavMeshData::~NavMeshData() = default;
 
-const NavMeshBuildSettings& NavMeshData::Settings() const { return _impl->settings; }
+const NavMeshBuildSettings& NavMeshData::Settings() const {
+    return _impl->settings;
+}
 
 bool NavMeshData::SetObstacle(std::uint64_t key, const NavMeshObstacleVolume& volume) {
     RemoveObstacle(key);
     dtObstacleRef ref = 0;
-    if (dtStatusFailed(_impl->WithRoomForRequest([&] { return _impl->AddObstacle(volume, &ref); }))) {
+    if (dtStatusFailed(
+            _impl->WithRoomForRequest([&] { return _impl->AddObstacle(volume, &ref); }))) {
         return false;
     }
     _impl->obstacles[key] = ref;
@@ -446,16 +456,21 @@ void NavMeshData::ApplyObstacleChanges() {
     _impl->pending = false;
 }
 
-bool NavMeshData::HasPendingChanges() const { return _impl->pending; }
+bool NavMeshData::HasPendingChanges() const {
+    return _impl->pending;
+}
 
-std::size_t NavMeshData::ObstacleCount() const { return _impl->obstacles.size(); }
+std::size_t NavMeshData::ObstacleCount() const {
+    return _impl->obstacles.size();
+}
 
 std::optional<NavMeshLocation> NavMeshData::FindNearest(const glm::vec3& point,
                                                         const glm::vec3& halfExtents) const {
     NavMeshLocation found;
     dtPolyRef ref = 0;
-    const dtStatus status = _impl->query->findNearestPoly(glm::value_ptr(point), glm::value_ptr(halfExtents),
-                                                          &_impl->filter, &ref, glm::value_ptr(found.position));
+    const dtStatus status =
+        _impl->query->findNearestPoly(glm::value_ptr(point), glm::value_ptr(halfExtents),
+                                      &_impl->filter, &ref, glm::value_ptr(found.position));
     if (dtStatusFailed(status) || ref == 0) {
         return std::nullopt;
     }
@@ -473,9 +488,9 @@ NavMeshPathStatus NavMeshData::FindPath(const NavMeshLocation& start, const glm:
     }
     Impl& d = *_impl;
     int polygonCount = 0;
-    const dtStatus found = d.query->findPath(start.polygon, end->polygon, glm::value_ptr(start.position),
-                                             glm::value_ptr(end->position), &d.filter,
-                                             d.pathPolygons.data(), &polygonCount, kMaxPathPolygons);
+    const dtStatus found = d.query->findPath(
+        start.polygon, end->polygon, glm::value_ptr(start.position), glm::value_ptr(end->position),
+        &d.filter, d.pathPolygons.data(), &polygonCount, kMaxPathPolygons);
     if (dtStatusFailed(found) || polygonCount == 0) {
         return NavMeshPathStatus::PathInvalid;
     }
@@ -497,7 +512,8 @@ NavMeshPathStatus NavMeshData::FindPath(const NavMeshLocation& start, const glm:
     }
     complete = complete && !dtStatusDetail(straightened, DT_BUFFER_TOO_SMALL);
     for (int i = 0; i < cornerCount; ++i) {
-        corners.emplace_back(d.cornerPoints[3 * i], d.cornerPoints[3 * i + 1], d.cornerPoints[3 * i + 2]);
+        corners.emplace_back(d.cornerPoints[3 * i], d.cornerPoints[3 * i + 1],
+                             d.cornerPoints[3 * i + 2]);
     }
     return complete ? NavMeshPathStatus::PathComplete : NavMeshPathStatus::PathPartial;
 }

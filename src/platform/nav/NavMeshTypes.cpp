@@ -11,16 +11,20 @@ void NavMeshGeometry::AddBox(const glm::mat4& localToWorld, const glm::vec3& cen
     const glm::vec3 half = size * 0.5f;
     // Corner i has +x when bit 0 is set, +y for bit 1, +z for bit 2.
     for (int i = 0; i < 8; ++i) {
-        const glm::vec3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f, (i & 4) ? 1.0f : -1.0f);
+        const glm::vec3 sign((i & 1) ? 1.0f : -1.0f, (i & 2) ? 1.0f : -1.0f,
+                             (i & 4) ? 1.0f : -1.0f);
         vertices.emplace_back(localToWorld * glm::vec4(center + sign * half, 1.0f));
     }
     const glm::vec3 worldCenter(localToWorld * glm::vec4(center, 1.0f));
     // Each face as a loop of corners; its winding is fixed below from where the face lies, which
     // also covers transforms that mirror the box.
     static constexpr std::array<std::array<int, 4>, 6> kFaces{{
-        {0, 2, 6, 4}, {1, 3, 7, 5},  // -x, +x
-        {0, 1, 5, 4}, {2, 3, 7, 6},  // -y, +y
-        {0, 1, 3, 2}, {4, 5, 7, 6},  // -z, +z
+        {0, 2, 6, 4},
+        {1, 3, 7, 5},  // -x, +x
+        {0, 1, 5, 4},
+        {2, 3, 7, 6},  // -y, +y
+        {0, 1, 3, 2},
+        {4, 5, 7, 6},  // -z, +z
     }};
     for (const auto& face : kFaces) {
         std::array<int, 4> loop{first + face[0], first + face[1], first + face[2], first + face[3]};

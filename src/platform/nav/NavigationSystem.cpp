@@ -50,7 +50,9 @@ void NavigationSystem::RemoveMesh(const void* owner) {
     }
 }
 
-std::size_t NavigationSystem::MeshCount() const { return _meshes.size(); }
+std::size_t NavigationSystem::MeshCount() const {
+    return _meshes.size();
+}
 
 void NavigationSystem::RemoveAllNavMeshData() {
     _meshes.clear();
@@ -63,7 +65,8 @@ std::optional<glm::vec3> NavigationSystem::SamplePosition(const glm::vec3& point
     std::optional<glm::vec3> best;
     for (const Mesh& mesh : _meshes) {
         const std::optional<NavMeshLocation> found = mesh.data->FindNearest(point, halfExtents);
-        if (found && (!best || glm::distance(found->position, point) < glm::distance(*best, point))) {
+        if (found &&
+            (!best || glm::distance(found->position, point) < glm::distance(*best, point))) {
             best = found->position;
         }
     }
@@ -77,7 +80,8 @@ bool NavigationSystem::CalculatePath(const glm::vec3& from, const glm::vec3& tar
     NavMeshLocation start;
     for (const Mesh& mesh : _meshes) {
         const std::optional<NavMeshLocation> found = mesh.data->FindNearest(from, halfExtents);
-        if (found && (!under || glm::distance(found->position, from) < glm::distance(start.position, from))) {
+        if (found && (!under ||
+                      glm::distance(found->position, from) < glm::distance(start.position, from))) {
             under = mesh.data.get();
             start = *found;
         }
@@ -100,8 +104,9 @@ void NavigationSystem::Register(NavMeshObstacle& obstacle) {
 }
 
 void NavigationSystem::Unregister(NavMeshObstacle& obstacle) {
-    const auto it = std::find_if(_obstacles.begin(), _obstacles.end(),
-                                 [&obstacle](const CarvedObstacle& c) { return c.obstacle == &obstacle; });
+    const auto it =
+        std::find_if(_obstacles.begin(), _obstacles.end(),
+                     [&obstacle](const CarvedObstacle& c) { return c.obstacle == &obstacle; });
     if (it == _obstacles.end()) {
         return;
     }
@@ -124,7 +129,9 @@ void NavigationSystem::Register(NavMeshAgent& agent) {
     }
 }
 
-void NavigationSystem::Unregister(NavMeshAgent& agent) { std::erase(_agents, &agent); }
+void NavigationSystem::Unregister(NavMeshAgent& agent) {
+    std::erase(_agents, &agent);
+}
 
 void NavigationSystem::Carve(const CarvedObstacle& carved) {
     for (const Mesh& mesh : _meshes) {
@@ -161,8 +168,9 @@ void NavigationSystem::PlaceAgentsAgain() {
 }
 
 NavigationSystem::CarvedObstacle* NavigationSystem::FindCarved(const NavMeshObstacle& obstacle) {
-    const auto it = std::find_if(_obstacles.begin(), _obstacles.end(),
-                                 [&obstacle](const CarvedObstacle& c) { return c.obstacle == &obstacle; });
+    const auto it =
+        std::find_if(_obstacles.begin(), _obstacles.end(),
+                     [&obstacle](const CarvedObstacle& c) { return c.obstacle == &obstacle; });
     return it == _obstacles.end() ? nullptr : &*it;
 }
 

@@ -35,9 +35,9 @@ public:
     void RunPhase(FramePhase phase) override;
 
     // Meshes ------------------------------------------------------------------------------------
-    /// Builds a mesh from `geometry` for `owner` (any stable address, e.g. a surface), replacing the
-    /// mesh `owner` built before, and carves the enabled obstacles into it. On failure `owner` has
-    /// no mesh afterwards, `error` says why and false is returned.
+    /// Builds a mesh from `geometry` for `owner` (any stable address, e.g. a surface), replacing
+    /// the mesh `owner` built before, and carves the enabled obstacles into it. On failure `owner`
+    /// has no mesh afterwards, `error` says why and false is returned.
     bool BuildMesh(const void* owner, const NavMeshGeometry& geometry,
                    const NavMeshBuildSettings& settings, std::string& error);
     /// Drops the mesh `owner` built, if any.

@@ -3,56 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "FloorWorld.h"
 #include "platform/nav/NavMeshObstacle.h"
-#include "platform/nav/NavigationSystem.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {
 namespace {
-
-// A flat floor 10 m square, top face at y = 0, agents 0.4 m wide.
-class FloorWorld : public ::testing::Test {
-protected:
-    static constexpr glm::vec3 kSearch{0.5f, 1.0f, 0.5f};
-
-    void SetUp() override { ASSERT_TRUE(Build(FloorGeometry())); }
-
-    static NavMeshGeometry FloorGeometry() {
-        NavMeshGeometry geometry;
-        geometry.AddBox(glm::mat4(1.0f), {0.0f, -0.1f, 0.0f}, {10.0f, 0.2f, 10.0f});
-        return geometry;
-    }
-
-    bool Build(const NavMeshGeometry& geometry) {
-        std::string error;
-        const bool built = system.BuildMesh(this, geometry, settings, error);
-        EXPECT_EQ(error, "");
-        return built;
-    }
-
-    NavMeshObstacle& AddObstacle(const glm::vec3& at, NavMeshObstacleShape shape) {
-        SceneObject& object = engine.CreateObject("Obstacle");
-        object.GetTransform().SetPosition(at);
-        auto& obstacle = object.AddComponent<NavMeshObstacle>();
-        obstacle.SetShape(shape);
-        return obstacle;
-    }
-
-    NavMeshPathStatus PathStatus(const glm::vec3& from, const glm::vec3& to) {
-        system.CalculatePath(from, to, kSearch, path);
-        return path.Status();
-    }
-
-    Engine engine;
-    NavigationSystem& system = engine.GetSystem<NavigationSystem>();
-    NavMeshBuildSettings settings{.agentRadius = 0.4f, .agentHeight = 1.0f, .cellSize = 0.1f};
-    float PathLength(const glm::vec3& from, const glm::vec3& to) {
-        EXPECT_EQ(PathStatus(from, to), NavMeshPathStatus::PathComplete);
-        return path.Length();
-    }
-
-    NavMeshPath path;
-};
 
 TEST_F(FloorWorld, OpenFloorGivesStraightCompletePath) {
     EXPECT_TRUE(system.CalculatePath({-3, 0, -3}, {3, 0, 3}, kSearch, path));
@@ -73,7 +29,8 @@ TEST_F(FloorWorld, WallsKeepTheAgentRadiusAway) {
 TEST_F(FloorWorld, RingOfObstaclesMakesPathPartialEndingInsideTheRing) {
     for (int i = 0; i < 8; ++i) {
         const float angle = static_cast<float>(i) * 0.785398f;
-        AddObstacle({1.2f * std::cos(angle), 0.0f, 1.2f * std::sin(angle)}, NavMeshObstacleShape::Cylinder)
+        AddObstacle({1.2f * std::cos(angle), 0.0f, 1.2f * std::sin(angle)},
+                    NavMeshObstacleShape::Cylinder)
             .SetRadius(0.3f);
     }
     EXPECT_TRUE(system.CalculatePath({0, 0, 0}, {4, 0, 0}, kSearch, path));
@@ -127,7 +84,8 @@ TEST_F(FloorWorld, DisablingAnObstacleReopensTheWayForTheNextQuery) {
 TEST_F(FloorWorld, ManyObstacleChangesInOneFrameAllCarve) {
     // More changes than the cache queues between two updates.
     for (int i = 0; i < 100; ++i) {
-        AddObstacle({-4.5f + 0.09f * static_cast<float>(i), 0.5f, 0.0f}, NavMeshObstacleShape::Cylinder)
+        AddObstacle({-4.5f + 0.09f * static_cast<float>(i), 0.5f, 0.0f},
+                    NavMeshObstacleShape::Cylinder)
             .SetRadius(0.1f);
     }
     EXPECT_EQ(system.CarvedObstacleCount(), 100u);
@@ -171,7 +129,9 @@ struct BadSettingsCase {
     const char* mentions;
 };
 
-void PrintTo(const BadSettingsCase& c, std::ostream* out) { *out << c.name; }
+void PrintTo(const BadSettingsCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class BadSettings : public ::testing::TestWithParam<BadSettingsCase> {};
 
@@ -192,7 +152,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadSettingsCase{"zero cell", {.cellSize = 0.0f}, "cell size"},
                       BadSettingsCase{"nan cell", {.cellSize = std::nanf("")}, "cell size"},
                       BadSettingsCase{"negative radius", {.agentRadius = -1.0f}, "agent radius"},
-                      BadSettingsCase{"radius of 200 cells", {.agentRadius = 20.0f}, "agent radius"},
+                      BadSettingsCase{
+                          "radius of 200 cells", {.agentRadius = 20.0f}, "agent radius"},
                       BadSettingsCase{"flat agent", {.agentHeight = 0.0f}, "agent height"},
                       BadSettingsCase{"vertical slope", {.maxSlope = 90.0f}, "slope"},
                       BadSettingsCase{"negative step", {.stepHeight = -0.1f}, "step height"}));
