@@ -1,0 +1,115 @@
+#pragma once
+
+#include <functional>
+#include <span>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/base/Event.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Ref.h"
+
+namespace Platform {
+
+class Canvas;
+class FrameBuilder;
+class Graphic;
+class Selectable;
+
+/// The UI's engine system: the enabled canvases, the pointer's way through them, and the
+/// frame's UI drawing (added to the render system's screen overlay, after the world). Get it with
+/// `Platform::UserInterface()` (or `engine.GetSystem<UISystem>()`).
+///
+/// Pointer rules, applied in the Input phase to the presses and releases fed in since the last
+/// frame, in order:
+///
+/// | event   | topmost graphic hit at the point            | result                            |
+/// |---------|---------------------------------------------|-----------------------------------|
+/// | press   | none                                        | world tap handler gets the point  |
+/// | press   | one; nearest button/toggle above it usable  | that control is pressed (look)    |
+/// | press   | one; no usable control above it             | taken by the UI, nothing happens  |
+/// | release | same control as pressed, still usable       | the control is clicked            |
+/// | release | anything else                               | the press is dropped, no click    |
+///
+/// "Topmost" is the last drawn: the highest canvas sorting order, then hierarchy order. A
+/// control is usable when it is active, enabled and interactable (its own flag and every
+/// canvas group above it). A graphic that is not a raycast target, or lies under a canvas group
+/// that does not block raycasts, is never hit; every other hit graphic takes the press, even an
+/// invisible one and even over a non-interactable button, so a tap on the UI never reaches the
+/// world behind it.
+class UISystem final : public EngineSystem {
+public:
+    UISystem();
+    ~UISystem() override;
+    UISystem(const UISystem&) = delete;
+    UISystem& operator=(const UISystem&) = delete;
+
+    [[nodiscard]] std::span<const FramePhase> Phases() const override;
+    void RunPhase(FramePhase phase) override;
+
+    // Screen ----------------------------------------------------------------------------------
+    /// The screen size in pixels that canvases fit to (Screen's size; canvases follow a change
+    /// in the next frame's Input phase).
+    [[nodiscard]] static glm::vec2 ScreenSize();
+
+    // Pointer ---------------------------------------------------------------------------------
+    /// Queues a press / release at a screen point (pixels, origin bottom-left, +y up); they are
+    /// handled, in order, in the next frame's Input phase.
+    void PointerDown(glm::vec2 screenPoint);
+    void PointerUp(glm::vec2 screenPoint);
+    /// Handles every queued pointer event now (the Input phase calls it).
+    void DispatchPointer();
+    /// Who receives presses that no UI element takes. By default the physics world's tap picking
+    /// (when a PhysicsWorld exists); replaces the previous handler; an empty function drops
+    /// such presses.
+    void SetWorldTapHandler(std::function<void(glm::vec2 screenPoint)> handler);
+    /// The topmost graphic at `screenPoint` over every canvas, or null.
+    [[nodiscard]] Graphic* Raycast(glm::vec2 screenPoint) const;
+    /// Whether a press at `screenPoint` would be taken by the UI.
+    [[nodiscard]] bool IsPointerOverUI(glm::vec2 screenPoint) const {
+        return Raycast(screenPoint) != nullptr;
+    }
+    /// The control being held down, or null.
+    [[nodiscard]] Selectable* Pressed() const { return _pressed.Get(); }
+
+    // Drawing ---------------------------------------------------------------------------------
+    /// Adds every canvas's quads to `frame`, lowest sorting order first (the render system
+    /// calls it while it builds a frame).
+    void Draw(FrameBuilder& frame);
+
+    // Registration (canvases and controls call these when enabled / disabled) -----------------
+    void AddCanvas(Canvas& canvas);
+    void RemoveCanvas(Canvas& canvas);
+    void SortCanvases();
+    [[nodiscard]] std::span<Canvas* const> Canvases() const { return _canvases; }
+    void AddSelectable(Selectable& selectable);
+    void RemoveSelectable(Selectable& selectable);
+
+private:
+    struct PointerEvent {
+        bool down;
+        glm::vec2 point;
+    };
+
+    void Press(glm::vec2 point);
+    void Release(glm::vec2 point);
+    [[nodiscard]] Selectable* ControlAt(glm::vec2 point) const;
+    void FitCanvasesIfScreenChanged();
+    void TapWorld(glm::vec2 point) const;
+
+    std::vector<Canvas*> _canvases;  // by sorting order, then enabling order
+    std::vector<Selectable*> _selectables;
+    std::vector<PointerEvent> _queued;
+    std::vector<PointerEvent> _dispatching;
+    Ref<Selectable> _pressed;
+    std::function<void(glm::vec2)> _worldTap;
+    bool _worldTapReplaced = false;
+    glm::vec2 _fittedScreen{0.0f};
+    EventToken _overlayToken;
+};
+
+/// The live engine's UI system (created on first use).
+[[nodiscard]] UISystem& UserInterface();
+
+}  // namespace Platform
