@@ -3,24 +3,18 @@
 #include <array>
 
 #include "platform/base/StaticReset.h"
+#include "platform/input/ButtonState.h"
 #include "platform/time/Time.h"
 
 namespace Platform {
 namespace {
 
-constexpr std::size_t kKeyCount = 1;
-
-struct KeyState {
-    bool held = false;
-    std::int64_t downFrame = -1;  // the frame in which the key counts as pressed
-};
-
-std::array<KeyState, kKeyCount> keys{};
+std::array<ButtonState, static_cast<std::size_t>(KeyCode::Count)> keys{};
 
 const StaticReset resetKeyboard{"Platform::Keyboard", [] { keys = {}; }};
 
-KeyState& StateOf(KeyCode key) {
-    return keys[static_cast<std::size_t>(key)];
+ButtonState& StateOf(KeyCode key) {
+    return keys.at(static_cast<std::size_t>(key));
 }
 
 }  // namespace
@@ -30,16 +24,19 @@ bool Keyboard::GetKey(KeyCode key) {
 }
 
 bool Keyboard::GetKeyDown(KeyCode key) {
-    return StateOf(key).downFrame == Time::FrameCount();
+    return StateOf(key).WentDown(Time::FrameCount());
+}
+
+bool Keyboard::GetKeyUp(KeyCode key) {
+    return StateOf(key).WentUp(Time::FrameCount());
 }
 
 void Keyboard::SetKey(KeyCode key, bool down) {
-    KeyState& state = StateOf(key);
-    if (down && !state.held) {
-        // Reported between frames: the press belongs to the frame that starts next.
-        state.downFrame = Time::FrameCount() + 1;
-    }
-    state.held = down;
+    SetKey(key, down, Time::FrameCount() + 1);
+}
+
+void Keyboard::SetKey(KeyCode key, bool down, std::int64_t frame) {
+    StateOf(key).Set(down, frame);
 }
 
 }  // namespace Platform

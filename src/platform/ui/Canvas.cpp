@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Graphic.h"
@@ -74,28 +75,28 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& into) const {
 }
 
 Graphic* Canvas::Raycast(glm::vec2 screenPoint) const {
-    _scratch.clear();
-    CollectGraphics(_scratch);
+    _graphics.clear();
+    CollectGraphics(_graphics);
     const auto hit =
-        std::find_if(_scratch.rbegin(), _scratch.rend(),
+        std::find_if(_graphics.rbegin(), _graphics.rend(),
                      [screenPoint](const Graphic* g) { return g->IsHitBy(screenPoint); });
-    return hit == _scratch.rend() ? nullptr : *hit;
+    return hit == _graphics.rend() ? nullptr : *hit;
 }
 
-void Canvas::Build(UIDrawList& list) const {
-    _scratch.clear();
-    CollectGraphics(_scratch);
-    for (const Graphic* graphic : _scratch) {
-        UIMeshBuilder mesh(list, graphic->GetTransform().LocalToWorldMatrix(),
-                           graphic->DrawnColor(), graphic);
+void Canvas::Build(FrameBuilder& frame) const {
+    _graphics.clear();
+    CollectGraphics(_graphics);
+    for (const Graphic* graphic : _graphics) {
+        UIMeshBuilder mesh(frame, graphic->GetTransform().LocalToWorldMatrix(),
+                           graphic->DrawnColor(), graphic, _vertices);
         graphic->Populate(mesh);
+        mesh.Finish();
     }
 }
 
 void Canvas::OnEnable() {
-    UISystem& ui = Engine::Get().GetSystem<UISystem>();
-    FitToScreen(ui.ScreenSize());
-    ui.AddCanvas(*this);
+    FitToScreen(UISystem::ScreenSize());
+    Engine::Get().GetSystem<UISystem>().AddCanvas(*this);
 }
 
 void Canvas::OnDisable() {

@@ -4,11 +4,12 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/FramePacket.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/ui/UIDrawList.h"
 
 namespace Platform {
 
+class FrameBuilder;
 class Graphic;
 class RectTransform;
 
@@ -51,8 +52,8 @@ public:
     void CollectGraphics(std::vector<Graphic*>& into) const;
     /// The topmost graphic hit at `screenPoint`, or null.
     [[nodiscard]] Graphic* Raycast(glm::vec2 screenPoint) const;
-    /// Appends every quad of the canvas, back to front.
-    void Build(UIDrawList& list) const;
+    /// Adds every quad of the canvas to the frame's screen overlay, back to front.
+    void Build(FrameBuilder& frame) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -62,7 +63,9 @@ private:
     glm::vec2 _referenceResolution = kDefaultReferenceResolution;
     glm::vec2 _screenSize{0.0f};
     float _scaleFactor = 1.0f;
-    mutable std::vector<Graphic*> _scratch;  // reused every frame: no allocation in steady state
+    // Reused every frame: no allocation in steady state.
+    mutable std::vector<Graphic*> _graphics;
+    mutable std::vector<QuadVertex> _vertices;
 };
 
 }  // namespace Platform

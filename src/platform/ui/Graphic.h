@@ -5,7 +5,7 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/tween/TweenTargets.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/ui/UIDrawList.h"
+#include "platform/ui/UIMeshBuilder.h"
 
 namespace Platform {
 

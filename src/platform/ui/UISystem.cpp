@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
@@ -11,7 +14,7 @@
 namespace Platform {
 namespace {
 
-constexpr std::array kPhases{FramePhase::Input, FramePhase::Render};
+constexpr std::array kPhases{FramePhase::Input};
 
 template <typename T>
 void EraseValue(std::vector<T*>& list, const T* value) {
@@ -20,17 +23,29 @@ void EraseValue(std::vector<T*>& list, const T* value) {
 
 }  // namespace
 
+// The render system is created first when it does not exist yet, so it outlives this system
+// (systems are destroyed newest first) and the subscription can be left in the destructor.
+UISystem::UISystem()
+    : _overlayToken(Engine::Get().GetSystem<RenderSystem>().OnDrawOverlay.Subscribe(
+          [this](FrameBuilder& frame) { Draw(frame); })) {}
+
+UISystem::~UISystem() {
+    if (auto* render = Engine::Get().FindSystem<RenderSystem>()) {
+        render->OnDrawOverlay.Unsubscribe(_overlayToken);
+    }
+}
+
 std::span<const FramePhase> UISystem::Phases() const {
     return kPhases;
 }
 
-void UISystem::RunPhase(FramePhase phase) {
-    if (phase == FramePhase::Input) {
-        FitCanvasesIfScreenChanged();
-        DispatchPointer();
-    } else {
-        BuildDrawList();
-    }
+void UISystem::RunPhase(FramePhase /*phase*/) {
+    FitCanvasesIfScreenChanged();
+    DispatchPointer();
+}
+
+glm::vec2 UISystem::ScreenSize() {
+    return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
 }
 
 void UISystem::FitCanvasesIfScreenChanged() {
@@ -56,6 +71,20 @@ void UISystem::PointerUp(glm::vec2 screenPoint) {
 
 void UISystem::SetWorldTapHandler(std::function<void(glm::vec2)> handler) {
     _worldTap = std::move(handler);
+    _worldTapReplaced = true;
+}
+
+// Physics counts screen rows from the top; the UI, like Screen, from the bottom.
+void UISystem::TapWorld(glm::vec2 point) const {
+    if (_worldTapReplaced) {
+        if (_worldTap) {
+            _worldTap(point);
+        }
+        return;
+    }
+    if (auto* physics = Engine::Get().FindSystem<PhysicsWorld>()) {
+        physics->TapScreenPoint({point.x, static_cast<float>(Screen::Height()) - point.y});
+    }
 }
 
 // Handlers may feed new pointer events (a test tapping from a click listener); those wait for
@@ -104,9 +133,7 @@ void UISystem::Press(glm::vec2 point) {
     }
     _pressed = nullptr;
     if (!IsPointerOverUI(point)) {
-        if (_worldTap) {
-            _worldTap(point);
-        }
+        TapWorld(point);
         return;
     }
     Selectable* control = ControlAt(point);
@@ -126,13 +153,12 @@ void UISystem::Release(glm::vec2 point) {
 
 // Drawing -------------------------------------------------------------------------------------
 
-void UISystem::BuildDrawList() {
+void UISystem::Draw(FrameBuilder& frame) {
     for (Selectable* selectable : _selectables) {
         selectable->RefreshLook();
     }
-    _drawList.Clear();
     for (const Canvas* canvas : _canvases) {
-        canvas->Build(_drawList);
+        canvas->Build(frame);
     }
 }
 

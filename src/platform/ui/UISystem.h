@@ -6,18 +6,20 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/base/Event.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Ref.h"
-#include "platform/ui/UIDrawList.h"
 
 namespace Platform {
 
 class Canvas;
+class FrameBuilder;
 class Graphic;
 class Selectable;
 
 /// The UI's engine system: the enabled canvases, the pointer's way through them, and the
-/// frame's UI drawing. Get it with `Platform::UserInterface()` (or `engine.GetSystem<UISystem>()`).
+/// frame's UI drawing (added to the render system's screen overlay, after the world). Get it with
+/// `Platform::UserInterface()` (or `engine.GetSystem<UISystem>()`).
 ///
 /// Pointer rules, applied in the Input phase to the presses and releases fed in since the last
 /// frame, in order:
@@ -38,7 +40,8 @@ class Selectable;
 /// world behind it.
 class UISystem final : public EngineSystem {
 public:
-    UISystem() = default;
+    UISystem();
+    ~UISystem() override;
     UISystem(const UISystem&) = delete;
     UISystem& operator=(const UISystem&) = delete;
 
@@ -46,10 +49,9 @@ public:
     void RunPhase(FramePhase phase) override;
 
     // Screen ----------------------------------------------------------------------------------
-    /// The screen size in pixels that canvases fit to.
-    [[nodiscard]] glm::vec2 ScreenSize() const { return _screenSize; }
-    /// Sets the screen size in pixels; canvases fit to it in the next frame.
-    void SetScreenSize(glm::vec2 size) { _screenSize = size; }
+    /// The screen size in pixels that canvases fit to (Screen's size; canvases follow a change
+    /// in the next frame's Input phase).
+    [[nodiscard]] static glm::vec2 ScreenSize();
 
     // Pointer ---------------------------------------------------------------------------------
     /// Queues a press / release at a screen point (pixels, origin bottom-left, +y up); they are
@@ -58,8 +60,9 @@ public:
     void PointerUp(glm::vec2 screenPoint);
     /// Handles every queued pointer event now (the Input phase calls it).
     void DispatchPointer();
-    /// Who receives presses that no UI element takes (world tap picking). Replaces the previous
-    /// handler; an empty function drops such presses.
+    /// Who receives presses that no UI element takes. By default the physics world's tap picking
+    /// (when a PhysicsWorld exists); replaces the previous handler; an empty function drops
+    /// such presses.
     void SetWorldTapHandler(std::function<void(glm::vec2 screenPoint)> handler);
     /// The topmost graphic at `screenPoint` over every canvas, or null.
     [[nodiscard]] Graphic* Raycast(glm::vec2 screenPoint) const;
@@ -71,10 +74,9 @@ public:
     [[nodiscard]] Selectable* Pressed() const { return _pressed.Get(); }
 
     // Drawing ---------------------------------------------------------------------------------
-    /// Rebuilds the UI's quads for the frame (the Render phase calls it).
-    void BuildDrawList();
-    /// The quads of the last frame, back to front; kept until the next frame.
-    [[nodiscard]] const UIDrawList& DrawList() const { return _drawList; }
+    /// Adds every canvas's quads to `frame`, lowest sorting order first (the render system
+    /// calls it while it builds a frame).
+    void Draw(FrameBuilder& frame);
 
     // Registration (canvases and controls call these when enabled / disabled) -----------------
     void AddCanvas(Canvas& canvas);
@@ -94,6 +96,7 @@ private:
     void Release(glm::vec2 point);
     [[nodiscard]] Selectable* ControlAt(glm::vec2 point) const;
     void FitCanvasesIfScreenChanged();
+    void TapWorld(glm::vec2 point) const;
 
     std::vector<Canvas*> _canvases;  // by sorting order, then enabling order
     std::vector<Selectable*> _selectables;
@@ -101,9 +104,9 @@ private:
     std::vector<PointerEvent> _dispatching;
     Ref<Selectable> _pressed;
     std::function<void(glm::vec2)> _worldTap;
-    glm::vec2 _screenSize{828.0f, 1792.0f};
+    bool _worldTapReplaced = false;
     glm::vec2 _fittedScreen{0.0f};
-    UIDrawList _drawList;
+    EventToken _overlayToken;
 };
 
 /// The live engine's UI system (created on first use).

@@ -11,8 +11,8 @@ using Testing::UITestScene;
 
 namespace {
 
-const Platform::UIDraw* DrawOf(const Platform::UIDrawList& list, const Platform::Component& c) {
-    for (const auto& draw : list.draws) {
+const Platform::QuadDraw* DrawOf(const Platform::FramePacket& frame, const Platform::Component& c) {
+    for (const auto& draw : frame.overlay) {
         if (draw.source == &c) {
             return &draw;
         }
@@ -32,21 +32,21 @@ TEST(CanvasGroupAlpha, MultipliesEveryGroupAboveIntoTheChildsAlpha) {
     inner.SetAlpha(0.5f);
 
     scene.engine.Step(1.0f / 60.0f);
-    const auto* draw = DrawOf(scene.ui.DrawList(), icon);
+    const auto* draw = DrawOf(scene.Frame(), icon);
     ASSERT_NE(draw, nullptr);
-    const glm::vec4 color = scene.ui.DrawList().vertices[draw->firstVertex].color;
+    const glm::vec4 color = scene.Frame().overlayVertices[draw->firstVertex].color;
     EXPECT_FLOAT_EQ(color.a, 0.2f);
     EXPECT_EQ(glm::vec3(color), glm::vec3(1.0f, 0.5f, 0.25f));
 
     inner.SetEnabled(false);  // a disabled group counts for nothing
     scene.engine.Step(1.0f / 60.0f);
-    draw = DrawOf(scene.ui.DrawList(), icon);
+    draw = DrawOf(scene.Frame(), icon);
     ASSERT_NE(draw, nullptr);
-    EXPECT_FLOAT_EQ(scene.ui.DrawList().vertices[draw->firstVertex].color.a, 0.4f);
+    EXPECT_FLOAT_EQ(scene.Frame().overlayVertices[draw->firstVertex].color.a, 0.4f);
 
     outer.SetAlpha(0.0f);  // nothing left to see: no quad at all
     scene.engine.Step(1.0f / 60.0f);
-    EXPECT_EQ(DrawOf(scene.ui.DrawList(), icon), nullptr);
+    EXPECT_EQ(DrawOf(scene.Frame(), icon), nullptr);
 }
 
 TEST(CanvasDrawing, FollowsHierarchyOrderAndSkipsInactiveAndDisabledGraphics) {
@@ -66,7 +66,7 @@ TEST(CanvasDrawing, FollowsHierarchyOrderAndSkipsInactiveAndDisabledGraphics) {
     EXPECT_EQ(order, (std::vector<Platform::Graphic*>{&back, &middleImage, &child, &front}));
 
     scene.engine.Step(1.0f / 60.0f);
-    EXPECT_EQ(scene.ui.DrawList().vertices.size(), 4u * order.size());
+    EXPECT_EQ(scene.Frame().overlayVertices.size(), 4u * order.size());
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(RectTransformLayout, AnchorsAndPivotsPlaceRectanglesOnTwoScreens) {
     ExpectCorners(bottomBar, {{10, 5}, {404, 45}}, "bottom bar on A");
     ExpectCorners(corner, {{377, 618}, {402, 643}}, "nested corner on A");
 
-    scene.ui.SetScreenSize({1080.0f, 1920.0f});
+    Platform::Screen::SetSize(1080, 1920);
     scene.engine.Step(1.0f / 60.0f);
 
     const float s = 15.0f / 14.0f;

@@ -2,6 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Canvas.h"
@@ -23,7 +25,7 @@ struct RectDef {
 class UITestScene {
 public:
     explicit UITestScene(glm::vec2 screen = {414.0f, 896.0f}) {
-        ui.SetScreenSize(screen);
+        Platform::Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
         canvasObject.AddComponent<Platform::Canvas>();
     }
 
@@ -46,6 +48,11 @@ public:
         ui.PointerDown(point);
         ui.PointerUp(point);
         engine.Step(1.0f / 60.0f);
+    }
+
+    /// The screen overlay of the last frame (the UI's quads).
+    [[nodiscard]] const Platform::FramePacket& Frame() {
+        return engine.GetSystem<Platform::RenderSystem>().LastFrame();
     }
 
     Platform::Engine engine;
