@@ -2,46 +2,13 @@
 // (expected 0 in steady state: records are pooled, callbacks stored when a tween starts).
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <memory>
-#include <new>
 #include <vector>
 
+#include "bench/support/AllocationCounter.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/tween/TweenSystem.h"
 #include "tests/support/ValueHolders.h"
-
-namespace {
-
-std::size_t g_allocations = 0;
-
-}  // namespace
-
-// Counting replacements of the global allocation functions. Kept out of line: inlined, g++
-// pairs the malloc inside new with the free inside delete and warns of a mismatch.
-[[gnu::noinline]] void* operator new(std::size_t size) {
-    ++g_allocations;
-    if (void* p = std::malloc(size ? size : 1)) {
-        return p;
-    }
-    throw std::bad_alloc();
-}
-[[gnu::noinline]] void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-[[gnu::noinline]] void operator delete(void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -92,11 +59,11 @@ void BM_RunningTweens(benchmark::State& state) {
         StartEndless(tweens, engine.CreateObject("Tweened"), i);
     }
     engine.Step(kFrame);  // warm-up frame: pools and lists reach their size
-    const std::size_t before = g_allocations;
+    const std::size_t before = Bench::AllocationCount();
     for (auto _ : state) {
         engine.Step(kFrame);
     }
-    ReportPerFrame(state, g_allocations - before, count);
+    ReportPerFrame(state, Bench::AllocationCount() - before, count);
     state.counters["active"] = static_cast<double>(tweens.ActiveCount());
 }
 BENCHMARK(BM_RunningTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
@@ -124,11 +91,11 @@ void BM_ChainedTweens(benchmark::State& state) {
     for (int warmUp = 0; warmUp < 12; ++warmUp) {
         engine.Step(kFrame);
     }
-    const std::size_t before = g_allocations;
+    const std::size_t before = Bench::AllocationCount();
     for (auto _ : state) {
         engine.Step(kFrame);
     }
-    ReportPerFrame(state, g_allocations - before, count);
+    ReportPerFrame(state, Bench::AllocationCount() - before, count);
 }
 BENCHMARK(BM_ChainedTweens)->Arg(10000)->Unit(benchmark::kMicrosecond);
 

@@ -58,10 +58,10 @@ std::vector<Reference> References() {
         return -std::pow(2, 10 * t - 10) * std::sin((10 * t - 10.75) * 2 * kPi / 3);
     };
     const auto inBounce = [](double t) { return 1 - OutBounce(1 - t); };
-    const auto out = [](std::function<double(double)> in) {
+    const auto out = [](const std::function<double(double)>& in) {
         return [in](double t) { return 1 - in(1 - t); };
     };
-    const auto inOut = [](std::function<double(double)> in) {
+    const auto inOut = [](const std::function<double(double)>& in) {
         return [in](double t) { return InOut(t, in); };
     };
     return {
@@ -132,8 +132,9 @@ TEST(Ease, BackCurvesOvershootByTheStandardAmount) {
     float peak = 0.0f;
     float dip = 0.0f;
     for (int i = 0; i <= 1000; ++i) {
-        peak = std::max(peak, EaseValue(Ease::OutBack, i / 1000.0f));
-        dip = std::min(dip, EaseValue(Ease::InBack, i / 1000.0f));
+        const float t = static_cast<float>(i) / 1000.0f;
+        peak = std::max(peak, EaseValue(Ease::OutBack, t));
+        dip = std::min(dip, EaseValue(Ease::InBack, t));
     }
     EXPECT_NEAR(peak, 1.1f, 1e-4f);
     EXPECT_NEAR(dip, -0.1f, 1e-4f);
