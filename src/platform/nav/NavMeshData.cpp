@@ -426,6 +426,10 @@ const NavMeshBuildSettings& NavMeshData::Settings() const {
     return _impl->settings;
 }
 
+const dtNavMesh& NavMeshData::DetourMesh() const {
+    return *_impl->navMesh;
+}
+
 bool NavMeshData::SetObstacle(std::uint64_t key, const NavMeshObstacleVolume& volume) {
     RemoveObstacle(key);
     dtObstacleRef ref = 0;

@@ -8,6 +8,8 @@
 
 #include "platform/nav/NavMeshTypes.h"
 
+class dtNavMesh;
+
 namespace Platform {
 
 /// A point on a navigation mesh: where it is and which polygon holds it.
@@ -31,6 +33,9 @@ public:
     NavMeshData& operator=(const NavMeshData&) = delete;
 
     [[nodiscard]] const NavMeshBuildSettings& Settings() const;
+    /// The Detour mesh underneath, with obstacle changes applied so far; for measuring this layer
+    /// against queries made on Detour directly. Lives as long as this object.
+    [[nodiscard]] const dtNavMesh& DetourMesh() const;
 
     /// Carves `volume`, widened by the agent radius, under `key`; replaces what `key` carved.
     /// Returns false when the mesh holds no more obstacles (the volume is then not carved).

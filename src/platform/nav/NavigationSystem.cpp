@@ -54,6 +54,12 @@ std::size_t NavigationSystem::MeshCount() const {
     return _meshes.size();
 }
 
+const NavMeshData* NavigationSystem::FindMesh(const void* owner) const {
+    const auto it = std::find_if(_meshes.begin(), _meshes.end(),
+                                 [owner](const Mesh& m) { return m.owner == owner; });
+    return it == _meshes.end() ? nullptr : it->data.get();
+}
+
 void NavigationSystem::RemoveAllNavMeshData() {
     _meshes.clear();
     PlaceAgentsAgain();

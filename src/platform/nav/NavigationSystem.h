@@ -45,6 +45,8 @@ public:
     /// Drops every mesh: until the next build no point is on a mesh and every path fails.
     void RemoveAllNavMeshData();
     [[nodiscard]] std::size_t MeshCount() const;
+    /// The mesh `owner` built; null when it has none. Valid until that mesh is rebuilt or removed.
+    [[nodiscard]] const NavMeshData* FindMesh(const void* owner) const;
 
     // Queries -----------------------------------------------------------------------------------
     /// The mesh point nearest to `point` inside the box of `halfExtents` round it, on whichever
@@ -65,6 +67,10 @@ public:
     void Register(NavMeshAgent& agent);
     void Unregister(NavMeshAgent& agent);
 
+    /// Rebuilds now the tiles that obstacle changes touched. Queries and the Navigation phase do
+    /// this themselves; calling it earlier only moves the cost.
+    void ApplyObstacleChanges();
+
     /// Obstacles carved into each mesh (diagnostics and tests).
     [[nodiscard]] std::size_t CarvedObstacleCount() const { return _obstacles.size(); }
 
@@ -80,7 +86,6 @@ private:
 
     void Carve(const CarvedObstacle& carved);
     void RecarveMoved();
-    void ApplyObstacleChanges();
     void PlaceAgentsAgain();
     CarvedObstacle* FindCarved(const NavMeshObstacle& obstacle);
 

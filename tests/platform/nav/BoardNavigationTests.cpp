@@ -185,6 +185,30 @@ TEST_F(BoardNavigation, SurfaceBuildsOnlyOnWalkableGroundAsItIsAtTheCall) {
     EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
 }
 
+// A cup served and destroyed stops carving at the end of its frame; an unloaded level takes its
+// mesh and every obstacle with it.
+TEST_F(BoardNavigation, DestroyedCupsAndLevelsLeaveNothingBehind) {
+    board.AddCup(1, 2);
+    for (const NeighbourCase& n : kNeighbours) {
+        board.AddCup(n.row, n.column);
+    }
+    ASSERT_TRUE(board.Bake());
+    auto& agent = SetOff(1, 2);
+    engine.Destroy(board.Cup(0, 2));  // still carving until the frame ends
+    const bool foundBefore = agent.CalculatePath(SlotPosition(2), path);
+    EXPECT_TRUE(!foundBefore || path.Status() == NavMeshPathStatus::PathPartial);
+    engine.Step(kDt);
+    EXPECT_TRUE(agent.CalculatePath(SlotPosition(2), path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete);
+
+    auto& system = engine.GetSystem<NavigationSystem>();
+    EXPECT_EQ(system.CarvedObstacleCount(), 3u);
+    engine.Destroy(board.Level());
+    engine.Step(kDt);
+    EXPECT_EQ(system.MeshCount(), 0u);
+    EXPECT_EQ(system.CarvedObstacleCount(), 0u);
+}
+
 TEST_F(BoardNavigation, DisablingTheSurfaceRemovesItsMesh) {
     board.AddCup(0, 2);
     ASSERT_TRUE(board.Bake());
