@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <utility>
 
 namespace Brewline {
 
@@ -19,5 +21,15 @@ enum class CoffeeStates : std::int32_t {
     /// Lifted by the picker; becomes CoffeeHandled in the same step.
     CoffeePickedup = 5,
 };
+
+/// Every state with its name, in value order.
+inline constexpr std::array<std::pair<const char*, CoffeeStates>, 6> kCoffeeStatesNames{{
+    {"Locked", CoffeeStates::Locked},
+    {"CanMove", CoffeeStates::CanMove},
+    {"Moving", CoffeeStates::Moving},
+    {"MovingToCustomer", CoffeeStates::MovingToCustomer},
+    {"CoffeeHandled", CoffeeStates::CoffeeHandled},
+    {"CoffeePickedup", CoffeeStates::CoffeePickedup},
+}};
 
 }  // namespace Brewline

@@ -15,7 +15,8 @@ void Tint(Platform::SceneObject& object, const Platform::Color& color) {
 }
 
 // Each slot's picture is on its first child.
-void TintSlots(const Platform::SceneObject& parent, std::size_t count, const Platform::Color& color) {
+void TintSlots(const Platform::SceneObject& parent, std::size_t count,
+               const Platform::Color& color) {
     for (std::size_t i = 0; i < count; ++i) {
         Platform::SceneObject& slot = parent.Child(i);
         if (slot.ChildCount() > 0) {

@@ -54,15 +54,15 @@ void CupHolder::UnlockBonusRow() {
         Platform::Transform& base = _baseSprite->GetTransform();
         base.SetLocalPosition(kBaseSpriteStart);
         Platform::ParticleEffect* particle = appearParticle;
-        Platform::Tweens().MoveLocalAxisTo(
-            base, Platform::TweenAxis::Y, kBaseSpriteRestY, kBaseSpriteDropSeconds,
-            {.ease = Platform::Ease::OutQuad,
-             .delay = appearDelay,
-             .onComplete = [particle = Platform::Ref(particle)] {
-                 if (particle) {
-                     particle->Play();
-                 }
-             }});
+        Platform::Tweens().MoveLocalAxisTo(base, Platform::TweenAxis::Y, kBaseSpriteRestY,
+                                           kBaseSpriteDropSeconds,
+                                           {.ease = Platform::Ease::OutQuad,
+                                            .delay = appearDelay,
+                                            .onComplete = [particle = Platform::Ref(particle)] {
+                                                if (particle) {
+                                                    particle->Play();
+                                                }
+                                            }});
         _baseSprite->SetActive(true);
     }
     isLocked = false;

@@ -11,8 +11,9 @@ namespace Brewline {
 // Slots are only read here; locked flags are counted as they stand now, after the slots' own
 // first frames when they run earlier in the engine's order.
 void CupHolderController::Start() {
-    activeCupHolderCounter = static_cast<int>(std::count_if(
-        cupHolders.begin(), cupHolders.end(), [](const CupHolder* slot) { return !slot->isLocked; }));
+    activeCupHolderCounter =
+        static_cast<int>(std::count_if(cupHolders.begin(), cupHolders.end(),
+                                       [](const CupHolder* slot) { return !slot->isLocked; }));
 }
 
 CupHolder* CupHolderController::GetFirstEmptyCupHolder() const {

@@ -10,4 +10,8 @@ const SaveFields<AudioManager> savedFields{
 };
 
 }  // namespace
+
+// The channels and clips come with the audio services; until then effects are silent.
+void AudioManager::Play(Audio::AudioItemType /*itemType*/, float /*volume*/,
+                        bool /*dontModifyPitch*/) {}
 }  // namespace Trellis

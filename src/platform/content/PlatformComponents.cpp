@@ -1,11 +1,17 @@
 #include "platform/content/PlatformComponents.h"
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/nav/NavComponents.h"
+#include "platform/physics/PhysicsComponents.h"
+#include "platform/render/RenderComponents.h"
 
 namespace Platform {
 
-// One line per engine module that has content-visible components, e.g.
-// RegisterPhysicsComponents(registry);
-void RegisterPlatformComponents(ComponentRegistry& /*registry*/) {}
+// One line per engine module that has content-visible components.
+void RegisterPlatformComponents(ComponentRegistry& registry) {
+    RegisterPhysicsComponents(registry);
+    RegisterNavComponents(registry);
+    RegisterRenderComponents(registry);
+}
 
 }  // namespace Platform
