@@ -117,8 +117,10 @@ public:
     [[nodiscard]] const Platform::InvokeTable& Invokables() const override;
     [[nodiscard]] std::string TypeName() const override { return "Brewline::Coffee"; }
 
-private:
+    /// The model of the cup's kind (`_currentCoffeeModel`).
     [[nodiscard]] Platform::Transform& Model() const;
+
+private:
     void PopIn(Platform::Transform& target, float delay);
     void PunchModel();
     void CollectOutlines();
