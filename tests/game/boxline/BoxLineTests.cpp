@@ -56,22 +56,22 @@ protected:
                          std::vector<Coffee*>* order = nullptr) {
         CoffeeBox& box = *boxLine->currentBox;
         return RunUntil(
-                   [&] {
-                       for (Coffee* cup : cups) {
-                           const bool counted = cup->coffeStage == CoffeeStates::CoffeeHandled;
-                           if (order && counted &&
-                               std::find(order->begin(), order->end(), cup) == order->end()) {
-                               order->push_back(cup);
-                           }
-                       }
-                       return box.receivedCoffee >= count;
-                   },
-                   8.0f) >= 0.0f;
+            [&] {
+                for (Coffee* cup : cups) {
+                    const bool counted = cup->coffeStage == CoffeeStates::CoffeeHandled;
+                    if (order && counted &&
+                        std::find(order->begin(), order->end(), cup) == order->end()) {
+                        order->push_back(cup);
+                    }
+                }
+                return box.receivedCoffee >= count;
+            },
+            8.0f);
     }
 };
 
 TEST_F(BoxLine, FirstBoxReachesTheStationInThreeQuartersOfASecondWhileTheBeltMovesSeven) {
-    BuildLevel({CoffeeType::Latte, CoffeeType::Americano, CoffeeType::Latte});
+    BuildLineLevel({CoffeeType::Latte, CoffeeType::Americano, CoffeeType::Latte});
     Begin();
     const float beltStart = belt->Position().x;
     engine.Step(kDt);  // the first frame calls the first box
@@ -81,7 +81,7 @@ TEST_F(BoxLine, FirstBoxReachesTheStationInThreeQuartersOfASecondWhileTheBeltMov
     EXPECT_TRUE(holderRow->newBoxOnTheWay);
     EXPECT_EQ(BoxAnimator(0).CurrentStateName(), "Moving");
 
-    Run(0.75f - kDt);  // one frame short of the arrival
+    RunFrames(0.75f - kDt);  // one frame short of the arrival
     EXPECT_EQ(Box(0).boxState, BoxStates::Queue);
     EXPECT_FALSE(boxLine->boxAtStation);
     EXPECT_FALSE(boxLine->pickerCanBeUsed);
@@ -96,7 +96,7 @@ TEST_F(BoxLine, FirstBoxReachesTheStationInThreeQuartersOfASecondWhileTheBeltMov
     ExpectAt(Box(0).GetTransform().Position(), Line(0).Position());
     EXPECT_FLOAT_EQ(belt->Position().x, beltStart + BoxController::kBeltStep);
 
-    Run(0.25f + kDt);  // the waiting boxes take a second to move up one place
+    RunFrames(0.25f + kDt);  // the waiting boxes take a second to move up one place
     EXPECT_EQ(BoxAnimator(0).CurrentStateName(), "Stopped");
     for (std::size_t i = 1; i < boxes.size(); ++i) {
         EXPECT_EQ(Box(i).queueNumber, static_cast<int>(i));
@@ -107,7 +107,7 @@ TEST_F(BoxLine, FirstBoxReachesTheStationInThreeQuartersOfASecondWhileTheBeltMov
 }
 
 TEST_F(BoxLine, ArrivedCupIsPulledOnlyOnceTheBoxStandsAndThenWithinATenth) {
-    BuildLevel({CoffeeType::Latte});
+    BuildLineLevel({CoffeeType::Latte});
     Coffee& early = AddCup(1, CoffeeType::Latte);
     Coffee& late = AddCup(2, CoffeeType::Latte);
     Begin();
@@ -116,17 +116,18 @@ TEST_F(BoxLine, ArrivedCupIsPulledOnlyOnceTheBoxStandsAndThenWithinATenth) {
     ASSERT_FALSE(boxLine->boxAtStation) << "the cup must arrive before the box for this test";
     CupHolder& earlySlot = *early.cupHolder;
 
-    const float boxArrives = RunUntil([&] { return boxLine->boxAtStation; }, 1.0f);
+    const float boxArrives = SecondsUntil([&] { return boxLine->boxAtStation; }, 1.0f);
     ASSERT_GE(boxArrives, 0.0f);
     EXPECT_EQ(earlySlot.currentCoffee, &early) << "no cup leaves before the box stands";
-    const float earlyLeaves = RunUntil([&] { return earlySlot.currentCoffee == nullptr; }, 1.0f);
+    const float earlyLeaves =
+        SecondsUntil([&] { return earlySlot.currentCoffee == nullptr; }, 1.0f);
     EXPECT_GE(earlyLeaves, 0.0f);
     EXPECT_LE(earlyLeaves, BoxController::kPollSeconds + kDt);
     EXPECT_TRUE(boxLine->coffeeSlotsChecked);
 
     ASSERT_TRUE(TapAndWaitInSlot(late));
     CupHolder& lateSlot = *late.cupHolder;
-    const float lateLeaves = RunUntil([&] { return lateSlot.currentCoffee == nullptr; }, 1.0f);
+    const float lateLeaves = SecondsUntil([&] { return lateSlot.currentCoffee == nullptr; }, 1.0f);
     EXPECT_GE(lateLeaves, 0.0f);
     EXPECT_LE(lateLeaves, BoxController::kPollSeconds + kDt);
     engine.Step(kDt);  // the cup sets off for the box one frame after the pull
@@ -134,7 +135,7 @@ TEST_F(BoxLine, ArrivedCupIsPulledOnlyOnceTheBoxStandsAndThenWithinATenth) {
 }
 
 TEST_F(BoxLine, BoxNeverTakesMoreThanThreeCupsHoweverManyWait) {
-    BuildLevel({CoffeeType::Latte, CoffeeType::Americano});
+    BuildLineLevel({CoffeeType::Latte, CoffeeType::Americano});
     const std::vector<Coffee*> cups = StartWithCups(CoffeeType::Latte, {1, 2, 3, 4});
     int mostOnTheWay = 0;
     RunUntil(
@@ -155,7 +156,7 @@ TEST_F(BoxLine, BoxNeverTakesMoreThanThreeCupsHoweverManyWait) {
 }
 
 TEST_F(BoxLine, ThirdCupPacksTheBoxWhichLeavesWithItsCupsAsTheNextMovesUp) {
-    BuildLevel({CoffeeType::Latte, CoffeeType::Americano});
+    BuildLineLevel({CoffeeType::Latte, CoffeeType::Americano});
     AddCup(5, CoffeeType::Americano);  // keeps the level from completing
     const std::vector<Coffee*> cups = StartWithCups(CoffeeType::Latte, {1, 2, 3});
     std::vector<Coffee*> order;
@@ -166,22 +167,22 @@ TEST_F(BoxLine, ThirdCupPacksTheBoxWhichLeavesWithItsCupsAsTheNextMovesUp) {
     EXPECT_FALSE(boxLine->boxAtStation);
     const float beltAtPack = belt->Position().x;
 
-    Run(0.3f);  // the last jump has landed
+    RunFrames(0.3f);  // the last jump has landed
     Platform::SceneObject& model = BoxAnimator(0).Object();
     for (std::size_t i = 0; i < order.size(); ++i) {
         EXPECT_EQ(order[i]->Object().Parent(), &model) << "cup " << i << " rides with the box";
         ExpectAt(order[i]->GetTransform().Position(), Box(0).coffeeSlots[i]->Position());
     }
 
-    Run(0.8f - 0.3f - 2 * kDt);
+    RunFrames(0.8f - 0.3f - 2 * kDt);
     EXPECT_EQ(Box(0).boxState, BoxStates::Service) << "still standing just before 0.8 s";
     EXPECT_EQ(boxLine->currentBox, &Box(0));
-    Run(2 * kDt);
+    RunFrames(2 * kDt);
     EXPECT_EQ(Box(0).boxState, BoxStates::Leaving);
     EXPECT_EQ(boxLine->currentBox, &Box(1));
     EXPECT_TRUE(holderRow->newBoxOnTheWay);
 
-    Run(BoxController::kLeaveSeconds);
+    RunFrames(BoxController::kLeaveSeconds);
     EXPECT_FLOAT_EQ(belt->Position().x, beltAtPack + BoxController::kBeltStep);
     EXPECT_FLOAT_EQ(Box(0).GetTransform().LocalPosition().x, BoxController::kLeaveLocalX);
     ExpectAt(Box(1).GetTransform().Position(), Line(0).Position());
@@ -193,7 +194,7 @@ TEST_F(BoxLine, ThirdCupPacksTheBoxWhichLeavesWithItsCupsAsTheNextMovesUp) {
 }
 
 TEST_F(BoxLine, CupReachingABoxThatIsNotServingIsNotCounted) {
-    BuildLevel({CoffeeType::Latte});
+    BuildLineLevel({CoffeeType::Latte});
     AddCup(1, CoffeeType::Latte);
     Begin();
     engine.Step(kDt);
@@ -206,7 +207,7 @@ TEST_F(BoxLine, CupReachingABoxThatIsNotServingIsNotCounted) {
 class Completion : public BoxLine {
 protected:
     void SetUp() override {
-        BuildLevel({CoffeeType::Latte});
+        BuildLineLevel({CoffeeType::Latte});
         confetti = &board->Level()
                         .CreateChild("Confetti")
                         .AddComponent<Platform::ParticleEffect>(Platform::ParticlePreset::Confetti);
@@ -232,13 +233,13 @@ TEST_F(Completion, LastServedCupCompletesTheLevelOnceAndASecondAndAHalfLater) {
     EXPECT_TRUE(holderRow->levelCompleted);
     EXPECT_TRUE(confetti->IsPlaying());
     EXPECT_TRUE(levelController->IsInvoking("AudioWithDelay"));
-    Run(LevelController::kAudioDelay);
+    RunFrames(LevelController::kAudioDelay);
     EXPECT_FALSE(levelController->IsInvoking("AudioWithDelay"));
     EXPECT_EQ(Game::CurrentState(), GameStateEnum::Game);
     EXPECT_EQ(levelChanges, 0);
 
     const float completes =
-        RunUntil([] { return Game::CurrentState() == GameStateEnum::LevelComplete; }, 3.0f);
+        SecondsUntil([] { return Game::CurrentState() == GameStateEnum::LevelComplete; }, 3.0f);
     EXPECT_NEAR(completes + LevelController::kAudioDelay, LevelController::kCompleteDelay, kDt);
     EXPECT_EQ(Trellis::LevelManager::LevelIndex, 1);
     EXPECT_EQ(levelChanges, 1);
@@ -275,12 +276,12 @@ TEST_F(Completion, LevelUnloadedWithinTheDelayDropsTheCompletion) {
 }
 
 TEST_F(BoxLine, RowFullOfCupsNoBoxAsksForFailsTheLevel) {
-    BuildLevel({CoffeeType::Latte}, 3);
+    BuildLineLevel({CoffeeType::Latte}, 3);
     AddCup(6, CoffeeType::Latte);
     const std::vector<Coffee*> cups = StartWithCups(CoffeeType::Americano, {1, 2, 3});
-    ASSERT_GE(RunUntil([&] { return holderRow->isFull; }, 3.0f), 0.0f);
+    ASSERT_TRUE(RunUntil([&] { return holderRow->isFull; }, 3.0f));
     const float fails =
-        RunUntil([] { return Game::CurrentState() == GameStateEnum::LevelFail; }, 3.0f);
+        SecondsUntil([] { return Game::CurrentState() == GameStateEnum::LevelFail; }, 3.0f);
     // The row's own tests pin the countdown to the frame; here it is the row that ends the level.
     EXPECT_NEAR(fails, CupHolderController::kFailSeconds, 0.1f);
     EXPECT_TRUE(holderRow->levelFailed);
@@ -290,7 +291,7 @@ TEST_F(BoxLine, RowFullOfCupsNoBoxAsksForFailsTheLevel) {
 }
 
 TEST_F(BoxLine, QueueWithoutAPlaceForEveryBoxSaysWhichPlaceIsMissing) {
-    BuildLevel({CoffeeType::Latte, CoffeeType::Latte, CoffeeType::Latte});
+    BuildLineLevel({CoffeeType::Latte, CoffeeType::Latte, CoffeeType::Latte});
     boxLine->lines.pop_back();
     Platform::LogCapture log;
     Begin();

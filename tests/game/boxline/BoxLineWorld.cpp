@@ -3,7 +3,6 @@
 #include <cmath>
 #include <string>
 
-#include "core/Game.h"
 #include "game/BoxController.h"
 #include "game/Coffee.h"
 #include "game/CoffeeBox.h"
@@ -12,13 +11,10 @@
 #include "game/HelperController.h"
 #include "game/LevelController.h"
 #include "game/RewindController.h"
-#include "levels/LevelManagerSingle.h"
 #include "levels/StagelessLevel.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/render/Animator.h"
 #include "platform/scene/SceneObject.h"
-#include "services/AudioManager.h"
-#include "services/HapticManager.h"
 
 namespace Brewline::Testing {
 namespace {
@@ -44,13 +40,9 @@ Platform::AnimatorController StillBoxController() {
 
 }  // namespace
 
-BoxLineTest::BoxLineTest() {
-    Trellis::Core::Game::SetCurrentState(Trellis::UI::GameStateEnum::Game);
-}
-
 BoxLineTest::~BoxLineTest() = default;
 
-void BoxLineTest::BuildLevel(const std::vector<CoffeeType>& boxKinds, int holderSlots) {
+void BoxLineTest::BuildLineLevel(const std::vector<CoffeeType>& boxKinds, int holderSlots) {
     board = std::make_unique<Platform::Testing::BoardFixture>(
         engine,
         Platform::Testing::BoardLayout{.rows = 1, .columns = kColumns, .holderSlots = holderSlots});
@@ -58,16 +50,8 @@ void BoxLineTest::BuildLevel(const std::vector<CoffeeType>& boxKinds, int holder
     level = &root.AddComponent<Trellis::StagelessLevel>();
     levelController = &root.AddComponent<LevelController>();
     root.AddComponent<HelperController>();
-    AddManagers();
     AddHolderRow(holderSlots);
     AddBoxLine(boxKinds);
-}
-
-void BoxLineTest::AddManagers() {
-    SceneObject& managers = engine.CreateObject("Managers");
-    managers.AddComponent<Trellis::AudioManager>();
-    managers.AddComponent<Trellis::HapticManager>();
-    managers.AddComponent<Trellis::LevelManagerSingle>()._currentLevel = level;
 }
 
 void BoxLineTest::AddHolderRow(int holderSlots) {
@@ -141,19 +125,15 @@ void BoxLineTest::Begin() {
     ASSERT_TRUE(board->Bake());
 }
 
-int BoxLineTest::FramesIn(float seconds) {
-    return static_cast<int>(std::ceil(seconds / kDt - 1e-3f));
-}
-
-void BoxLineTest::Run(float seconds) {
-    for (int frame = FramesIn(seconds); frame > 0; --frame) {
+void BoxLineTest::RunFrames(float seconds) {
+    for (auto frame = static_cast<int>(std::ceil(seconds / kDt - 1e-3f)); frame > 0; --frame) {
         engine.Step(kDt);
     }
 }
 
 bool BoxLineTest::TapAndWaitInSlot(Coffee& cup) {
     cup.OnTap();
-    return RunUntil([&cup] { return cup.atCoffeeSlot; }, 3.0f) >= 0.0f;
+    return RunUntil([&cup] { return cup.atCoffeeSlot; }, 3.0f);
 }
 
 Platform::Animator& BoxLineTest::BoxAnimator(std::size_t index) const {

@@ -3,12 +3,11 @@
 #include <memory>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "game/CoffeeType.h"
-#include "platform/scene/Engine.h"
+#include "platform/time/Time.h"
 #include "support/BoardFixture.h"
 #include "support/DataFolder.h"
+#include "support/GameLevelFixture.h"
 
 namespace Platform {
 class Animator;
@@ -32,46 +31,39 @@ class LevelController;
 namespace Testing {
 
 /// A playable level built in code on the navigation test board: one row of cells for free cups,
-/// the holder row, a box line whose station stands beside the serving spot, the level root with
-/// LevelController and HelperController, and the managers a level talks to. Stepped at 60 frames
-/// per second in the Game state; the save goes to a fresh data folder.
+/// the holder row, a box line whose station stands beside the serving spot, and the level root
+/// with LevelController and HelperController; the managers and stepping come from
+/// GameLevelFixture, the save goes to a fresh data folder.
 ///
 /// Queue places go back from the station along -z, 2.5 units apart; each box starts one place
 /// behind its own, so the first call moves every box. Box models animate with still clips, so
 /// positions can be compared exactly; their states show which trigger was taken last.
-class BoxLineTest : public ::testing::Test {
+class BoxLineTest : public GameLevelFixture {
 protected:
-    static constexpr float kDt = 1.0f / 60.0f;
     static constexpr float kQueueSpacing = 2.5f;
     static constexpr int kColumns = 7;
 
-    BoxLineTest();
+    BoxLineTest() = default;
     ~BoxLineTest() override;
 
     /// Builds the level with one box per entry of `boxKinds` and `holderSlots` slots.
-    void BuildLevel(const std::vector<CoffeeType>& boxKinds, int holderSlots = 5);
+    void BuildLineLevel(const std::vector<CoffeeType>& boxKinds, int holderSlots = 5);
     /// A free cup of `type` in column `column` (0 to kColumns - 1) of the front row.
     Coffee& AddCup(int column, CoffeeType type);
     /// Bakes the mesh; the first frame then runs with the next step.
     void Begin();
 
-    /// Steps whole frames for at least `seconds` of game time.
-    void Run(float seconds);
-    /// Steps until `done()` holds, for at most `limitSeconds`; the seconds it took, or a negative
-    /// number if it never held.
+    /// Steps exactly the whole frames that make up `seconds` (one more if they do not divide
+    /// evenly), for checks pinned to a frame.
+    void RunFrames(float seconds);
+    /// Steps until `done()` holds, for at most `limitSeconds`: the game seconds it took, or a
+    /// negative number if it never held.
     template <typename Done>
-    float RunUntil(Done done, float limitSeconds) {
-        const int frames = FramesIn(limitSeconds);
-        for (int frame = 0; frame < frames; ++frame) {
-            if (done()) {
-                return static_cast<float>(frame) * kDt;
-            }
-            engine.Step(kDt);
-        }
-        return done() ? static_cast<float>(frames) * kDt : -1.0f;
+    float SecondsUntil(Done done, float limitSeconds) {
+        const double start = Platform::Time::Now();
+        return RunUntil(done, limitSeconds) ? static_cast<float>(Platform::Time::Now() - start)
+                                            : -1.0f;
     }
-    /// Whole frames that make up `seconds` (a frame more if it does not divide evenly).
-    [[nodiscard]] static int FramesIn(float seconds);
     /// Taps the cup and waits until it stands in its slot (at most 3 s).
     bool TapAndWaitInSlot(Coffee& cup);
 
@@ -80,7 +72,6 @@ protected:
     [[nodiscard]] Platform::Transform& Line(std::size_t index) const { return *lines.at(index); }
 
     ::Testing::DataFolder data;
-    Platform::Engine engine;
     std::unique_ptr<Platform::Testing::BoardFixture> board;
     Trellis::StagelessLevel* level = nullptr;
     LevelController* levelController = nullptr;
@@ -92,7 +83,6 @@ protected:
     Platform::Transform* belt = nullptr;
 
 private:
-    void AddManagers();
     void AddHolderRow(int holderSlots);
     void AddBoxLine(const std::vector<CoffeeType>& boxKinds);
     CoffeeBox& AddBox(Platform::SceneObject& parent, CoffeeType kind, std::size_t index);
