@@ -46,7 +46,9 @@ std::filesystem::path DefaultDataPath() {
 
 }  // namespace
 
-const std::string& Application::Version() { return Current().version; }
+const std::string& Application::Version() {
+    return Current().version;
+}
 
 void Application::SetVersion(std::string version) {
     Current().version = version.empty() ? std::string(BREWLINE_VERSION) : std::move(version);
@@ -67,11 +69,19 @@ void Application::SetPersistentDataPath(std::filesystem::path path) {
     Current().dataPathOverride = std::move(path);
 }
 
-int Application::TargetFrameRate() { return Current().targetFrameRate; }
-void Application::SetTargetFrameRate(int fps) { Current().targetFrameRate = fps; }
+int Application::TargetFrameRate() {
+    return Current().targetFrameRate;
+}
+void Application::SetTargetFrameRate(int fps) {
+    Current().targetFrameRate = fps;
+}
 
-bool Application::KeepAwake() { return Current().keepAwake; }
-void Application::SetKeepAwake(bool keepAwake) { Current().keepAwake = keepAwake; }
+bool Application::KeepAwake() {
+    return Current().keepAwake;
+}
+void Application::SetKeepAwake(bool keepAwake) {
+    Current().keepAwake = keepAwake;
+}
 
 void Application::NotifyPause(bool paused) {
     Current().paused = paused;
@@ -80,9 +90,15 @@ void Application::NotifyPause(bool paused) {
     }
 }
 
-bool Application::IsPaused() { return Current().paused; }
+bool Application::IsPaused() {
+    return Current().paused;
+}
 
-void Application::Quit() { Current().quitRequested = true; }
-bool Application::IsQuitRequested() { return Current().quitRequested; }
+void Application::Quit() {
+    Current().quitRequested = true;
+}
+bool Application::IsQuitRequested() {
+    return Current().quitRequested;
+}
 
 }  // namespace Platform

@@ -10,7 +10,8 @@ class Application {
 public:
     /// The version string of this build (the CMake project version, e.g. "0.1.0").
     static const std::string& Version();
-    /// Overrides the version string (tests of version handling); an empty string restores the build's.
+    /// Overrides the version string (tests of version handling); an empty string restores the
+    /// build's.
     static void SetVersion(std::string version);
 
     /// The folder for save files and preferences: $XDG_DATA_HOME/brewline, else
