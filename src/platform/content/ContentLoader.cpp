@@ -322,15 +322,13 @@ void ContentLoader::ReadFields(const PendingFields& pending) {
     RequireObject(*pending.fields, pending.pointer, "fields");
     PlanComponent& planned =
         _plan->nodes[static_cast<std::size_t>(pending.node)].components[pending.component];
-    const auto specs = planned.type->Fields();
     for (const auto& [name, value] : pending.fields->items()) {
-        const auto spec = std::find_if(specs.begin(), specs.end(),
-                                       [&name](const FieldSpec& f) { return f.name == name; });
-        if (spec == specs.end()) {
+        const FieldSpec* spec = planned.type->FindField(name);
+        if (!spec) {
             Fail(Child(pending.pointer, name),
                  "unknown field '" + name + "' of " + planned.type->Name());
         }
-        const auto slot = static_cast<std::size_t>(spec - specs.begin());
+        const auto slot = static_cast<std::size_t>(spec - planned.type->Fields().data());
         planned.setters[slot] = spec->read(Input(value, Child(pending.pointer, name)));
         planned.bases[slot] = 0;
     }

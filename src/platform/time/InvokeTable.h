@@ -33,9 +33,11 @@ public:
     template <typename T>
     static InvokeTable Of(std::initializer_list<std::pair<const char*, void (T::*)()>> methods) {
         InvokeTable table;
-        for (const auto& [name, method] : methods) {
+        // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
+        for (const auto& entry : methods) {
+            const auto method = entry.second;
             table._entries.push_back(
-                {name, [method](Behaviour& b) { (static_cast<T&>(b).*method)(); }});
+                {entry.first, [method](Behaviour& b) { (static_cast<T&>(b).*method)(); }});
         }
         return table;
     }
