@@ -140,6 +140,14 @@ void ContentLoader::RequireObject(const json& value, const std::string& pointer,
     }
 }
 
+void ContentLoader::AddNodes(std::size_t count, const std::string& pointer) const {
+    const std::size_t limit = _library.Limits().maxObjects;
+    if (_plan->nodes.size() + count > limit) {
+        Fail(pointer, "the file builds more than " + std::to_string(limit) +
+                          " objects (prefab contents included)");
+    }
+}
+
 // Structure -----------------------------------------------------------------------------------
 
 void ContentLoader::ReadDocument(const json& document, std::size_t rootCount) {
@@ -178,6 +186,7 @@ void ContentLoader::ReadOwnNode(const json& node, const std::string& pointer, in
         Fail(pointer, "an object needs a \"name\"");
     }
     const int index = static_cast<int>(_plan->nodes.size());
+    AddNodes(1, pointer);
     _plan->nodes.emplace_back().parent = parent;
     ReadPlacement(index, node, pointer);
     if (node.contains("components")) {
@@ -204,6 +213,7 @@ void ContentLoader::ReadInstance(const json& node, const std::string& pointer, i
     std::shared_ptr<const Template> prefab =
         LoadReferenced(prefabInput, prefabInput.ReadString(), true);
     const TemplatePlan& source = prefab->Plan();
+    AddNodes(source.nodes.size(), pointer);
     const int offset = static_cast<int>(_plan->nodes.size());
     for (const PlanNode& copied : source.nodes) {
         PlanNode& inlined = _plan->nodes.emplace_back(copied);
