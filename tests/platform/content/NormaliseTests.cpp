@@ -10,12 +10,7 @@ using ::testing::HasSubstr;
 
 class NormaliseTest : public ContentFixture {
 protected:
-    NormaliseTest() {
-        Write("prefabs/Cup.json", R"({"objects": [{"name": "Cup", "tag": "Coffee",
-          "components": [{"type": "ContentTest::Probe", "fields": {"label": "cup", "other": "Cup/Model"}}],
-          "children": [{"name": "Model", "children": [
-              {"name": "Latte", "active": false}, {"name": "Mocha", "active": false}]}]}]})");
-    }
+    NormaliseTest() { Write("prefabs/Cup.json", kCupPrefab); }
 
     std::string Normalise(const std::string& name) {
         return Platform::NormaliseContentFile(library, name);
