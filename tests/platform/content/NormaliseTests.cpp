@@ -141,6 +141,28 @@ TEST_F(NormaliseTest, PrefabInstancesKeepOnlyWhatDiffersFromThePrefab) {
               board.Find("Cup 1/Models/Latte"));
 }
 
+TEST_F(NormaliseTest, OverridesReachIntoNestedPrefabs) {
+    Write("prefabs/Row.json", R"({"objects": [{"prefab": "prefabs/Cup.json", "name": "Row",
+      "overrides": [{"path": "Model/Latte", "active": true}]}]})");
+    Write("Level.json", R"({"objects": [{"name": "Level", "children": [
+      {"prefab": "prefabs/Row.json", "overrides": [
+        {"path": "Model", "name": "Models", "position": [0, 1, 0]},
+        {"path": "Models/Mocha", "active": true,
+         "components": {}},
+        {"path": "", "components": {"ContentTest::Probe": {"other": "Level/Row/Models/Mocha"}}}]}]}]})");
+
+    const nlohmann::json row = nlohmann::json::parse(NormaliseTwice("prefabs/Row.json"));
+    EXPECT_EQ(row["objects"][0]["overrides"],
+              nlohmann::json::parse(R"([{"path": "Model/Latte", "active": true}])"));
+    const nlohmann::json level = nlohmann::json::parse(NormaliseTwice("Level.json"));
+    EXPECT_EQ(level["objects"][0]["children"][0], nlohmann::json::parse(R"({
+      "prefab": "prefabs/Row.json",
+      "overrides": [
+        {"path": "", "components": {"ContentTest::Probe": {"other": "Level/Row/Models/Mocha"}}},
+        {"path": "Model", "name": "Models", "position": [0.0, 1.0, 0.0]},
+        {"path": "Models/Mocha", "active": true}]})"));
+}
+
 TEST_F(NormaliseTest, WhatOnValidateChangesIsWrittenInsideInstancesToo) {
     Write("prefabs/Switch.json", R"({"objects": [{"name": "Cup",
       "components": [{"type": "ContentTest::ModelSwitch", "fields": {"models": "Cup/Model"}}],
