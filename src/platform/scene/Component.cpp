@@ -10,7 +10,9 @@
 
 namespace Platform {
 
-Transform& Component::GetTransform() const { return _object->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _object->GetTransform();
+}
 
 std::string Component::TypeName() const {
     const char* mangled = typeid(*this).name();
