@@ -33,11 +33,10 @@ public:
     template <typename T>
     static InvokeTable Of(std::initializer_list<std::pair<const char*, void (T::*)()>> methods) {
         InvokeTable table;
-        // Not a structured binding: clang 14 (the fuzz build) cannot capture one in a lambda.
-        for (const auto& entry : methods) {
-            const auto method = entry.second;
+        for (const auto& [name, method] : methods) {
+            // A named capture: clang 14 cannot capture a structured binding.
             table._entries.push_back(
-                {entry.first, [method](Behaviour& b) { (static_cast<T&>(b).*method)(); }});
+                {name, [m = method](Behaviour& b) { (static_cast<T&>(b).*m)(); }});
         }
         return table;
     }
