@@ -303,5 +303,16 @@ TEST_F(BoxLine, QueueWithoutAPlaceForEveryBoxSaysWhichPlaceIsMissing) {
     EXPECT_TRUE(boxLine->boxAtStation);
 }
 
+TEST_F(BoxLine, LineWithoutItsHolderRowSaysSoAndCallsNoBox) {
+    BuildLineLevel({CoffeeType::Latte});
+    boxLine->cupHolderController = nullptr;
+    Platform::LogCapture log;
+    Begin();
+    RunFrames(1.0f);
+    EXPECT_EQ(log.Count("BoxLine' needs its cupHolderController"), 1);
+    EXPECT_FALSE(Box(0).isServed);
+    EXPECT_EQ(boxLine->currentBox, nullptr);
+}
+
 }  // namespace
 }  // namespace Brewline::Testing
