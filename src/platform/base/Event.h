@@ -51,7 +51,8 @@ public:
     template <typename T>
     void Unsubscribe(T* object, void (T::*method)(Args...)) {
         const auto key = MethodKey(method);
-        RemoveWhere([object, &key](const Listener& l) { return l.object == object && l.method == key; });
+        RemoveWhere(
+            [object, &key](const Listener& l) { return l.object == object && l.method == key; });
     }
 
     /// Removes every listener.

@@ -50,10 +50,13 @@ Log::Sink Log::SetSink(Sink sink) {
 }
 
 LogCapture::LogCapture()
-    : _previous(Log::SetSink(
-          [this](LogLevel level, const std::string& text) { _lines.push_back({level, text}); })) {}
+    : _previous(Log::SetSink([this](LogLevel level, const std::string& text) {
+          _lines.push_back({level, text});
+      })) {}
 
-LogCapture::~LogCapture() { Log::SetSink(std::move(_previous)); }
+LogCapture::~LogCapture() {
+    Log::SetSink(std::move(_previous));
+}
 
 std::vector<std::string> LogCapture::Texts() const {
     std::vector<std::string> texts;

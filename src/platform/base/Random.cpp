@@ -18,7 +18,9 @@ const StaticReset resetRandom{"Platform::Random", [] { Random::InitState(kDefaul
 
 }  // namespace
 
-void Random::InitState(std::uint32_t seed) { Source().seed(seed); }
+void Random::InitState(std::uint32_t seed) {
+    Source().seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) {

@@ -10,7 +10,8 @@ public:
     /// Reseeds the source; the same seed gives the same sequence.
     static void InitState(std::uint32_t seed);
 
-    /// A whole number in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+    /// A whole number in [minInclusive, maxExclusive); returns minInclusive when the range is
+    /// empty.
     static int Range(int minInclusive, int maxExclusive);
 
     /// A number in [minInclusive, maxInclusive].

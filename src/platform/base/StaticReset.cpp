@@ -30,6 +30,8 @@ void StaticReset::ResetAll() {
     }
 }
 
-std::size_t StaticReset::Count() { return Entries().size(); }
+std::size_t StaticReset::Count() {
+    return Entries().size();
+}
 
 }  // namespace Platform

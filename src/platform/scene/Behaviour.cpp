@@ -33,15 +33,21 @@ void Behaviour::SetEnabled(bool enabled) {
     }
 }
 
-bool Behaviour::IsActiveAndEnabled() const { return _enabled && Object().ActiveInHierarchy(); }
+bool Behaviour::IsActiveAndEnabled() const {
+    return _enabled && Object().ActiveInHierarchy();
+}
 
 RoutineId Behaviour::StartCoroutine(Routine routine) {
     return Engine::Get().GetScheduler().Start(*this, std::move(routine));
 }
 
-void Behaviour::StopCoroutine(RoutineId id) { Engine::Get().GetScheduler().Stop(id); }
+void Behaviour::StopCoroutine(RoutineId id) {
+    Engine::Get().GetScheduler().Stop(id);
+}
 
-void Behaviour::StopAllCoroutines() { Engine::Get().GetScheduler().StopAll(*this); }
+void Behaviour::StopAllCoroutines() {
+    Engine::Get().GetScheduler().StopAll(*this);
+}
 
 const InvokeTable& Behaviour::Invokables() const {
     static const InvokeTable none;
@@ -69,7 +75,9 @@ void Behaviour::CancelInvoke(std::string_view method) {
     Engine::Get().GetScheduler().CancelInvoke(*this, method);
 }
 
-void Behaviour::CancelInvoke() { Engine::Get().GetScheduler().CancelInvokes(*this); }
+void Behaviour::CancelInvoke() {
+    Engine::Get().GetScheduler().CancelInvokes(*this);
+}
 
 bool Behaviour::IsInvoking(std::string_view method) const {
     return Engine::Get().GetScheduler().IsInvoking(*this, method);

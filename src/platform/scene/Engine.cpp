@@ -45,7 +45,9 @@ Engine::~Engine() {
     g_current = nullptr;
 }
 
-Engine* Engine::Current() { return g_current; }
+Engine* Engine::Current() {
+    return g_current;
+}
 
 Engine& Engine::Get() {
     assert(g_current && "no Platform::Engine exists: create one before using scenes or behaviours");
@@ -91,7 +93,9 @@ Scene& Engine::ActiveScene() const {
     return *_active;
 }
 
-void Engine::SetActiveScene(Scene& scene) { _active = &scene; }
+void Engine::SetActiveScene(Scene& scene) {
+    _active = &scene;
+}
 
 Scene* Engine::FindScene(std::string_view name) const {
     for (const auto& scene : _scenes) {
@@ -140,7 +144,8 @@ void Engine::DontDestroyOnLoad(SceneObject& root) {
 }
 
 SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
-    return parent ? parent->CreateChild(std::move(name)) : ActiveScene().CreateObject(std::move(name));
+    return parent ? parent->CreateChild(std::move(name))
+                  : ActiveScene().CreateObject(std::move(name));
 }
 
 // Destruction ---------------------------------------------------------------------------------
@@ -153,7 +158,9 @@ void Engine::Destroy(SceneObject& object) {
     _destroyObjects.emplace_back(object);
 }
 
-void Engine::Destroy(Component& component) { _destroyComponents.emplace_back(component); }
+void Engine::Destroy(Component& component) {
+    _destroyComponents.emplace_back(component);
+}
 
 void Engine::DestroyImmediate(SceneObject& object) {
     Ref<SceneObject> alive(object);
@@ -216,7 +223,8 @@ void Engine::DisableSubtree(SceneObject& root) {
     std::vector<Ref<Behaviour>> behaviours;
     root.Visit(false, [&behaviours](const SceneObject& o) {
         for (const auto& component : o._components) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get()); behaviour && behaviour->_awake) {
+            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+                behaviour && behaviour->_awake) {
                 behaviours.emplace_back(*behaviour);
             }
         }
@@ -255,7 +263,9 @@ void Engine::DestroyBehaviour(Behaviour& behaviour) {
 
 // Lifecycle -------------------------------------------------------------------------------------
 
-Engine::ActivationBatch::ActivationBatch(Engine& engine) : _engine(engine) { ++_engine._batchDepth; }
+Engine::ActivationBatch::ActivationBatch(Engine& engine) : _engine(engine) {
+    ++_engine._batchDepth;
+}
 
 Engine::ActivationBatch::~ActivationBatch() {
     if (--_engine._batchDepth == 0) {
@@ -275,11 +285,12 @@ void Engine::FlushAwakeRequests() {
         // Taken out first: an Awake that instantiates more runs that batch to its end at once.
         std::vector<Ref<Behaviour>> batch;
         batch.swap(_pendingAwake);
-        std::stable_sort(batch.begin(), batch.end(), [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
-            const Behaviour* x = a.Get();
-            const Behaviour* y = b.Get();
-            return x && y && x->ExecutionOrder() < y->ExecutionOrder();
-        });
+        std::stable_sort(batch.begin(), batch.end(),
+                         [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+                             const Behaviour* x = a.Get();
+                             const Behaviour* y = b.Get();
+                             return x && y && x->ExecutionOrder() < y->ExecutionOrder();
+                         });
         for (const Ref<Behaviour>& ref : batch) {
             if (Behaviour* behaviour = ref.Get()) {
                 AwakeAndEnable(*behaviour);
@@ -362,9 +373,10 @@ void Engine::Register(Behaviour& behaviour) {
 void Engine::Unregister(Behaviour& behaviour) {
     behaviour._registered = false;
     // Binary search while the list is sorted and whole; during a pass it may hold nulls.
-    auto at = _behavioursNeedCompaction
-                  ? std::find(_behaviours.begin(), _behaviours.end(), &behaviour)
-                  : std::lower_bound(_behaviours.begin(), _behaviours.end(), &behaviour, UpdateOrderLess);
+    auto at =
+        _behavioursNeedCompaction
+            ? std::find(_behaviours.begin(), _behaviours.end(), &behaviour)
+            : std::lower_bound(_behaviours.begin(), _behaviours.end(), &behaviour, UpdateOrderLess);
     if (at != _behaviours.end() && *at == &behaviour) {
         if (_inUpdatePass) {
             *at = nullptr;  // skipped by the pass, removed after it

@@ -16,13 +16,15 @@ SceneObject* Scene::Find(std::string_view path) const {
     const std::string_view rootName = path.substr(0, slash);
     for (const auto& root : _roots) {
         if (root->Name() == rootName) {
-            return slash == std::string_view::npos ? root.get() : root->Find(path.substr(slash + 1));
+            return slash == std::string_view::npos ? root.get()
+                                                   : root->Find(path.substr(slash + 1));
         }
     }
     return nullptr;
 }
 
-void Scene::Visit(bool includeInactive, const std::function<void(const SceneObject&)>& visit) const {
+void Scene::Visit(bool includeInactive,
+                  const std::function<void(const SceneObject&)>& visit) const {
     for (std::size_t i = 0; i < _roots.size(); ++i) {
         _roots[i]->Visit(includeInactive, visit);
     }

@@ -78,11 +78,14 @@ int SceneObject::SiblingIndex() const {
 void SceneObject::SetSiblingIndex(int index) {
     auto& siblings = SiblingList();
     auto self = DetachFromParent();
-    const auto at = std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(siblings.size()));
+    const auto at =
+        std::clamp<std::ptrdiff_t>(index, 0, static_cast<std::ptrdiff_t>(siblings.size()));
     siblings.insert(siblings.begin() + at, std::move(self));
 }
 
-void SceneObject::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
+void SceneObject::SetAsLastSibling() {
+    SetSiblingIndex(static_cast<int>(SiblingList().size()));
+}
 
 bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
     for (const SceneObject* o = this; o; o = o->_parent) {
@@ -104,7 +107,8 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
-    assert((!parent || !parent->IsChildOf(*this)) && "SetParent: an object cannot go under its own subtree");
+    assert((!parent || !parent->IsChildOf(*this)) &&
+           "SetParent: an object cannot go under its own subtree");
     if (parent == _parent) {
         return;
     }
@@ -209,4 +213,3 @@ bool SceneObject::VisitWhile(bool includeInactive,
 }
 
 }  // namespace Platform
-

@@ -153,7 +153,8 @@ private:
         }
     }
     // Stops early when `visit` returns false; returns false if it stopped.
-    bool VisitWhile(bool includeInactive, const std::function<bool(const SceneObject&)>& visit) const;
+    bool VisitWhile(bool includeInactive,
+                    const std::function<bool(const SceneObject&)>& visit) const;
 
     std::unique_ptr<SceneObject> DetachFromParent();
     void AssignScene(Scene& scene);

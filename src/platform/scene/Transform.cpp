@@ -59,8 +59,8 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 void Transform::RotateLocal(const glm::vec3& localAxis, float degrees) {
-    _localRotation =
-        glm::normalize(_localRotation * glm::angleAxis(glm::radians(degrees), glm::normalize(localAxis)));
+    _localRotation = glm::normalize(
+        _localRotation * glm::angleAxis(glm::radians(degrees), glm::normalize(localAxis)));
 }
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
@@ -113,7 +113,8 @@ glm::vec3 Transform::ToEulerDegrees(const glm::quat& rotation) {
         // Gimbal lock: yaw and roll share one axis; put it all in yaw.
         y = std::atan2(-m[0][2], m[0][0]);
     }
-    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)), WrapDegrees(glm::degrees(z))};
+    return {WrapDegrees(glm::degrees(x)), WrapDegrees(glm::degrees(y)),
+            WrapDegrees(glm::degrees(z))};
 }
 
 void Transform::SetWorldPlacement(const glm::vec3& position, const glm::quat& rotation,

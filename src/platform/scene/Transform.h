@@ -62,7 +62,9 @@ public:
 
     [[nodiscard]] glm::mat4 LocalMatrix() const;
     [[nodiscard]] glm::mat4 LocalToWorldMatrix() const;
-    [[nodiscard]] glm::mat4 WorldToLocalMatrix() const { return glm::inverse(LocalToWorldMatrix()); }
+    [[nodiscard]] glm::mat4 WorldToLocalMatrix() const {
+        return glm::inverse(LocalToWorldMatrix());
+    }
     [[nodiscard]] glm::vec3 TransformPoint(const glm::vec3& local) const;
     [[nodiscard]] glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
     [[nodiscard]] glm::vec3 TransformDirection(const glm::vec3& local) const {

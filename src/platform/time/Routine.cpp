@@ -68,7 +68,8 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
 }
 
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
-    Suspend(h, {RoutineWait::Kind::UnscaledUntil, Time::UnscaledNow() + seconds, Time::FrameCount()});
+    Suspend(h,
+            {RoutineWait::Kind::UnscaledUntil, Time::UnscaledNow() + seconds, Time::FrameCount()});
 }
 
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {

@@ -10,7 +10,7 @@ namespace Platform {
 struct RoutineWait {
     enum class Kind { None, NextFrame, ScaledUntil, UnscaledUntil };
     Kind kind = Kind::None;
-    double until = 0.0;         // for the timed kinds: Time::Now() / UnscaledNow() to reach
+    double until = 0.0;           // for the timed kinds: Time::Now() / UnscaledNow() to reach
     std::int64_t afterFrame = 0;  // for NextFrame: resume in a later frame than this
 };
 

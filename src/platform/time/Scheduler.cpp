@@ -11,7 +11,7 @@ struct Scheduler::RoutineEntry {
     RoutineId id;
     const Behaviour* owner;
     Routine root;
-    int running = 0;           // nested resumes in progress (a routine starting another)
+    int running = 0;  // nested resumes in progress (a routine starting another)
     bool stopRequested = false;
     bool finished = false;
 };
@@ -86,8 +86,9 @@ int Scheduler::RunningCount(const Behaviour& owner) const {
 
 void Scheduler::Invoke(Behaviour& owner, const InvokeTable::Entry& entry, float delay,
                        float repeatRate) {
-    InvokeEntry invoke{Ref<Behaviour>(owner), &entry, Time::Now() + std::max(0.0f, delay),
-                       repeatRate, _nextInvokeSequence++, false};
+    InvokeEntry invoke{
+        Ref<Behaviour>(owner), &entry, Time::Now() + std::max(0.0f, delay), repeatRate,
+        _nextInvokeSequence++, false};
     (_inPass ? _invokesAddedDuringPass : _invokes).push_back(std::move(invoke));
 }
 

@@ -26,15 +26,33 @@ const StaticReset resetTime{"Platform::Time", [] { Time::Reset(); }};
 
 }  // namespace
 
-float Time::DeltaTime() { return TheClock().deltaTime; }
-float Time::UnscaledDeltaTime() { return TheClock().unscaledDeltaTime; }
-double Time::Now() { return TheClock().now; }
-double Time::UnscaledNow() { return TheClock().unscaledNow; }
-std::int64_t Time::FrameCount() { return TheClock().frameCount; }
-float Time::TimeScale() { return TheClock().timeScale; }
-void Time::SetTimeScale(float scale) { TheClock().timeScale = std::max(0.0f, scale); }
-float Time::MaximumDeltaTime() { return TheClock().maximumDeltaTime; }
-void Time::SetMaximumDeltaTime(float seconds) { TheClock().maximumDeltaTime = std::max(0.0f, seconds); }
+float Time::DeltaTime() {
+    return TheClock().deltaTime;
+}
+float Time::UnscaledDeltaTime() {
+    return TheClock().unscaledDeltaTime;
+}
+double Time::Now() {
+    return TheClock().now;
+}
+double Time::UnscaledNow() {
+    return TheClock().unscaledNow;
+}
+std::int64_t Time::FrameCount() {
+    return TheClock().frameCount;
+}
+float Time::TimeScale() {
+    return TheClock().timeScale;
+}
+void Time::SetTimeScale(float scale) {
+    TheClock().timeScale = std::max(0.0f, scale);
+}
+float Time::MaximumDeltaTime() {
+    return TheClock().maximumDeltaTime;
+}
+void Time::SetMaximumDeltaTime(float seconds) {
+    TheClock().maximumDeltaTime = std::max(0.0f, seconds);
+}
 
 void Time::Advance(float unscaledSeconds) {
     Clock& c = TheClock();
@@ -45,6 +63,8 @@ void Time::Advance(float unscaledSeconds) {
     ++c.frameCount;
 }
 
-void Time::Reset() { TheClock() = Clock{}; }
+void Time::Reset() {
+    TheClock() = Clock{};
+}
 
 }  // namespace Platform

@@ -1,0 +1,180 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "platform/base/Application.h"
+#include "platform/scene/Engine.h"
+#include "support/Probe.h"
+
+using Platform::Engine;
+using ::testing::ElementsAre;
+using Testing::Probe;
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class LifecycleTest : public ::testing::Test {
+protected:
+    std::vector<std::string> journal;  // outlives the engine, whose shutdown still writes to it
+    Engine engine;
+};
+
+TEST_F(LifecycleTest, AwakeThenOnEnableAtOnceThenStartBeforeFirstUpdateNextFrame) {
+    engine.CreateObject("A").AddComponent<Probe>(journal, "a");
+    EXPECT_THAT(journal, ElementsAre("a.Awake", "a.OnEnable"));
+
+    engine.Step(kFrame);
+    EXPECT_THAT(journal,
+                ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
+
+    journal.clear();
+    engine.Step(kFrame);
+    EXPECT_THAT(journal, ElementsAre("a.Update", "a.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, ExecutionOrderRulesAwakeOfOneBatchAndEveryUpdate) {
+    Platform::SceneObject& root = engine.CreateObject("Root");
+    {
+        Engine::ActivationBatch batch(engine);
+        root.AddComponent<Probe>(journal, "zero", 0);
+        root.CreateChild("Child").AddComponent<Probe>(journal, "framework", -5);
+        root.AddComponent<Probe>(journal, "late", 10);
+        EXPECT_TRUE(journal.empty()) << "a batch holds Awake until it ends";
+    }
+    EXPECT_THAT(journal, ElementsAre("framework.Awake", "framework.OnEnable", "zero.Awake",
+                                     "zero.OnEnable", "late.Awake", "late.OnEnable"));
+    journal.clear();
+    engine.Step(kFrame);
+    journal.clear();
+    engine.Step(kFrame);
+    EXPECT_THAT(journal, ElementsAre("framework.Update", "zero.Update", "late.Update",
+                                     "framework.LateUpdate", "zero.LateUpdate", "late.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, InactiveObjectGetsAwakeOnlyWhenFirstActivated) {
+    Platform::SceneObject& parent = engine.CreateObject("Parent");
+    parent.SetActive(false);
+    Platform::SceneObject& child = parent.CreateChild("Child");
+    auto& probe = child.AddComponent<Probe>(journal, "c");
+    engine.Step(kFrame);
+    EXPECT_TRUE(journal.empty());
+    EXPECT_FALSE(probe.IsAwake());
+
+    parent.SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("c.Awake", "c.OnEnable"));
+
+    parent.SetActive(false);
+    parent.SetActive(true);
+    EXPECT_THAT(journal, ElementsAre("c.Awake", "c.OnEnable", "c.OnDisable", "c.OnEnable"))
+        << "Awake runs once; later activations only enable";
+}
+
+TEST_F(LifecycleTest, DisabledBehaviourIsAwokenButNotEnabledOrStarted) {
+    Platform::SceneObject& object = engine.CreateObject("A");
+    object.SetActive(false);
+    auto& probe = object.AddComponent<Probe>(journal, "a");
+    probe.SetEnabled(false);
+    object.SetActive(true);
+    engine.Step(kFrame);
+    EXPECT_THAT(journal, ElementsAre("a.Awake"));
+
+    probe.SetEnabled(true);
+    engine.Step(kFrame);
+    EXPECT_THAT(journal,
+                ElementsAre("a.Awake", "a.OnEnable", "a.Start", "a.Update", "a.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtTheEndOfTheFrame) {
+    struct Destroyer : Platform::Behaviour {
+        Platform::SceneObject* victim = nullptr;
+        bool victimExistedAfterRequest = false;
+        void Update() override {
+            if (victim) {
+                Engine::Get().Destroy(*victim);
+                victimExistedAfterRequest = victim->IsDestroyPending();
+                victim = nullptr;
+            }
+        }
+    };
+    Platform::SceneObject& victim = engine.CreateObject("Victim");
+    victim.AddComponent<Probe>(journal, "v", 5);  // updates after the destroyer
+    auto& destroyer = engine.CreateObject("Destroyer").AddComponent<Destroyer>();
+    destroyer.victim = &victim;
+    journal.clear();
+
+    engine.Step(kFrame);
+    EXPECT_TRUE(destroyer.victimExistedAfterRequest);
+    EXPECT_THAT(journal,
+                ElementsAre("v.Start", "v.Update", "v.LateUpdate", "v.OnDisable", "v.OnDestroy"));
+    EXPECT_EQ(engine.ActiveScene().Find("Victim"), nullptr);
+}
+
+TEST_F(LifecycleTest, DestroyImmediateTakesEffectAtOnceWithChildren) {
+    Platform::SceneObject& parent = engine.CreateObject("Parent");
+    parent.CreateChild("Child").AddComponent<Probe>(journal, "c");
+    journal.clear();
+    Platform::Ref<Platform::SceneObject> ref(parent);
+
+    engine.DestroyImmediate(parent);
+    EXPECT_THAT(journal, ElementsAre("c.OnDisable", "c.OnDestroy"));
+    EXPECT_FALSE(ref.IsAlive());
+    EXPECT_TRUE(engine.ActiveScene().Roots().empty());
+}
+
+TEST_F(LifecycleTest, OnDestroyIsNotCalledForNeverAwokenBehaviours) {
+    Platform::SceneObject& object = engine.CreateObject("Sleeping");
+    object.SetActive(false);
+    object.AddComponent<Probe>(journal, "s");
+    engine.DestroyImmediate(object);
+    EXPECT_TRUE(journal.empty());
+}
+
+TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsNextFrame) {
+    struct Spawner : Platform::Behaviour {
+        std::vector<std::string>* journal = nullptr;
+        bool spawned = false;
+        void Update() override {
+            if (!spawned) {
+                spawned = true;
+                Object().AddComponent<Probe>(*journal, "late");
+            }
+        }
+    };
+    auto& spawner = engine.CreateObject("S").AddComponent<Spawner>();
+    spawner.journal = &journal;
+    engine.Step(kFrame);
+    EXPECT_THAT(journal, ElementsAre("late.Awake", "late.OnEnable"))
+        << "no Update or LateUpdate before its Start";
+    journal.clear();
+    engine.Step(kFrame);
+    EXPECT_THAT(journal, ElementsAre("late.Start", "late.Update", "late.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, ApplicationPauseReachesEveryAwakeBehaviour) {
+    engine.CreateObject("A").AddComponent<Probe>(journal, "a");
+    Platform::SceneObject& off = engine.CreateObject("Off");
+    off.SetActive(false);
+    off.AddComponent<Probe>(journal, "never-awoken");
+    journal.clear();
+    Platform::Application::NotifyPause(true);
+    Platform::Application::NotifyPause(false);
+    EXPECT_THAT(journal, ElementsAre("a.Pause", "a.Resume"));
+    EXPECT_FALSE(Platform::Application::IsPaused());
+}
+
+TEST(EngineShutdown, DestroysEveryScenePersistentOneIncluded) {
+    std::vector<std::string> journal;
+    {
+        Engine engine;
+        Platform::SceneObject& manager = engine.CreateObject("Manager");
+        engine.DontDestroyOnLoad(manager);
+        manager.AddComponent<Probe>(journal, "m");
+        engine.CreateObject("Level").AddComponent<Probe>(journal, "l");
+        EXPECT_EQ(&manager.GetScene(), &engine.PersistentScene());
+    }
+    EXPECT_THAT(journal, ElementsAre("m.Awake", "m.OnEnable", "l.Awake", "l.OnEnable",
+                                     "l.OnDisable", "l.OnDestroy", "m.OnDisable", "m.OnDestroy"));
+    EXPECT_EQ(Engine::Current(), nullptr);
+}
+
+}  // namespace
