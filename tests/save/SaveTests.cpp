@@ -213,7 +213,7 @@ TEST_F(SaveTest, AStoredArrayComesBackWithItsStoredLength) {
     EXPECT_EQ(LevelManager::completedHardLevels.size(), 100u);
 }
 
-TEST_F(SaveTest, AValueOfAnotherTypeStopsTheLoadAtItsRecord) {
+TEST_F(SaveTest, AValueOfAnotherTypeFailsTheLoadBeforeAnyFieldChanges) {
     Trellis::Save::SaveGame({
         Trellis::SaveData(FieldNamed("Trellis::LevelManager", "CoffeeIndex"), std::int32_t{7}),
         Trellis::SaveData(FieldNamed("Trellis::LevelManager", "LevelIndex"), 2.5f),
@@ -221,10 +221,18 @@ TEST_F(SaveTest, AValueOfAnotherTypeStopsTheLoadAtItsRecord) {
     });
     Platform::StaticReset::ResetAll();
 
-    EXPECT_THROW(Trellis::Save::Load(), Trellis::SaveError);
-    EXPECT_EQ(LevelManager::CoffeeIndex, 7);
+    try {
+        Trellis::Save::Load();
+        FAIL() << "a float loaded into an int32 field";
+    } catch (const Trellis::SaveError& error) {
+        const std::string message = error.what();
+        EXPECT_NE(message.find(savePath.string()), std::string::npos) << message;
+        EXPECT_NE(message.find("Trellis::LevelManager.LevelIndex"), std::string::npos) << message;
+    }
+    EXPECT_EQ(LevelManager::CoffeeIndex, 0);
     EXPECT_EQ(LevelManager::LevelIndex, 0);
     EXPECT_EQ(Trellis::MultiStageLevel::StageIndex, 0);
+    EXPECT_TRUE(LevelManager::completedHardLevels.empty());
 }
 
 struct DeleteCase {
