@@ -18,8 +18,8 @@ const Platform::Template& LevelManagerMulti::TemplateAt(
     }
     const auto position = static_cast<std::size_t>(index) % list.size();
     if (index < 0 || !list[position]) {
-        throw std::logic_error("LevelManagerMulti on \"" + Object().Path() + "\": " +
-                               std::string(listName) + " has no template at " +
+        throw std::logic_error("LevelManagerMulti on \"" + Object().Path() +
+                               "\": " + std::string(listName) + " has no template at " +
                                std::to_string(index) + " (it has " + std::to_string(list.size()) +
                                ")");
     }

@@ -133,15 +133,15 @@ TEST(EnumerableExtensions, AnActionThatThrowsEndsTheWalk) {
     std::vector<int> seen;
     const std::vector<int> numbers{1, 2, 3};
 
-    EXPECT_THROW(Trellis::Extension::EnumerableExtensions::ForEach(numbers,
-                                                                   [&](int n) {
-                                                                       seen.push_back(n);
-                                                                       if (n == 2) {
-                                                                           throw std::runtime_error(
-                                                                               "stop");
-                                                                       }
-                                                                   }),
-                 std::runtime_error);
+    EXPECT_THROW(
+        Trellis::Extension::EnumerableExtensions::ForEach(numbers,
+                                                          [&](int n) {
+                                                              seen.push_back(n);
+                                                              if (n == 2) {
+                                                                  throw std::runtime_error("stop");
+                                                              }
+                                                          }),
+        std::runtime_error);
     EXPECT_THAT(seen, ElementsAre(1, 2));
 }
 

@@ -9,10 +9,10 @@
 #include "core/Game.h"
 #include "levels/LevelManagerMulti.h"
 #include "levels/MultiStageLevel.h"
+#include "platform/base/StaticReset.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/PlatformComponents.h"
 #include "platform/scene/Engine.h"
-#include "platform/base/StaticReset.h"
 #include "platform/scene/SceneObject.h"
 #include "save/Save.h"
 #include "support/DataFolder.h"
@@ -42,7 +42,8 @@ protected:
     }
 
     static std::string CurrentLevelName() {
-        const auto& manager = dynamic_cast<const Trellis::LevelManagerMulti&>(LevelManager::Instance());
+        const auto& manager =
+            dynamic_cast<const Trellis::LevelManagerMulti&>(LevelManager::Instance());
         return manager._currentLevel ? manager._currentLevel->Object().Name() : "";
     }
 

@@ -45,7 +45,7 @@ TEST_F(LevelManagerTest, TheLoopListIsIndexedByLevelIndexModuloItsLength) {
     auto& manager =
         world.AddManager(world.StagelessList("Start", 10), world.StagelessList("Loop", 7));
     const std::vector<std::pair<int, std::string>> cases{
-        {0, "Start 0"}, {9, "Start 9"},  {10, "Loop 3"}, {11, "Loop 4"},
+        {0, "Start 0"}, {9, "Start 9"}, {10, "Loop 3"}, {11, "Loop 4"},
         {13, "Loop 6"}, {14, "Loop 0"}, {20, "Loop 6"}, {21, "Loop 0"},
     };
     for (const auto& [index, expected] : cases) {
@@ -53,14 +53,14 @@ TEST_F(LevelManagerTest, TheLoopListIsIndexedByLevelIndexModuloItsLength) {
         LevelManager::LevelIndex = index;
         manager.Build();
         EXPECT_EQ(Testing::LevelWorld::CurrentLevelName(manager), expected);
-        EXPECT_EQ(manager._currentLevel->Object().Parent(),
-                  &manager.Object());
+        EXPECT_EQ(manager._currentLevel->Object().Parent(), &manager.Object());
     }
 }
 
 TEST_F(LevelManagerTest, RestartRebuildsTheSameTemplateAndTheOldLevelGoesAtTheEndOfTheFrame) {
-    auto& manager = world.AddManager(world.StagelessList("Start", 3), world.StagelessList("Loop", 2),
-                                     world.StagelessList("Hard", 2));
+    auto& manager =
+        world.AddManager(world.StagelessList("Start", 3), world.StagelessList("Loop", 2),
+                         world.StagelessList("Hard", 2));
     LevelManager::LevelIndex = 1;
     manager.Build();
     const Trellis::Level* first = manager._currentLevel.Get();
@@ -84,7 +84,8 @@ TEST_F(LevelManagerTest, RestartRebuildsTheSameTemplateAndTheOldLevelGoesAtTheEn
 }
 
 TEST_F(LevelManagerTest, NextLevelBuildsWhatTheAdvancedIndexSelects) {
-    auto& manager = world.AddManager(world.StagelessList("Start", 2), world.StagelessList("Loop", 3));
+    auto& manager =
+        world.AddManager(world.StagelessList("Start", 2), world.StagelessList("Loop", 3));
     LevelManager::LevelIndex = 1;
     manager.Build();
 
@@ -138,7 +139,8 @@ TEST_F(LevelManagerTest, AStagelessLevelsConfigureLeavesProgressAsItIs) {
 }
 
 TEST_F(LevelManagerTest, ATemplateThatCannotBeChosenIsAClearErrorAndBuildsNothing) {
-    auto& manager = world.AddManager(world.StagelessList("Start", 2), {}, world.StagelessList("Hard", 1));
+    auto& manager =
+        world.AddManager(world.StagelessList("Start", 2), {}, world.StagelessList("Hard", 1));
     world.Write("levels/Bare.json", R"({"objects": [{"name": "Bare"}]})");
     auto& noLevel = world.AddManager({world.library.LoadTemplate("levels/Bare.json")}, {});
     struct Case {
@@ -199,9 +201,8 @@ TEST_F(LevelManagerTest, CompletionAndFailureAreNotRepeatedInTheirOwnState) {
     EXPECT_EQ(LevelManager::LevelIndex, 2);
 
     int failures = 0;
-    Trellis::Core::Game::OnStateChanged.Subscribe([&](GameStateEnum s) {
-        failures += s == GameStateEnum::LevelFail ? 1 : 0;
-    });
+    Trellis::Core::Game::OnStateChanged.Subscribe(
+        [&](GameStateEnum s) { failures += s == GameStateEnum::LevelFail ? 1 : 0; });
     manager.LevelFail();
     manager.LevelFail();
     EXPECT_EQ(failures, 1);

@@ -50,8 +50,8 @@ struct RetiredOwner : Platform::Behaviour {
 
 namespace {
 
-using Trellis::SaveValue;
 using Trellis::LevelManager;
+using Trellis::SaveValue;
 
 const Trellis::SaveFields<Brewline::GameOwner> gameFields{
     Trellis::Saved(Brewline::GameOwner::marked, "marked", {5})};
@@ -59,8 +59,8 @@ const Trellis::SaveFields<Trellis::UI::ScreenOwner> screenFields{
     Trellis::Saved(Trellis::UI::ScreenOwner::marked, "marked", {5})};
 const Trellis::SaveFields<Trellis::PlainOwner> plainFields{
     Trellis::Saved(Trellis::PlainOwner::marked, "marked", {5})};
-const Trellis::SaveFields<Trellis::RetiredOwner> retiredFields{
-    Trellis::Saved(Trellis::RetiredOwner::retired, "retired", {5}, Trellis::DeprecatedSaveAttribute{})};
+const Trellis::SaveFields<Trellis::RetiredOwner> retiredFields{Trellis::Saved(
+    Trellis::RetiredOwner::retired, "retired", {5}, Trellis::DeprecatedSaveAttribute{})};
 
 struct ExpectedField {
     std::string owner;
@@ -146,7 +146,8 @@ std::vector<std::uint8_t> ReadBytes(const std::filesystem::path& path) {
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 class SaveTest : public ::testing::Test {
@@ -186,8 +187,8 @@ TEST_F(SaveTest, SaveThenLoadInAFreshProcessRestoresEveryFieldExactly) {
 }
 
 TEST_F(SaveTest, AnOlderFileLeavesMissingScalarsAsTheyWereAndGivesMissingArraysTheirDefaults) {
-    Trellis::Save::SaveGame({Trellis::SaveData(FieldNamed("Trellis::LevelManager", "LevelIndex"),
-                                               std::int32_t{12})});
+    Trellis::Save::SaveGame(
+        {Trellis::SaveData(FieldNamed("Trellis::LevelManager", "LevelIndex"), std::int32_t{12})});
     Platform::StaticReset::ResetAll();
     Trellis::CurrencyManager::_balance = 55.0;
 
@@ -302,7 +303,8 @@ TEST_F(SaveTest, OwnersOutsideTheFrameworkOrNotBehavioursAreNeverSavedLoadedOrDe
     EXPECT_EQ(Trellis::UI::ScreenOwner::marked, 1);
     EXPECT_EQ(Trellis::PlainOwner::marked, 1);
     EXPECT_EQ(LiveFields().size(), 17u);
-    for (const char* owner : {"Brewline::GameOwner", "Trellis::UI::ScreenOwner", "Trellis::PlainOwner"}) {
+    for (const char* owner :
+         {"Brewline::GameOwner", "Trellis::UI::ScreenOwner", "Trellis::PlainOwner"}) {
         EXPECT_EQ(Trellis::SaveAttributeFinder::Resolve(owner, "marked"), nullptr) << owner;
     }
     const std::string bytes(reinterpret_cast<const char*>(ReadBytes(savePath).data()),
@@ -312,8 +314,8 @@ TEST_F(SaveTest, OwnersOutsideTheFrameworkOrNotBehavioursAreNeverSavedLoadedOrDe
 }
 
 TEST_F(SaveTest, ARetiredFieldIsAssignedFromAnOlderFileOnceAndThenDropsOut) {
-    Trellis::Save::SaveGame({Trellis::SaveData(FieldNamed("Trellis::RetiredOwner", "retired"),
-                                               std::int32_t{42})});
+    Trellis::Save::SaveGame(
+        {Trellis::SaveData(FieldNamed("Trellis::RetiredOwner", "retired"), std::int32_t{42})});
     Trellis::Save::Load();
     EXPECT_EQ(Trellis::RetiredOwner::retired, 42);
 
@@ -349,7 +351,8 @@ TEST_F(SaveTest, ADefaultThatDoesNotConvertGivesTheZeroValue) {
     std::vector<float> floats{1.0f};
     const Trellis::SaveOwner owner{"Trellis::Scratch", typeid(int), true};
     const Trellis::SaveField tooWide(owner, Trellis::Saved(narrow, "narrow", {300}));
-    const Trellis::SaveField wrongArray(owner, Trellis::Saved(floats, "floats", {std::vector<std::int32_t>{1}}));
+    const Trellis::SaveField wrongArray(
+        owner, Trellis::Saved(floats, "floats", {std::vector<std::int32_t>{1}}));
     Platform::LogCapture log;
 
     Trellis::SaveAttributeFinder::SetDefaultValue(tooWide);
@@ -365,7 +368,8 @@ TEST(SaveValueConversion, IntegersBecomeTheFieldsNumericTypeWhenTheyFit) {
     using Trellis::SaveValueType;
     EXPECT_TRUE(*ConvertTo(std::int32_t{0}, SaveValueType::Double) == SaveValue{0.0});
     EXPECT_TRUE(*ConvertTo(std::int32_t{0}, SaveValueType::UInt32) == SaveValue{std::uint32_t{0}});
-    EXPECT_TRUE(*ConvertTo(std::int32_t{255}, SaveValueType::UInt8) == SaveValue{std::uint8_t{255}});
+    EXPECT_TRUE(*ConvertTo(std::int32_t{255}, SaveValueType::UInt8) ==
+                SaveValue{std::uint8_t{255}});
     EXPECT_FALSE(ConvertTo(std::int32_t{-1}, SaveValueType::UInt32));
     EXPECT_FALSE(ConvertTo(std::int32_t{256}, SaveValueType::UInt8));
     EXPECT_FALSE(ConvertTo(std::int32_t{1}, SaveValueType::Bool));
@@ -386,7 +390,9 @@ struct Damage {
     const char* reason;
 };
 
-void PrintTo(const Damage& d, std::ostream* os) { *os << d.name; }
+void PrintTo(const Damage& d, std::ostream* os) {
+    *os << d.name;
+}
 
 std::vector<std::uint8_t> Reframed(const nlohmann::json& body) {
     return Trellis::SaveFile::Frame(nlohmann::json::to_cbor(body));
@@ -418,10 +424,15 @@ const Damage kDamages[] = {
          return b;
      },
      "format version 2"},
-    {"not CBOR", [](std::vector<std::uint8_t>) { return Trellis::SaveFile::Frame(std::vector<std::uint8_t>{0xFF, 0x00}); },
+    {"not CBOR",
+     [](std::vector<std::uint8_t>) {
+         return Trellis::SaveFile::Frame(std::vector<std::uint8_t>{0xFF, 0x00});
+     },
      "CBOR"},
     {"not an array",
-     [](std::vector<std::uint8_t>) { return Reframed({{"class", "Trellis::LevelManager"}}); },
+     [](std::vector<std::uint8_t>) {
+         return Reframed({{"class", "Trellis::LevelManager"}});
+     },
      "not an array of records"},
     {"unknown field",
      [](std::vector<std::uint8_t>) {
@@ -461,8 +472,10 @@ TEST_P(DamagedSaveTest, FailsBeforeAssigningAnythingAndNamesTheFileAndTheFault) 
         Trellis::Save::Load();
         FAIL() << "the damaged file loaded";
     } catch (const Trellis::SaveError& error) {
-        EXPECT_NE(std::string(error.what()).find(savePath.string()), std::string::npos) << error.what();
-        EXPECT_NE(std::string(error.what()).find(GetParam().reason), std::string::npos) << error.what();
+        EXPECT_NE(std::string(error.what()).find(savePath.string()), std::string::npos)
+            << error.what();
+        EXPECT_NE(std::string(error.what()).find(GetParam().reason), std::string::npos)
+            << error.what();
     }
     EXPECT_EQ(LevelManager::LevelIndex, 3);
     EXPECT_FALSE(Trellis::AudioManager::AudioEnabled);

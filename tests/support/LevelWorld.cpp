@@ -39,9 +39,10 @@ std::shared_ptr<const Platform::Template> LevelWorld::MultiStage(const std::stri
             comma + R"({"name": ")" + stage + R"(", "components": [{"type": "Trellis::Stage"}]})";
     }
     const std::string file = "levels/" + name + ".json";
-    Write(file, R"({"objects": [{"name": ")" + name +
-                    R"(", "components": [{"type": "Trellis::MultiStageLevel", "fields": {"_stages": [)" +
-                    stages + R"(]}}], "children": [)" + children + "]}]}");
+    Write(file,
+          R"({"objects": [{"name": ")" + name +
+              R"(", "components": [{"type": "Trellis::MultiStageLevel", "fields": {"_stages": [)" +
+              stages + R"(]}}], "children": [)" + children + "]}]}");
     return library.LoadTemplate(file);
 }
 
@@ -54,7 +55,7 @@ Templates LevelWorld::StagelessList(const std::string& prefix, int count) {
 }
 
 Trellis::LevelManagerMulti& LevelWorld::AddManager(Templates starting, Templates loop,
-                                                    Templates hard) {
+                                                   Templates hard) {
     auto& manager = engine.CreateObject("Levels").AddComponent<Trellis::LevelManagerMulti>();
     manager._startingLevels = std::move(starting);
     manager._loopLevels = std::move(loop);
