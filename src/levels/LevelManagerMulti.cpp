@@ -64,12 +64,7 @@ void LevelManagerMulti::Build() {
 }
 
 Level& LevelManagerMulti::CurrentLevel() const {
-    Level* level = _currentLevel.Get();
-    if (!level) {
-        throw std::logic_error("LevelManagerMulti on \"" + Object().Path() +
-                               "\" has no current level: Build() it first");
-    }
-    return *level;
+    return LiveLevel(_currentLevel, "Build() it first");
 }
 
 void LevelManagerMulti::Activate() {
