@@ -35,7 +35,8 @@ public:
         InvokeTable table;
         for (const auto& [name, method] : methods) {
             table._entries.push_back(
-                {name, [method](Behaviour& b) { (static_cast<T&>(b).*method)(); }});
+                // An init-capture: clang 14 cannot capture a structured binding.
+                {name, [method = method](Behaviour& b) { (static_cast<T&>(b).*method)(); }});
         }
         return table;
     }
