@@ -119,6 +119,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
 
     std::unique_ptr<SceneObject> self = DetachFromParent();
     _parent = parent;
+    _transform.Touch();
     if (parent) {
         AssignScene(*parent->_scene);
         parent->_children.push_back(std::move(self));

@@ -41,6 +41,7 @@ glm::vec3 Transform::Position() const {
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* parent = Parent();
     _localPosition = parent ? parent->InverseTransformPoint(world) : world;
+    Touch();
 }
 
 glm::quat Transform::Rotation() const {
@@ -51,6 +52,7 @@ glm::quat Transform::Rotation() const {
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* parent = Parent();
     _localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
+    Touch();
 }
 
 glm::vec3 Transform::LossyScale() const {
@@ -61,6 +63,7 @@ glm::vec3 Transform::LossyScale() const {
 void Transform::RotateLocal(const glm::vec3& localAxis, float degrees) {
     _localRotation = glm::normalize(
         _localRotation * glm::angleAxis(glm::radians(degrees), glm::normalize(localAxis)));
+    Touch();
 }
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp) {
@@ -123,6 +126,16 @@ void Transform::SetWorldPlacement(const glm::vec3& position, const glm::quat& ro
     SetRotation(rotation);
     const Transform* parent = Parent();
     _localScale = parent ? SafeDivide(scale, parent->LossyScale()) : scale;
+    Touch();
+}
+
+bool Transform::ChangedSince(std::uint64_t clock) const {
+    for (const Transform* t = this; t; t = t->Parent()) {
+        if (t->_changeStamp > clock) {
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace Platform

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -27,11 +28,20 @@ public:
     void SetParent(Transform* parent, bool worldPositionStays = true);
 
     [[nodiscard]] const glm::vec3& LocalPosition() const { return _localPosition; }
-    void SetLocalPosition(const glm::vec3& p) { _localPosition = p; }
+    void SetLocalPosition(const glm::vec3& p) {
+        _localPosition = p;
+        Touch();
+    }
     [[nodiscard]] const glm::quat& LocalRotation() const { return _localRotation; }
-    void SetLocalRotation(const glm::quat& q) { _localRotation = glm::normalize(q); }
+    void SetLocalRotation(const glm::quat& q) {
+        _localRotation = glm::normalize(q);
+        Touch();
+    }
     [[nodiscard]] const glm::vec3& LocalScale() const { return _localScale; }
-    void SetLocalScale(const glm::vec3& s) { _localScale = s; }
+    void SetLocalScale(const glm::vec3& s) {
+        _localScale = s;
+        Touch();
+    }
 
     [[nodiscard]] glm::vec3 Position() const;
     void SetPosition(const glm::vec3& world);
@@ -45,6 +55,7 @@ public:
     [[nodiscard]] glm::vec3 LocalEulerAngles() const { return ToEulerDegrees(_localRotation); }
     void SetLocalEulerAngles(const glm::vec3& degrees) {
         _localRotation = FromEulerDegrees(degrees);
+        Touch();
     }
 
     [[nodiscard]] glm::vec3 Forward() const { return Rotation() * glm::vec3(0, 0, 1); }
@@ -77,11 +88,23 @@ public:
     static glm::quat FromEulerDegrees(const glm::vec3& degrees);
     static glm::vec3 ToEulerDegrees(const glm::quat& rotation);
 
+    /// Change tracking for systems that mirror world poses (physics): every change of a local
+    /// value or of the parent stamps the transform with the next value of one global clock.
+    [[nodiscard]] static std::uint64_t ChangeClock() { return s_changeClock; }
+    /// True when this transform or one of its ancestors changed after ChangeClock() read
+    /// `clock`, that is when the world pose may differ from the one seen then.
+    [[nodiscard]] bool ChangedSince(std::uint64_t clock) const;
+
 private:
+    friend class SceneObject;  // stamps re-parenting
+    void Touch() { _changeStamp = ++s_changeClock; }
+
+    inline static std::uint64_t s_changeClock = 0;
     SceneObject& _owner;
     glm::vec3 _localPosition{0.0f};
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
+    std::uint64_t _changeStamp = ++s_changeClock;
 };
 
 }  // namespace Platform
