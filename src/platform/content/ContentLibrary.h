@@ -59,7 +59,10 @@ public:
     ContentLibrary(const ContentLibrary&) = delete;
     ContentLibrary& operator=(const ContentLibrary&) = delete;
 
-    /// The newest live library, or null.
+    /// The build list's file name inside the content folder.
+    static constexpr const char* kBuildList = "scenes.json";
+
+    /// The newest live library (libraries may end in any order), or null.
     [[nodiscard]] static ContentLibrary* Current();
 
     [[nodiscard]] const std::filesystem::path& Root() const { return _root; }
@@ -77,6 +80,8 @@ public:
                                                             std::size_t rootCount = 1);
     /// Any file, scenes included (any number of roots); cached like LoadTemplate.
     [[nodiscard]] std::shared_ptr<const Template> LoadFile(std::string_view file);
+    /// The bytes of a content file as they are on disk now (not cached). Throws ContentError.
+    [[nodiscard]] std::string ReadText(std::string_view file) const;
     /// Forgets every cached file (the next load reads them again).
     void ClearCache();
 
@@ -114,7 +119,6 @@ private:
     std::vector<std::string> _loading;     // the chain of files loading one another
     std::vector<std::string> _buildScenes;
     bool _buildScenesRead = false;
-    ContentLibrary* _previous = nullptr;
 };
 
 }  // namespace Platform

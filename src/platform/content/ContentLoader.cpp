@@ -210,7 +210,6 @@ void ContentLoader::ReadInstance(const json& node, const std::string& pointer, i
         inlined.parent = copied.parent < 0 ? parent : copied.parent + offset;
         inlined.end = copied.end + offset;
         inlined.instanceOf = nullptr;
-        inlined.fromPrefab = true;
         for (PlanComponent& component : inlined.components) {
             for (int& base : component.bases) {
                 base += offset;
@@ -252,7 +251,8 @@ void ContentLoader::ReadPlacement(int index, const json& node, const std::string
         target.position = vector3("position");
     }
     if (node.contains("rotation")) {
-        target.rotation = Transform::FromEulerDegrees(vector3("rotation"));
+        target.eulerDegrees = vector3("rotation");
+        target.rotation = Transform::FromEulerDegrees(target.eulerDegrees);
     }
     if (node.contains("scale")) {
         target.scale = vector3("scale");

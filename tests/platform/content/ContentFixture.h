@@ -49,6 +49,22 @@ public:
     void Awake() override;
 };
 
+/// Designer tooling of the kind the game has: shows the one model under `models` that is
+/// named after the flavour, hides the others.
+class ModelSwitch : public Platform::Behaviour {
+public:
+    Flavour flavour = Flavour::Espresso;
+    Platform::SceneObject* models = nullptr;
+    void OnValidate() override;
+};
+
+/// Tooling gone wrong: points its field at the scene root above the file's objects.
+class Escapee : public Platform::Behaviour {
+public:
+    Platform::SceneObject* target = nullptr;
+    void OnValidate() override;
+};
+
 struct Mesh {
     std::string source;
 };

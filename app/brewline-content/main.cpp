@@ -1,0 +1,18 @@
+// The designer's content tool: `brewline-content [--root DIR] check|normalise PATH...` loads
+// content files, runs every behaviour's OnValidate and checks or writes their normal form
+// (Platform::RunContentTool has the details).
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "core/FrameworkComponents.h"
+#include "platform/content/ContentTool.h"
+#include "platform/scene/Engine.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    Platform::Engine engine;
+    // The engine's own types always register; the framework's and the game's join here.
+    return Platform::RunContentTool(args, Trellis::RegisterFrameworkComponents, std::cout,
+                                    std::cerr);
+}
