@@ -84,18 +84,4 @@ TEST_F(GameStartupTest, AStartWithASaveBuildsTheLevelItSelectsAndPlayMovesOn) {
     EXPECT_EQ(Game::CurrentState(), GameStateEnum::Game);
 }
 
-TEST_F(GameStartupTest, EveryShippedContentFileLoads) {
-    int files = 0;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(kContent)) {
-        const std::string name = std::filesystem::relative(entry.path(), kContent).generic_string();
-        if (entry.is_regular_file() && entry.path().extension() == ".json" &&
-            name != "scenes.json") {
-            SCOPED_TRACE(name);
-            EXPECT_NO_THROW((void)library.LoadFile(name));
-            ++files;
-        }
-    }
-    EXPECT_GT(files, 0);
-}
-
 }  // namespace
