@@ -20,6 +20,9 @@ struct ContentLimits {
     int maxJsonDepth = 256;
     /// Deepest chain of files loading one another (prefab instances in prefabs, template fields).
     int maxPrefabDepth = 32;
+    /// Most objects one file may build, prefab contents included: prefabs that each hold a few
+    /// instances of the next multiply, and a short chain of small files would fill the memory.
+    std::size_t maxObjects = 100'000;
 };
 
 /// The content folder: loads, validates and caches template files, and loads scenes by build

@@ -107,17 +107,7 @@ private:
     std::unordered_map<const SceneObject*, std::string> _names;
 };
 
-// What a node writes besides its components and children; the defaults are a new object's.
-struct Placement {
-    std::string name;
-    std::string tag = "Untagged";
-    bool active = true;
-    glm::vec3 position{0.0f};
-    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-    glm::vec3 scale{1.0f};
-};
-
-Placement PlacementOf(const SceneObject& object) {
+ObjectPlacement PlacementOf(const SceneObject& object) {
     const Transform& transform = object.GetTransform();
     return {object.Name(),
             object.Tag(),
@@ -146,7 +136,7 @@ glm::vec3 EulerDegrees(const glm::quat& rotation, const PlanNode& planned) {
     return degrees;
 }
 
-void WritePlacement(OrderedJson& out, const Placement& now, const Placement& base,
+void WritePlacement(OrderedJson& out, const ObjectPlacement& now, const ObjectPlacement& base,
                     const PlanNode& planned) {
     if (now.name != base.name) {
         out["name"] = now.name;
@@ -235,10 +225,10 @@ private:
     }
 
     OrderedJson WriteOwnNode(int index) {
-        const Placement now = PlacementOf(Object(index));
+        const ObjectPlacement now = PlacementOf(Object(index));
         OrderedJson out;
         out["name"] = now.name;
-        WritePlacement(out, now, Placement{.name = now.name}, Node(index));
+        WritePlacement(out, now, ObjectPlacement{.name = now.name}, Node(index));
         OrderedJson components = OrderedJson::array();
         for (std::size_t c = 0; c < Node(index).components.size(); ++c) {
             components.push_back(WriteOwnComponent(index, c));

@@ -24,17 +24,22 @@ struct PlanComponent {
     std::vector<int> bases;
 };
 
-/// One object of a planned build, in pre-order.
-struct PlanNode {
+/// What an object is besides its components and children. The defaults are a new object's,
+/// and what a file leaves out.
+struct ObjectPlacement {
     std::string name;
     std::string tag = "Untagged";
     bool active = true;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+
+/// One object of a planned build, in pre-order.
+struct PlanNode : ObjectPlacement {
     // The Euler degrees the rotation was written as, so the normaliser writes back what the
     // designer wrote instead of a round trip through the quaternion.
     glm::vec3 eulerDegrees{0.0f};
-    glm::vec3 scale{1.0f};
     int parent = -1;  // index in TemplatePlan::nodes, -1 for a root
     int end = 0;      // one past the last node of this node's subtree
     std::vector<PlanComponent> components;

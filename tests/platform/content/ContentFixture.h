@@ -74,6 +74,13 @@ public:
     std::shared_ptr<const Mesh> mesh;
 };
 
+/// A cup prefab: tagged "Coffee", a Probe labelled "cup" whose "other" is the cup's "Model",
+/// and under it two inactive models, "Latte" and "Mocha".
+inline constexpr std::string_view kCupPrefab = R"({"objects": [{"name": "Cup", "tag": "Coffee",
+  "components": [{"type": "ContentTest::Probe", "fields": {"label": "cup", "other": "Cup/Model"}}],
+  "children": [{"name": "Model", "children": [
+      {"name": "Latte", "active": false}, {"name": "Mocha", "active": false}]}]}]})";
+
 void RegisterTestComponents(Platform::ComponentRegistry& registry);
 
 /// A content folder in a fresh temporary directory, an engine, and a library over both.

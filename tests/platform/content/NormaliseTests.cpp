@@ -10,12 +10,7 @@ using ::testing::HasSubstr;
 
 class NormaliseTest : public ContentFixture {
 protected:
-    NormaliseTest() {
-        Write("prefabs/Cup.json", R"({"objects": [{"name": "Cup", "tag": "Coffee",
-          "components": [{"type": "ContentTest::Probe", "fields": {"label": "cup", "other": "Cup/Model"}}],
-          "children": [{"name": "Model", "children": [
-              {"name": "Latte", "active": false}, {"name": "Mocha", "active": false}]}]}]})");
-    }
+    NormaliseTest() { Write("prefabs/Cup.json", kCupPrefab); }
 
     std::string Normalise(const std::string& name) {
         return Platform::NormaliseContentFile(library, name);
@@ -144,6 +139,28 @@ TEST_F(NormaliseTest, PrefabInstancesKeepOnlyWhatDiffersFromThePrefab) {
     EXPECT_EQ(cup1.other, board.Find("Cup 1/Models"));
     EXPECT_EQ(board.Find("Watcher")->GetComponent<Probe>()->other,
               board.Find("Cup 1/Models/Latte"));
+}
+
+TEST_F(NormaliseTest, OverridesReachIntoNestedPrefabs) {
+    Write("prefabs/Row.json", R"({"objects": [{"prefab": "prefabs/Cup.json", "name": "Row",
+      "overrides": [{"path": "Model/Latte", "active": true}]}]})");
+    Write("Level.json", R"({"objects": [{"name": "Level", "children": [
+      {"prefab": "prefabs/Row.json", "overrides": [
+        {"path": "Model", "name": "Models", "position": [0, 1, 0]},
+        {"path": "Models/Mocha", "active": true,
+         "components": {}},
+        {"path": "", "components": {"ContentTest::Probe": {"other": "Level/Row/Models/Mocha"}}}]}]}]})");
+
+    const nlohmann::json row = nlohmann::json::parse(NormaliseTwice("prefabs/Row.json"));
+    EXPECT_EQ(row["objects"][0]["overrides"],
+              nlohmann::json::parse(R"([{"path": "Model/Latte", "active": true}])"));
+    const nlohmann::json level = nlohmann::json::parse(NormaliseTwice("Level.json"));
+    EXPECT_EQ(level["objects"][0]["children"][0], nlohmann::json::parse(R"({
+      "prefab": "prefabs/Row.json",
+      "overrides": [
+        {"path": "", "components": {"ContentTest::Probe": {"other": "Level/Row/Models/Mocha"}}},
+        {"path": "Model", "name": "Models", "position": [0.0, 1.0, 0.0]},
+        {"path": "Models/Mocha", "active": true}]})"));
 }
 
 TEST_F(NormaliseTest, WhatOnValidateChangesIsWrittenInsideInstancesToo) {
