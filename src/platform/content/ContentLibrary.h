@@ -52,8 +52,12 @@ struct ContentLimits {
 /// the file's roots ("Level/Board/Cup"); a component reference is {"path": ..., "type": ...};
 /// a template reference is a file name; an asset is a name; an enum value is its name; null
 /// is an empty reference. "Type[n]" addresses the n-th (0-based) component of that type.
-/// Paths in overrides are relative to the instance root; reference values in overrides are
-/// paths of the file that holds the instance.
+/// Paths in overrides are relative to the instance root and apply in order (an entry sees the
+/// names that earlier entries gave); reference values in overrides are paths of the file that
+/// holds the instance, with the final names.
+///
+/// Shipped files are kept in the normal form that the content tool writes
+/// (ContentNormaliser.h, ContentTool.h).
 class ContentLibrary {
 public:
     /// `root` is the content folder (it holds scenes.json). The newest library is Current().

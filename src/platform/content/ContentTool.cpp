@@ -96,36 +96,40 @@ void WriteAtomically(const fs::path& path, const std::string& text) {
     fs::rename(temporary, path);
 }
 
-// True when the file is (now) in normal form.
-bool ProcessFile(const fs::path& file, const Request& request,
-                 const std::function<void(ComponentRegistry&)>& registerTypes, std::ostream& out,
-                 std::ostream& err) {
-    const std::optional<fs::path> root = ContentRoot(file, request.root);
-    if (!root) {
-        err << file.string() << ": no content folder (one with " << ContentLibrary::kBuildList
-            << ") above it; name one with --root DIR\n";
-        return false;
-    }
-    ContentLibrary library(*root);
+// True when the file is (now) in normal form. Throws ContentError and std::exception.
+bool BringToNormalForm(const fs::path& file, const fs::path& root, const Request& request,
+                       const std::function<void(ComponentRegistry&)>& registerTypes,
+                       std::ostream& out, std::ostream& err) {
+    ContentLibrary library(root);
     RegisterPlatformComponents(library.Registry());
     if (registerTypes) {
         registerTypes(library.Registry());
     }
-    try {
-        // A file outside the folder gives "../..." here, which the library refuses.
-        const std::string name = fs::weakly_canonical(file).lexically_relative(*root).string();
-        const std::string normal = NormaliseContentFile(library, name);
-        if (library.ReadText(name) == normal) {
-            return true;
-        }
-        if (!request.write) {
-            err << file.string()
-                << ": not in normal form (brewline-content normalise rewrites it)\n";
-            return false;
-        }
-        WriteAtomically(file, normal);
-        out << file.string() << ": normalised\n";
+    // A file outside the folder gives "../..." here, which the library refuses.
+    const std::string name = fs::weakly_canonical(file).lexically_relative(root).generic_string();
+    const std::string normal = NormaliseContentFile(library, name);
+    if (library.ReadText(name) == normal) {
         return true;
+    }
+    if (!request.write) {
+        err << file.string() << ": not in normal form (brewline-content normalise rewrites it)\n";
+        return false;
+    }
+    WriteAtomically(file, normal);
+    out << file.string() << ": normalised\n";
+    return true;
+}
+
+bool ProcessFile(const fs::path& file, const Request& request,
+                 const std::function<void(ComponentRegistry&)>& registerTypes, std::ostream& out,
+                 std::ostream& err) {
+    try {
+        const std::optional<fs::path> root = ContentRoot(file, request.root);
+        if (root) {
+            return BringToNormalForm(file, *root, request, registerTypes, out, err);
+        }
+        err << file.string() << ": no content folder (one with " << ContentLibrary::kBuildList
+            << ") above it; name one with --root DIR\n";
     } catch (const ContentError& error) {
         err << error.what() << "\n";
     } catch (const std::exception& error) {
