@@ -25,7 +25,7 @@ public:
     virtual void Enable() { Active = true; }
     virtual void Disable() { Active = false; }
 
-    /// Fetches the CanvasGroup.
+    /// Fetches the CanvasGroup. A screen that has an Awake of its own calls this one first.
     void Awake() override;
 
 protected:

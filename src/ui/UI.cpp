@@ -81,7 +81,7 @@ void UI::Game_OnStateChanged(GameStateEnum obj) {
     }
     shown->SetActive(true);
     for (SubUI* screen : _subUIs) {
-        if (screen != shown) {
+        if (screen && screen != shown) {
             screen->SetActive(false);
         }
     }
