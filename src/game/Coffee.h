@@ -117,13 +117,18 @@ public:
     [[nodiscard]] const Platform::InvokeTable& Invokables() const override;
     [[nodiscard]] std::string TypeName() const override { return "Brewline::Coffee"; }
 
-private:
+    /// The model of the cup's kind (`_currentCoffeeModel`).
     [[nodiscard]] Platform::Transform& Model() const;
+
+private:
     void PopIn(Platform::Transform& target, float delay);
     void PunchModel();
     void CollectOutlines();
     void ShowOutlines();
     void SetOutlinesEnabled(bool enabled);
+    /// Sends the agent along a complete path to `currentDestination`; logs kCantReachLog and
+    /// returns false when there is none.
+    bool WalkToDestination();
     [[nodiscard]] bool HasArrived() const;
     void ArriveAtSlot();
     void JumpIntoBox();
