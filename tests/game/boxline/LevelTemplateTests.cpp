@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/FrameworkComponents.h"
 #include "core/Game.h"
 #include "game/BoxController.h"
 #include "game/Coffee.h"
@@ -27,7 +28,14 @@ namespace {
 using Trellis::Core::Game;
 using Trellis::UI::GameStateEnum;
 
-class LevelTemplate : public Testing::GameLevelFixture {
+// Level templates carry a Level on their root for the level manager, so the framework's types
+// join the game's.
+class LevelContentFixture : public Testing::GameLevelFixture {
+protected:
+    LevelContentFixture() { Trellis::RegisterFrameworkComponents(library.Registry()); }
+};
+
+class LevelTemplate : public LevelContentFixture {
 protected:
     Platform::SceneObject& Build(const std::string& file) {
         level = &BuildLevel(file);
@@ -146,7 +154,7 @@ TEST_F(LevelTemplate, ShippedTemplateWiresItsQueueAndCountsItsCups) {
 }
 
 // What the content tool's normalise would write must be what the files hold already.
-class NormalisedContent : public Testing::GameLevelFixture,
+class NormalisedContent : public LevelContentFixture,
                           public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(NormalisedContent, BoxesAndCupsShowTheModelOfTheirKind) {
