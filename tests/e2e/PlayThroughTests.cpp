@@ -8,7 +8,6 @@
 #include <tuple>
 #include <vector>
 
-#include "core/FrameworkComponents.h"
 #include "core/Game.h"
 #include "game/BoxController.h"
 #include "game/Coffee.h"
@@ -51,7 +50,6 @@ class PlayThrough : public ::testing::Test {
 protected:
     PlayThrough() : library(kSource / "content") {
         Platform::RegisterPlatformComponents(library.Registry());
-        Trellis::RegisterFrameworkComponents(library.Registry());
         Brewline::RegisterGameComponents(library.Registry());
         // The scene has no sound and vibration managers yet; the cups play through them.
         Platform::SceneObject& services = engine.CreateObject("Services");

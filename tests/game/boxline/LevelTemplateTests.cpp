@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include "core/FrameworkComponents.h"
 #include "core/Game.h"
 #include "game/BoxController.h"
 #include "game/Coffee.h"
@@ -28,14 +27,7 @@ namespace {
 using Trellis::Core::Game;
 using Trellis::UI::GameStateEnum;
 
-// Level templates carry a Level on their root for the level manager, so the framework's types
-// join the game's.
-class LevelContentFixture : public Testing::GameLevelFixture {
-protected:
-    LevelContentFixture() { Trellis::RegisterFrameworkComponents(library.Registry()); }
-};
-
-class LevelTemplate : public LevelContentFixture {
+class LevelTemplate : public Testing::GameLevelFixture {
 protected:
     Platform::SceneObject& Build(const std::string& file) {
         level = &BuildLevel(file);
@@ -154,7 +146,7 @@ TEST_F(LevelTemplate, ShippedTemplateWiresItsQueueAndCountsItsCups) {
 }
 
 // What the content tool's normalise would write must be what the files hold already.
-class NormalisedContent : public LevelContentFixture,
+class NormalisedContent : public Testing::GameLevelFixture,
                           public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(NormalisedContent, BoxesAndCupsShowTheModelOfTheirKind) {
