@@ -51,10 +51,6 @@ protected:
     PlayThrough() : library(kSource / "content") {
         Platform::RegisterPlatformComponents(library.Registry());
         Brewline::RegisterGameComponents(library.Registry());
-        // The scene has no sound and vibration managers yet; the cups play through them.
-        Platform::SceneObject& services = engine.CreateObject("Services");
-        services.AddComponent<Trellis::AudioManager>();
-        services.AddComponent<Trellis::HapticManager>();
     }
 
     void StartGame() {
@@ -64,6 +60,18 @@ protected:
         library.LoadScene(static_cast<int>(game - scenes.begin()));
         engine.Step(kDt);
         manager = &dynamic_cast<Trellis::LevelManagerMulti&>(LevelManager::Instance());
+        AddMissingManagers();
+    }
+
+    // The cups play sounds and vibrations; until the game scene carries those managers, the
+    // test brings them.
+    void AddMissingManagers() {
+        if (!engine.FindObjectOfType<Trellis::AudioManager>()) {
+            engine.CreateObject("Audio").AddComponent<Trellis::AudioManager>();
+        }
+        if (!engine.FindObjectOfType<Trellis::HapticManager>()) {
+            engine.CreateObject("Haptics").AddComponent<Trellis::HapticManager>();
+        }
     }
 
     void Run(float seconds) {
