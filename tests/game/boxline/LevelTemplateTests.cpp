@@ -49,8 +49,8 @@ protected:
 
     /// Waits, as a player would, for the cup to be free and a holder slot to be open, then taps
     /// the cup where a finger would.
-    void Tap(int row, int column) {
-        Coffee& cup = Cup(row, column);
+    void Tap(int row, int column) { Tap(Cup(row, column)); }
+    void Tap(Coffee& cup) {
         const CupHolderController& holders = *boxLine->cupHolderController;
         ASSERT_TRUE(RunUntil(
             [&] {
@@ -58,9 +58,9 @@ protected:
                        holders.GetFirstEmptyCupHolder() != nullptr;
             },
             5.0f))
-            << "cup " << row << " " << column << " never became free";
+            << cup.Object().Path() << " never became free";
         ASSERT_TRUE(TapOn(cup.Object()));
-        ASSERT_EQ(cup.coffeStage, CoffeeStates::Moving) << "cup " << row << " " << column;
+        ASSERT_EQ(cup.coffeStage, CoffeeStates::Moving) << cup.Object().Path();
     }
 
     ::Testing::DataFolder data;
@@ -127,8 +127,9 @@ TEST_F(LevelTemplate, CupsNoBoxAsksForFillTheRowAndFailTheLevel) {
     EXPECT_EQ(Box(0).receivedCoffee, 0);
 }
 
-// The shipped template: the board prefab with 24 cups, eight boxes, a camera size and confetti.
-TEST_F(LevelTemplate, ShippedTemplateWiresItsQueueAndCountsItsCups) {
+// The shipped template: the board prefab with 24 cups (one cell empty), eight boxes. Read row
+// by row, its cups come in the order its boxes ask for them.
+TEST_F(LevelTemplate, ShippedTemplateIsWiredAndPlaysThroughInReadingOrder) {
     Build("content/prefabs/LevelTemplate.json");
     Run(1.25f);
     EXPECT_EQ(levelController->coffeeCounter, 24);
@@ -141,8 +142,22 @@ TEST_F(LevelTemplate, ShippedTemplateWiresItsQueueAndCountsItsCups) {
         const glm::vec3 offset = box.GetTransform().Position() - boxLine->lines[i]->Position();
         EXPECT_LT(glm::length(offset), 1e-4f) << "box " << i << " stands at its queue place";
     }
-    EXPECT_EQ(boxLine->currentBox, boxLine->coffeeBoxes[0]);
     EXPECT_TRUE(boxLine->boxAtStation);
+
+    std::vector<Coffee*> cups;
+    for (int row = 0; row < 5; ++row) {
+        for (int column = 0; column < 5; ++column) {
+            if (row < 4 || column < 4) {
+                cups.push_back(&Cup(row, column));
+            }
+        }
+    }
+    for (Coffee* cup : cups) {
+        Tap(*cup);
+    }
+    ASSERT_TRUE(RunUntil([&] { return levelController->coffeeCounter == 0; }, 20.0f));
+    EXPECT_TRUE(RunUntil([] { return Game::CurrentState() == GameStateEnum::LevelComplete; },
+                         LevelController::kCompleteDelay + 0.1f));
 }
 
 // What the content tool's normalise would write must be what the files hold already.
