@@ -58,8 +58,9 @@ public:
                      TweenOptions options = {});
     Tween MoveLocalAxisTo(Transform& target, TweenAxis axis, float to, float duration,
                           TweenOptions options = {});
-    /// Turns by `degrees` about the object's own `localAxis`, after the rotation it has when the
-    /// tween starts.
+    /// Turns by `degrees` about the object's own `localAxis`, added to its current rotation.
+    /// Each step adds the turn made since the last one, so overlapping turns (and other writers
+    /// of the rotation) add up: two 90° turns started 0.1 s apart end 180° from the start.
     Tween RotateBy(Transform& target, const glm::vec3& localAxis, float degrees, float duration,
                    TweenOptions options = {});
     /// Jumps to the world position `to` in `jumpCount` arcs (at least 1), each rising `jumpPower`
@@ -109,10 +110,12 @@ private:
                          TweenOptions&& options);
     TweenRecord& TransformRecord(Transform& target, TweenChannel channel, TweenMotion motion,
                                  float duration, TweenOptions&& options);
+    Tween LerpTransform(Transform& target, TweenChannel channel, std::uint8_t axisMask,
+                        const glm::vec4& to, float duration, TweenOptions&& options);
     template <typename Interface>
-    TweenRecord* ComponentRecord(Interface& target, TweenChannel channel, float duration,
-                                 TweenOptions&& options);
-    static Tween HandleOf(const TweenRecord* record);
+    Tween LerpComponent(Interface& target, TweenChannel channel, std::uint8_t axisMask,
+                        const glm::vec4& to, float duration, TweenOptions&& options);
+    static Tween HandleOf(const TweenRecord& record);
     [[nodiscard]] TweenRecord* Find(Tween tween);
     [[nodiscard]] bool IsActive(Tween tween) const;
     void End(Tween tween, Ending ending);
