@@ -39,7 +39,12 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Property("text", &WorldText::Text, &WorldText::SetText)
         .Property("fontSize", &WorldText::FontSize, &WorldText::SetFontSize)
         .Property("color", &WorldText::GetColor, &WorldText::SetColor);
-    registry.Register<Animator>("Platform::Animator");
+    registry.RegisterEnum<AnimatorPreset>("Platform::AnimatorPreset",
+                                          {{"None", AnimatorPreset::None},
+                                           {"Box", AnimatorPreset::Box},
+                                           {"Character", AnimatorPreset::Character}});
+    registry.Register<Animator>("Platform::Animator")
+        .Property("controller", &Animator::Preset, &Animator::SetPreset);
 }
 
 }  // namespace Platform
