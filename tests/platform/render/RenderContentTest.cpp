@@ -8,10 +8,14 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/PlatformComponents.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldText.h"
 #include "platform/scene/SceneObject.h"
 #include "support/DataFolder.h"
@@ -59,6 +63,27 @@ TEST_F(RenderContent, APrefabNamesItsMeshOutlineEffectLabelAndAnimatorController
     const glm::quat shut = Transform::FromEulerDegrees({-180.0f, 0.0f, 0.0f});
     EXPECT_NEAR(std::abs(glm::dot(box.Find("Lid")->GetTransform().LocalRotation(), shut)), 1.0f,
                 1e-4f);
+}
+
+TEST_F(RenderContent, TheSceneCameraLightAndFlatPiecesComeFromContent) {
+    SceneObject& level = Build(R"({"objects": [{"name": "Level", "children": [
+        {"name": "Main Camera", "tag": "MainCamera", "components": [
+            {"type": "Platform::Camera", "fields": {"orthographicSize": 9.5,
+                                                    "backgroundColor": [0.2, 0.3, 0.4, 1]}}]},
+        {"name": "Sun", "components": [
+            {"type": "Platform::Light", "fields": {"intensity": 0.8}}]},
+        {"name": "Lock", "components": [
+            {"type": "Platform::SpriteRenderer", "fields": {"sprite": "Lock"}}]}]}]})");
+
+    Camera* main = Camera::Main();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(&main->Object(), level.Find("Main Camera"));
+    EXPECT_FLOAT_EQ(main->OrthographicSize(), 9.5f);
+    EXPECT_TRUE(main->Orthographic());
+    EXPECT_FLOAT_EQ(main->BackgroundColor().b, 0.4f);
+    EXPECT_FLOAT_EQ(level.Find("Sun")->GetComponent<Light>()->Intensity(), 0.8f);
+    EXPECT_EQ(level.Find("Lock")->GetComponent<SpriteRenderer>()->GetSprite(),
+              Sprites::Find("Lock"));
 }
 
 TEST_F(RenderContent, AnUnknownControllerIsAContentErrorAtItsField) {
