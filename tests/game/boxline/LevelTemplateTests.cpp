@@ -13,6 +13,7 @@
 #include "game/CupHolderController.h"
 #include "game/LevelController.h"
 #include "levels/LevelManager.h"
+#include "platform/base/Log.h"
 #include "platform/render/Animator.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/SceneObject.h"
@@ -74,6 +75,7 @@ protected:
 //     row 1   Americano  Latte(h)   Americano
 //     row 0   Latte      Americano  Latte        boxes: Latte, Americano
 TEST_F(LevelTemplate, FixedTapOrderServesEveryCupAndCompletesTheLevel) {
+    Platform::LogCapture log;
     Build("tests/game/boxline/CompletableLevel.json");
     int levelChanges = 0;
     Game::OnLevelChange.Subscribe([&levelChanges] { ++levelChanges; });
@@ -81,6 +83,8 @@ TEST_F(LevelTemplate, FixedTapOrderServesEveryCupAndCompletesTheLevel) {
     const float beltStart = belt.Position().x;
     Run(BoxController::kToStationSeconds + 2 * kDt);
     EXPECT_EQ(Box(0).boxState, BoxStates::Service);
+    EXPECT_EQ(Box(0).animator->CurrentStateName(), "Stopped");
+    EXPECT_EQ(Box(1).animator->CurrentStateName(), "Moving") << "still moving up one place";
     EXPECT_FLOAT_EQ(belt.Position().x, beltStart + BoxController::kBeltStep);
     EXPECT_EQ(levelController->coffeeCounter, 6);
 
@@ -112,6 +116,10 @@ TEST_F(LevelTemplate, FixedTapOrderServesEveryCupAndCompletesTheLevel) {
     }
     EXPECT_EQ(Box(0).receivedCoffee, 3);
     EXPECT_EQ(Box(1).receivedCoffee, 3);
+    EXPECT_EQ(Box(0).animator->CurrentStateName(), "Packed");
+    EXPECT_EQ(Box(1).animator->CurrentStateName(), "Packed");
+    EXPECT_EQ(log.Count("no transition uses the trigger"), 0)
+        << "the box models know every trigger";
 }
 
 TEST_F(LevelTemplate, CupsNoBoxAsksForFillTheRowAndFailTheLevel) {
