@@ -1,0 +1,95 @@
+#include "game/sim/BoardReading.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "game/BoxController.h"
+#include "game/Coffee.h"
+#include "game/CoffeeBox.h"
+#include "game/CupHolder.h"
+#include "game/CupHolderController.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Brewline::Sim {
+namespace {
+
+// Cells are one unit apart; a neighbour stands about one unit away along x or z.
+constexpr float kNeighbourTolerance = 0.15f;
+
+std::optional<CoffeeType> SeenKind(const Coffee& cup) {
+    if (cup.isHidden) {
+        return std::nullopt;
+    }
+    return cup.coffeeType;
+}
+
+bool AreNeighbours(const Coffee& a, const Coffee& b) {
+    const glm::vec3 offset = a.GetTransform().Position() - b.GetTransform().Position();
+    const float dx = std::abs(offset.x);
+    const float dz = std::abs(offset.z);
+    return (std::abs(dx - 1.0f) < kNeighbourTolerance && dz < kNeighbourTolerance) ||
+           (std::abs(dz - 1.0f) < kNeighbourTolerance && dx < kNeighbourTolerance);
+}
+
+std::vector<FreeCup> ReadFreeCups(const std::vector<Coffee*>& cups) {
+    std::vector<FreeCup> free;
+    for (Coffee* cup : cups) {
+        if (cup->coffeStage != CoffeeStates::CanMove) {
+            continue;
+        }
+        FreeCup seen{.cup = cup, .kind = SeenKind(*cup), .lockedNeighbours = {}};
+        for (const Coffee* other : cups) {
+            if (other->coffeStage == CoffeeStates::Locked && AreNeighbours(*cup, *other)) {
+                seen.lockedNeighbours.push_back(SeenKind(*other));
+            }
+        }
+        free.push_back(std::move(seen));
+    }
+    return free;
+}
+
+void ReadHolderRow(const CupHolderController& row, BoardReading& reading) {
+    for (const CupHolder* slot : row.cupHolders) {
+        if (slot->currentCoffee) {
+            reading.rowCups.push_back(SeenKind(*slot->currentCoffee));
+        } else if (!slot->isLocked) {
+            ++reading.freeSlots;
+        }
+    }
+}
+
+// Boxes stand in queue order by queueNumber; a box that has been sent all its cups is done, as
+// far as a player is concerned, even before it packs and leaves.
+std::vector<WantedBox> ReadQueue(const BoxController& line) {
+    std::vector<const CoffeeBox*> boxes(line.coffeeBoxes.begin(), line.coffeeBoxes.end());
+    std::stable_sort(boxes.begin(), boxes.end(), [](const CoffeeBox* a, const CoffeeBox* b) {
+        return a->queueNumber < b->queueNumber;
+    });
+    std::vector<WantedBox> queue;
+    for (const CoffeeBox* box : boxes) {
+        const int missing = BoxController::kCupsPerBox - box->coffeeOnTheWay;
+        if (box->boxState != BoxStates::Leaving && missing > 0) {
+            queue.push_back({.kind = box->coffeeType, .missing = missing});
+        }
+    }
+    return queue;
+}
+
+}  // namespace
+
+BoardReading ReadBoard(const Platform::SceneObject& level) {
+    BoardReading reading;
+    reading.freeCups = ReadFreeCups(level.GetComponentsInChildren<Coffee>());
+    const std::vector<BoxController*> lines = level.GetComponentsInChildren<BoxController>();
+    if (lines.empty()) {
+        return reading;
+    }
+    reading.queue = ReadQueue(*lines.front());
+    if (lines.front()->cupHolderController) {
+        ReadHolderRow(*lines.front()->cupHolderController, reading);
+    }
+    return reading;
+}
+
+}  // namespace Brewline::Sim

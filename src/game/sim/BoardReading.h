@@ -1,0 +1,53 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "game/CoffeeType.h"
+
+namespace Platform {
+class SceneObject;
+}  // namespace Platform
+
+namespace Brewline {
+class Coffee;
+}  // namespace Brewline
+
+namespace Brewline::Sim {
+
+/// A cup that a tap would send to the holder row now (state CanMove).
+struct FreeCup {
+    /// The cup on the board; null in readings made up by hand.
+    Coffee* cup = nullptr;
+    /// Its kind; none while it is hidden under its cover.
+    std::optional<CoffeeType> kind;
+    /// Kinds of the locked cups right next to it (front, back, left, right), which its leaving
+    /// frees; none for a hidden one.
+    std::vector<std::optional<CoffeeType>> lockedNeighbours;
+};
+
+/// A box of the queue that still lacks cups.
+struct WantedBox {
+    CoffeeType kind = CoffeeType::Coffee;
+    /// Cups not yet sent towards it, 1 to 3.
+    int missing = 0;
+};
+
+/// What a player sees of a level in play, and nothing more: the cups that can be tapped, the
+/// holder row and the boxes on the conveyor.
+struct BoardReading {
+    std::vector<FreeCup> freeCups;
+    /// Unlocked holder slots that no cup has reserved.
+    int freeSlots = 0;
+    /// Kinds of the cups standing in, or walking to, holder slots (none for a hidden cup).
+    std::vector<std::optional<CoffeeType>> rowCups;
+    /// The boxes that still lack cups, in queue order: the one at (or moving up to) the
+    /// station first.
+    std::vector<WantedBox> queue;
+};
+
+/// Reads the level whose root is `level` (it holds the cups, a holder row and a box line).
+/// A level without holder row or box line reads as one with no slots or no boxes.
+[[nodiscard]] BoardReading ReadBoard(const Platform::SceneObject& level);
+
+}  // namespace Brewline::Sim

@@ -1,0 +1,150 @@
+#include "game/sim/GameSession.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "core/Game.h"
+#include "game/GameComponents.h"
+#include "game/sim/Player.h"
+#include "levels/Level.h"
+#include "levels/LevelManagerMulti.h"
+#include "platform/base/Random.h"
+#include "platform/content/PlatformComponents.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/time/Time.h"
+#include "services/AudioManager.h"
+#include "services/HapticManager.h"
+
+namespace Brewline::Sim {
+namespace {
+
+using Trellis::Core::Game;
+using Trellis::UI::GameStateEnum;
+
+// A scene that starts through a loading scene needs a few frames to reach the game.
+constexpr int kBootFrameLimit = 600;
+
+// The cups play sounds and vibrations through these managers; a game scene without them still
+// plays.
+void AddMissingManagers(Platform::Engine& engine) {
+    if (!engine.FindObjectOfType<Trellis::AudioManager>()) {
+        engine.CreateObject("Audio").AddComponent<Trellis::AudioManager>();
+    }
+    if (!engine.FindObjectOfType<Trellis::HapticManager>()) {
+        engine.CreateObject("Haptics").AddComponent<Trellis::HapticManager>();
+    }
+}
+
+// Where a finger lands on a cup seen from above.
+void TapOn(Platform::Engine& engine, const Platform::SceneObject& object) {
+    const glm::vec3 top = object.GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f);
+    (void)engine.GetSystem<Platform::PhysicsWorld>().TapAt(top);
+}
+
+}  // namespace
+
+std::string_view OutcomeName(LevelOutcome outcome) {
+    switch (outcome) {
+        case LevelOutcome::Completed:
+            return "completed";
+        case LevelOutcome::Failed:
+            return "failed";
+        case LevelOutcome::TimedOut:
+            return "timed out";
+    }
+    return "?";
+}
+
+GameSession::GameSession(const SessionDef& def) : _library(def.contentRoot), _def(def) {
+    Platform::Random::InitState(def.seed);
+    Platform::RegisterPlatformComponents(_library.Registry());
+    RegisterGameComponents(_library.Registry());
+    _engine.SetActiveScene(_library.LoadScene(0));
+    WaitForLevelManager();
+    AddMissingManagers(_engine);
+    _freshLevel = Trellis::LevelManager::LevelIndex;
+}
+
+GameSession::~GameSession() = default;
+
+void GameSession::WaitForLevelManager() {
+    for (int frame = 0; frame < kBootFrameLimit; ++frame) {
+        _manager = _engine.FindObjectOfType<Trellis::LevelManagerMulti>();
+        if (_manager && _manager->_currentLevel.Get()) {
+            return;
+        }
+        _engine.Step(kDt);
+    }
+    throw std::runtime_error("the first scene of " + _library.Root().string() +
+                             " built no level through a LevelManagerMulti");
+}
+
+int GameSession::ShippedLevelCount() const {
+    return static_cast<int>(_manager->_startingLevels.size() + _manager->_loopLevels.size());
+}
+
+Platform::SceneObject& GameSession::CurrentLevel() const {
+    Trellis::Level* level = _manager->_currentLevel.Get();
+    if (!level) {
+        throw std::logic_error("the level manager holds no level");
+    }
+    return level->Object();
+}
+
+void GameSession::StandAtLevel(int index) {
+    if (_freshLevel != index) {
+        Trellis::LevelManager::LevelIndex = index;
+        Game::Restart();
+    }
+    if (Game::CurrentState() == GameStateEnum::MainMenu) {
+        Game::Activate();  // the main menu's tap-to-play
+    }
+    _freshLevel = -1;
+}
+
+LevelResult GameSession::Play(int index, Player& player, const FrameHook& afterFrame) {
+    StandAtLevel(index);
+    LevelResult result{.index = index, .name = CurrentLevel().Name()};
+    const double start = Platform::Time::Now();
+    const auto wallStart = std::chrono::steady_clock::now();
+    result.outcome = RunLevel(player, afterFrame, result.taps);
+    result.simulatedSeconds = Platform::Time::Now() - start;
+    result.wallSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+    if (result.outcome == LevelOutcome::Completed) {
+        Game::Continue();  // the level-complete screen's continue: builds the next level
+        _freshLevel = Trellis::LevelManager::LevelIndex;
+    }
+    return result;
+}
+
+// The player looks at a frame already drawn: a cup is tapped only once the level has had its
+// first frame, as on a screen.
+LevelOutcome GameSession::RunLevel(Player& player, const FrameHook& afterFrame, int& taps) {
+    const double start = Platform::Time::Now();
+    for (long frame = 0;; ++frame) {
+        _engine.Step(kDt);
+        if (afterFrame) {
+            afterFrame(frame);
+        }
+        switch (Game::CurrentState()) {
+            case GameStateEnum::LevelComplete:
+                return LevelOutcome::Completed;
+            case GameStateEnum::LevelFail:
+                return LevelOutcome::Failed;
+            default:
+                break;
+        }
+        const double seconds = Platform::Time::Now() - start;
+        if (seconds > _def.levelTimeLimit) {
+            return LevelOutcome::TimedOut;
+        }
+        if (const Platform::SceneObject* target = player.NextTap(frame, seconds, CurrentLevel())) {
+            TapOn(_engine, *target);
+            ++taps;
+        }
+    }
+}
+
+}  // namespace Brewline::Sim

@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "game/app/GameApp.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/scene/Engine.h"
+
+namespace Platform {
+class SceneObject;
+}  // namespace Platform
+
+namespace Trellis {
+class LevelManagerMulti;
+}  // namespace Trellis
+
+namespace Brewline::Sim {
+
+class Player;
+
+enum class LevelOutcome : std::uint8_t {
+    Completed,
+    Failed,
+    /// Neither completed nor failed within the session's time limit.
+    TimedOut,
+};
+
+/// "completed", "failed", "timed out".
+[[nodiscard]] std::string_view OutcomeName(LevelOutcome outcome);
+
+/// How one level went.
+struct LevelResult {
+    /// The LevelIndex it was played at (zero-based).
+    int index = 0;
+    /// The name of the template's root ("Start 1").
+    std::string name;
+    LevelOutcome outcome = LevelOutcome::TimedOut;
+    int taps = 0;
+    /// Game time from the level's start to its end, seconds.
+    double simulatedSeconds = 0.0;
+    /// Time the computer took, seconds.
+    double wallSeconds = 0.0;
+};
+
+struct SessionDef {
+    /// The content folder (holds scenes.json).
+    std::filesystem::path contentRoot = GameAppDef::DefaultContentRoot();
+    /// Seeds the game's random numbers, so that a run can be repeated.
+    std::uint32_t seed = 1;
+    /// Game seconds after which a level that has neither completed nor failed gives up.
+    double levelTimeLimit = 300.0;
+};
+
+/// Called after each frame of a level with the frame's number (from 0 at the level's start).
+using FrameHook = std::function<void(long frame)>;
+
+/// The game as it starts, without a window: the first scene of the build list loaded into an
+/// engine stepped at a fixed 60 frames per second, with the save and preferences of the
+/// persistent data folder set before (Platform::Application::SetPersistentDataPath).
+///
+/// Levels are played as the game plays them: the main menu's tap-to-play when the game waits
+/// there, the level-complete screen's continue after a completion; a level is built afresh
+/// (through a restart) when the one standing is not the one asked for or has been played.
+class GameSession {
+public:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    /// Loads the first scene and runs frames until its level manager has built the first
+    /// level. Throws std::runtime_error (or Platform::ContentError) when the content cannot be
+    /// loaded or the scene holds no LevelManagerMulti.
+    explicit GameSession(const SessionDef& def = {});
+    ~GameSession();
+    GameSession(const GameSession&) = delete;
+    GameSession& operator=(const GameSession&) = delete;
+
+    /// The starting and loop templates of the level manager, counted once each.
+    [[nodiscard]] int ShippedLevelCount() const;
+
+    /// Plays the level that LevelIndex `index` selects with `player`, until it completes, fails
+    /// or runs out of time. Completion advances and saves the progress, as in the game.
+    LevelResult Play(int index, Player& player, const FrameHook& afterFrame = {});
+
+    [[nodiscard]] Platform::Engine& Engine() { return _engine; }
+    /// The root of the level standing now.
+    [[nodiscard]] Platform::SceneObject& CurrentLevel() const;
+
+private:
+    void WaitForLevelManager();
+    void StandAtLevel(int index);
+    LevelOutcome RunLevel(Player& player, const FrameHook& afterFrame, int& taps);
+
+    Platform::Engine _engine;
+    Platform::ContentLibrary _library;
+    SessionDef _def;
+    Trellis::LevelManagerMulti* _manager = nullptr;
+    // The LevelIndex the standing level was built for, while no one has played it.
+    int _freshLevel = -1;
+};
+
+}  // namespace Brewline::Sim

@@ -1,0 +1,61 @@
+#include "game/sim/Player.h"
+
+#include <charconv>
+#include <sstream>
+#include <stdexcept>
+
+#include "game/Coffee.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Brewline::Sim {
+
+const Platform::SceneObject* BotPlayer::NextTap(long /*frame*/, double seconds,
+                                                const Platform::SceneObject& level) {
+    if (seconds < _nextTapAt) {
+        return nullptr;
+    }
+    const BoardReading reading = ReadBoard(level);
+    const std::optional<std::size_t> choice = _bot.ChooseTap(reading);
+    if (!choice) {
+        return nullptr;
+    }
+    _nextTapAt = seconds + _tapInterval;
+    return &reading.freeCups[*choice].cup->Object();
+}
+
+const Platform::SceneObject* ScriptedPlayer::NextTap(long frame, double /*seconds*/,
+                                                     const Platform::SceneObject& level) {
+    for (const ScriptedTap& tap : _taps) {
+        if (tap.frame == frame) {
+            return level.Find(tap.path);
+        }
+    }
+    return nullptr;
+}
+
+std::vector<ScriptedTap> ParseScript(const std::string& text) {
+    std::vector<ScriptedTap> taps;
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const std::size_t start = line.find_first_not_of(" \t");
+        if (start == std::string::npos || line[start] == '#') {
+            continue;
+        }
+        ScriptedTap tap;
+        const char* end = line.data() + line.size();
+        const auto [stop, error] = std::from_chars(line.data() + start, end, tap.frame);
+        const std::string rest(stop, end);
+        const std::size_t pathStart = rest.find_first_not_of(" \t");
+        if (error != std::errc{} || tap.frame < 0 || pathStart == std::string::npos ||
+            pathStart == 0) {
+            throw std::runtime_error("script line " + std::to_string(number) +
+                                     ": expected \"<frame> <path>\", found \"" + line + "\"");
+        }
+        tap.path = rest.substr(pathStart, rest.find_last_not_of(" \t\r") + 1 - pathStart);
+        taps.push_back(std::move(tap));
+    }
+    return taps;
+}
+
+}  // namespace Brewline::Sim

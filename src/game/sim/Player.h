@@ -1,0 +1,72 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/sim/Bot.h"
+
+namespace Platform {
+class SceneObject;
+}  // namespace Platform
+
+namespace Brewline::Sim {
+
+/// Whoever taps during a simulated level.
+class Player {
+public:
+    virtual ~Player() = default;
+
+    /// Asked before each frame of the level (`frame` counts from 0 at the level's start,
+    /// `seconds` is game time since then): the object to tap now, or null.
+    [[nodiscard]] virtual const Platform::SceneObject* NextTap(long frame, double seconds,
+                                                                const Platform::SceneObject& level) = 0;
+};
+
+/// The bot at a person's pace: it takes in a new board for `kFirstLook` seconds, then looks at
+/// the board and taps at most once every `tapInterval` seconds of game time.
+class BotPlayer final : public Player {
+public:
+    /// A quick player's pause between two taps, in seconds.
+    static constexpr double kDefaultTapInterval = 0.25;
+    /// Seconds before the first tap: the cups pop in over the level's first 0.95 s and the
+    /// first box reaches the station after 0.75 s.
+    static constexpr double kFirstLook = 1.0;
+
+    explicit BotPlayer(BotDef def = {}, double tapInterval = kDefaultTapInterval)
+        : _bot(def), _tapInterval(tapInterval) {}
+
+    [[nodiscard]] const Platform::SceneObject* NextTap(long frame, double seconds,
+                                                        const Platform::SceneObject& level) override;
+
+private:
+    Bot _bot;
+    double _tapInterval;
+    double _nextTapAt = kFirstLook;
+};
+
+/// One tap of a script: at `frame` of the level, the object at `path` under the level's root
+/// (e.g. "Board/Cell 0 1/Cup").
+struct ScriptedTap {
+    long frame = 0;
+    std::string path;
+};
+
+/// Taps what a script says, when it says, whatever the board shows. A path that names no
+/// object taps nothing.
+class ScriptedPlayer final : public Player {
+public:
+    explicit ScriptedPlayer(std::vector<ScriptedTap> taps) : _taps(std::move(taps)) {}
+
+    [[nodiscard]] const Platform::SceneObject* NextTap(long frame, double seconds,
+                                                        const Platform::SceneObject& level) override;
+
+private:
+    std::vector<ScriptedTap> _taps;
+};
+
+/// Reads a script: one tap a line, "<frame> <path>" (the path may hold spaces); blank lines and
+/// lines starting with '#' are skipped. Throws std::runtime_error naming the line of a tap
+/// without a frame number or a path.
+[[nodiscard]] std::vector<ScriptedTap> ParseScript(const std::string& text);
+
+}  // namespace Brewline::Sim

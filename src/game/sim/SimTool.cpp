@@ -1,0 +1,285 @@
+#include "game/sim/SimTool.h"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <exception>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <ostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "game/sim/GameSession.h"
+#include "game/sim/Player.h"
+#include "game/sim/SimReport.h"
+#include "platform/base/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Brewline::Sim {
+namespace {
+
+constexpr const char* kUsage =
+    "usage: brewline-sim play  [--data DIR] [--levels A-B] [--seed N] [--content DIR]\n"
+    "       brewline-sim shots --out DIR [--frames F,F,...] [--level N] [--script FILE]\n"
+    "                          [--size WxH] [--data DIR] [--seed N] [--content DIR]\n";
+constexpr const char* kDefaultFrames = "0,30,60,120,240";
+
+struct UsageError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// "--name value" pairs after the command; every option takes a value.
+std::map<std::string, std::string> ParseOptions(const std::vector<std::string>& args,
+                                                const std::vector<std::string>& known) {
+    std::map<std::string, std::string> options;
+    for (std::size_t i = 1; i < args.size(); i += 2) {
+        const std::string& name = args[i];
+        if (std::find(known.begin(), known.end(), name) == known.end()) {
+            throw UsageError("unknown option \"" + name + "\"");
+        }
+        if (i + 1 >= args.size()) {
+            throw UsageError(name + " needs a value");
+        }
+        options[name] = args[i + 1];
+    }
+    return options;
+}
+
+int ParseCount(const std::string& text, const std::string& what) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc{} || stop != end || value < 0) {
+        throw UsageError(what + " must be a whole number from 0, not \"" + text + "\"");
+    }
+    return value;
+}
+
+struct LevelRange {
+    int first = 0;
+    int last = 0;
+};
+
+// "A-B" or "A".
+LevelRange ParseRange(const std::string& text) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string::npos) {
+        const int only = ParseCount(text, "--levels");
+        return {only, only};
+    }
+    const LevelRange range{ParseCount(text.substr(0, dash), "--levels"),
+                           ParseCount(text.substr(dash + 1), "--levels")};
+    if (range.last < range.first) {
+        throw UsageError("--levels " + text + " ends before it starts");
+    }
+    return range;
+}
+
+std::vector<long> ParseFrames(const std::string& text) {
+    std::vector<long> frames;
+    std::istringstream items(text);
+    for (std::string item; std::getline(items, item, ',');) {
+        frames.push_back(ParseCount(item, "--frames"));
+    }
+    if (frames.empty()) {
+        throw UsageError("--frames names no frame");
+    }
+    return frames;
+}
+
+Platform::WindowDef ParseSize(const std::string& text) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) {
+        throw UsageError("--size must read WIDTHxHEIGHT, not \"" + text + "\"");
+    }
+    Platform::WindowDef window{.title = "Brewline sim", .vsync = false, .hidden = true};
+    window.width = ParseCount(text.substr(0, x), "--size width");
+    window.height = ParseCount(text.substr(x + 1), "--size height");
+    if (window.width == 0 || window.height == 0) {
+        throw UsageError("--size needs a width and a height above 0");
+    }
+    return window;
+}
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The save and preferences of a run: the folder named, or a fresh temporary one that goes
+// when the run ends, so the player's own progress is never touched by default.
+class DataFolder {
+public:
+    explicit DataFolder(const std::optional<std::string>& named) {
+        if (named) {
+            _path = *named;
+            std::filesystem::create_directories(_path);
+        } else {
+            std::string pattern =
+                (std::filesystem::temp_directory_path() / "brewline-sim-XXXXXX").string();
+            if (!::mkdtemp(pattern.data())) {
+                throw std::runtime_error("cannot make a temporary folder for the save");
+            }
+            _path = pattern;
+            _temporary = true;
+        }
+        Platform::Application::SetPersistentDataPath(_path);
+    }
+    ~DataFolder() {
+        Platform::Application::SetPersistentDataPath({});
+        if (_temporary) {
+            std::error_code ignored;
+            std::filesystem::remove_all(_path, ignored);
+        }
+    }
+    DataFolder(const DataFolder&) = delete;
+    DataFolder& operator=(const DataFolder&) = delete;
+
+private:
+    std::filesystem::path _path;
+    bool _temporary = false;
+};
+
+std::optional<std::string> Option(const std::map<std::string, std::string>& options,
+                                  const std::string& name) {
+    const auto found = options.find(name);
+    return found == options.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
+SessionDef SessionFrom(const std::map<std::string, std::string>& options) {
+    SessionDef def;
+    if (auto content = Option(options, "--content")) {
+        def.contentRoot = *content;
+    }
+    if (auto seed = Option(options, "--seed")) {
+        def.seed = static_cast<std::uint32_t>(ParseCount(*seed, "--seed"));
+    }
+    return def;
+}
+
+int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+         bool redrawProgress) {
+    const auto options = ParseOptions(args, {"--data", "--levels", "--seed", "--content"});
+    const DataFolder data(Option(options, "--data"));
+    GameSession session(SessionFrom(options));
+    LevelRange range{0, session.ShippedLevelCount() - 1};
+    if (auto levels = Option(options, "--levels")) {
+        range = ParseRange(*levels);
+    }
+    const int total = range.last - range.first + 1;
+    const char* end = redrawProgress ? "\r" : "\n";
+    std::vector<LevelResult> results;
+    for (int index = range.first; index <= range.last; ++index) {
+        err << ProgressBar(index - range.first, total, "level " + std::to_string(index)) << end
+            << std::flush;
+        BotPlayer bot;
+        results.push_back(session.Play(index, bot));
+    }
+    err << ProgressBar(total, total, "done") << "\n";
+    out << ResultTable(results);
+    const bool allCompleted = std::all_of(results.begin(), results.end(), [](const auto& r) {
+        return r.outcome == LevelOutcome::Completed;
+    });
+    return allCompleted ? 0 : 1;
+}
+
+// A game scene without a camera of its own is seen from straight above the holder row, so the
+// shots show the board, the row and the box line.
+void EnsureCamera(Platform::Engine& engine) {
+    if (engine.GetSystem<Platform::RenderSystem>().MainCamera()) {
+        return;
+    }
+    Platform::SceneObject& eye = engine.CreateObject("Sim Camera");
+    eye.SetTag(Platform::Camera::kMainCameraTag);
+    eye.GetTransform().SetPosition({0.0f, 30.0f, -1.0f});
+    eye.GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    eye.AddComponent<Platform::Camera>().SetOrthographicSize(9.0f);
+}
+
+int Shots(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto options = ParseOptions(args, {"--out", "--frames", "--level", "--script", "--size",
+                                             "--data", "--seed", "--content"});
+    const auto outFolder = Option(options, "--out");
+    if (!outFolder) {
+        throw UsageError("shots needs --out DIR");
+    }
+    const std::vector<long> frames = ParseFrames(Option(options, "--frames").value_or(kDefaultFrames));
+    const int level = ParseCount(Option(options, "--level").value_or("0"), "--level");
+    const Platform::WindowDef window = ParseSize(Option(options, "--size").value_or("414x896"));
+    std::unique_ptr<Player> player;
+    if (auto script = Option(options, "--script")) {
+        player = std::make_unique<ScriptedPlayer>(ParseScript(ReadFile(*script)));
+    } else {
+        player = std::make_unique<BotPlayer>();
+    }
+    std::filesystem::create_directories(*outFolder);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+
+    const DataFolder data(Option(options, "--data"));
+    GameSession session(SessionFrom(options));
+    std::string error;
+    auto backend = Platform::GlRenderBackend::Open(window, error);
+    if (!backend) {
+        err << "brewline-sim: cannot draw offscreen: " << error << "\n";
+        return 1;
+    }
+    auto& render = session.Engine().GetSystem<Platform::RenderSystem>();
+    render.SetBackend(std::move(backend));
+    EnsureCamera(session.Engine());
+
+    int written = 0;
+    bool failed = false;
+    const LevelResult result = session.Play(level, *player, [&](long frame) {
+        if (std::find(frames.begin(), frames.end(), frame) == frames.end()) {
+            return;
+        }
+        const auto file = std::filesystem::path(*outFolder) /
+                          ("level-" + std::to_string(level) + "-frame-" + std::to_string(frame) +
+                           ".png");
+        if (render.SaveScreenshot(file, error)) {
+            out << file.string() << "\n";
+            ++written;
+        } else {
+            err << "brewline-sim: " << file.string() << ": " << error << "\n";
+            failed = true;
+        }
+    });
+    out << result.name << " " << OutcomeName(result.outcome) << " after "
+        << static_cast<long>(result.simulatedSeconds / GameSession::kDt) << " frames; " << written
+        << " of " << frames.size() << " shots written\n";
+    return failed ? 1 : 0;
+}
+
+}  // namespace
+
+int RunSimTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               bool redrawProgress) {
+    try {
+        if (!args.empty() && args[0] == "play") {
+            return Play(args, out, err, redrawProgress);
+        }
+        if (!args.empty() && args[0] == "shots") {
+            return Shots(args, out, err);
+        }
+        throw UsageError(args.empty() ? "no command" : "unknown command \"" + args[0] + "\"");
+    } catch (const UsageError& error) {
+        err << "brewline-sim: " << error.what() << "\n" << kUsage;
+        return 2;
+    } catch (const std::exception& error) {
+        err << "brewline-sim: " << error.what() << "\n";
+        return 1;
+    }
+}
+
+}  // namespace Brewline::Sim
