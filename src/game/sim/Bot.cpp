@@ -104,8 +104,7 @@ std::optional<std::size_t> Bot::ChooseTap(const BoardReading& reading) const {
         return std::nullopt;
     }
     if (auto digForStation = Best(
-            candidates, [](const Candidate& c) { return c.freedRank == 0; },
-            SoonerThenFreesMore)) {
+            candidates, [](const Candidate& c) { return c.freedRank == 0; }, SoonerThenFreesMore)) {
         return digForStation;
     }
     const int lookAhead = _def.lookAhead;

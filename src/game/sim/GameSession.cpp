@@ -52,6 +52,8 @@ std::string_view OutcomeName(LevelOutcome outcome) {
             return "failed";
         case LevelOutcome::TimedOut:
             return "timed out";
+        case LevelOutcome::Stopped:
+            return "stopped";
     }
     return "?";
 }
@@ -125,8 +127,8 @@ LevelOutcome GameSession::RunLevel(Player& player, const FrameHook& afterFrame, 
     const double start = Platform::Time::Now();
     for (long frame = 0;; ++frame) {
         _engine.Step(kDt);
-        if (afterFrame) {
-            afterFrame(frame);
+        if (afterFrame && !afterFrame(frame)) {
+            return LevelOutcome::Stopped;
         }
         switch (Game::CurrentState()) {
             case GameStateEnum::LevelComplete:

@@ -27,9 +27,11 @@ enum class LevelOutcome : std::uint8_t {
     Failed,
     /// Neither completed nor failed within the session's time limit.
     TimedOut,
+    /// Ended early by the caller (FrameHook).
+    Stopped,
 };
 
-/// "completed", "failed", "timed out".
+/// "completed", "failed", "timed out", "stopped".
 [[nodiscard]] std::string_view OutcomeName(LevelOutcome outcome);
 
 /// How one level went.
@@ -55,8 +57,9 @@ struct SessionDef {
     double levelTimeLimit = 300.0;
 };
 
-/// Called after each frame of a level with the frame's number (from 0 at the level's start).
-using FrameHook = std::function<void(long frame)>;
+/// Called after each frame of a level with the frame's number (from 0 at the level's start);
+/// returns false to stop the level there.
+using FrameHook = std::function<bool(long frame)>;
 
 /// The game as it starts, without a window: the first scene of the build list loaded into an
 /// engine stepped at a fixed 60 frames per second, with the save and preferences of the
@@ -85,6 +88,9 @@ public:
     LevelResult Play(int index, Player& player, const FrameHook& afterFrame = {});
 
     [[nodiscard]] Platform::Engine& Engine() { return _engine; }
+    [[nodiscard]] Platform::ContentLibrary& Library() { return _library; }
+    /// The game scene's level manager (its template lists may be changed between levels).
+    [[nodiscard]] Trellis::LevelManagerMulti& LevelManager() const { return *_manager; }
     /// The root of the level standing now.
     [[nodiscard]] Platform::SceneObject& CurrentLevel() const;
 

@@ -15,11 +15,13 @@ const Platform::SceneObject* BotPlayer::NextTap(long /*frame*/, double seconds,
         return nullptr;
     }
     const BoardReading reading = ReadBoard(level);
-    const std::optional<std::size_t> choice = _bot.ChooseTap(reading);
+    const Bot& bot = seconds - _lastTapAt >= kPatience ? _impatient : _bot;
+    const std::optional<std::size_t> choice = bot.ChooseTap(reading);
     if (!choice) {
         return nullptr;
     }
     _nextTapAt = seconds + _tapInterval;
+    _lastTapAt = seconds;
     return &reading.freeCups[*choice].cup->Object();
 }
 

@@ -18,12 +18,13 @@ public:
 
     /// Asked before each frame of the level (`frame` counts from 0 at the level's start,
     /// `seconds` is game time since then): the object to tap now, or null.
-    [[nodiscard]] virtual const Platform::SceneObject* NextTap(long frame, double seconds,
-                                                                const Platform::SceneObject& level) = 0;
+    [[nodiscard]] virtual const Platform::SceneObject* NextTap(
+        long frame, double seconds, const Platform::SceneObject& level) = 0;
 };
 
 /// The bot at a person's pace: it takes in a new board for `kFirstLook` seconds, then looks at
-/// the board and taps at most once every `tapInterval` seconds of game time.
+/// the board and taps at most once every `tapInterval` seconds of game time. After `kPatience`
+/// seconds without a tap it gives up keeping slots spare, as a stuck player tries anything.
 class BotPlayer final : public Player {
 public:
     /// A quick player's pause between two taps, in seconds.
@@ -31,17 +32,24 @@ public:
     /// Seconds before the first tap: the cups pop in over the level's first 0.95 s and the
     /// first box reaches the station after 0.75 s.
     static constexpr double kFirstLook = 1.0;
+    /// Seconds of waiting after which the spare slots are used too. Longer than anything the
+    /// board does on its own (a full box leaving and the next one moving up take 1.55 s).
+    static constexpr double kPatience = 5.0;
 
     explicit BotPlayer(BotDef def = {}, double tapInterval = kDefaultTapInterval)
-        : _bot(def), _tapInterval(tapInterval) {}
+        : _bot(def),
+          _impatient({.lookAhead = def.lookAhead, .spareSlots = 0}),
+          _tapInterval(tapInterval) {}
 
     [[nodiscard]] const Platform::SceneObject* NextTap(long frame, double seconds,
-                                                        const Platform::SceneObject& level) override;
+                                                       const Platform::SceneObject& level) override;
 
 private:
     Bot _bot;
+    Bot _impatient;
     double _tapInterval;
     double _nextTapAt = kFirstLook;
+    double _lastTapAt = kFirstLook;
 };
 
 /// One tap of a script: at `frame` of the level, the object at `path` under the level's root
@@ -58,7 +66,7 @@ public:
     explicit ScriptedPlayer(std::vector<ScriptedTap> taps) : _taps(std::move(taps)) {}
 
     [[nodiscard]] const Platform::SceneObject* NextTap(long frame, double seconds,
-                                                        const Platform::SceneObject& level) override;
+                                                       const Platform::SceneObject& level) override;
 
 private:
     std::vector<ScriptedTap> _taps;

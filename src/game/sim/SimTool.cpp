@@ -2,7 +2,9 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <exception>
 #include <fstream>
@@ -25,7 +27,8 @@ namespace Brewline::Sim {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: brewline-sim play  [--data DIR] [--levels A-B] [--seed N] [--content DIR]\n"
+    "usage: brewline-sim play  [--data DIR] [--levels A-B] [--time-limit S] [--seed N]\n"
+    "                          [--content DIR]\n"
     "       brewline-sim shots --out DIR [--frames F,F,...] [--level N] [--script FILE]\n"
     "                          [--size WxH] [--data DIR] [--seed N] [--content DIR]\n";
 constexpr const char* kDefaultFrames = "0,30,60,120,240";
@@ -165,18 +168,25 @@ SessionDef SessionFrom(const std::map<std::string, std::string>& options) {
     if (auto seed = Option(options, "--seed")) {
         def.seed = static_cast<std::uint32_t>(ParseCount(*seed, "--seed"));
     }
+    if (auto limit = Option(options, "--time-limit")) {
+        def.levelTimeLimit = ParseCount(*limit, "--time-limit");
+    }
     return def;
 }
 
 int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
          bool redrawProgress) {
-    const auto options = ParseOptions(args, {"--data", "--levels", "--seed", "--content"});
-    const DataFolder data(Option(options, "--data"));
-    GameSession session(SessionFrom(options));
-    LevelRange range{0, session.ShippedLevelCount() - 1};
-    if (auto levels = Option(options, "--levels")) {
-        range = ParseRange(*levels);
+    const auto options =
+        ParseOptions(args, {"--data", "--levels", "--time-limit", "--seed", "--content"});
+    const SessionDef def = SessionFrom(options);
+    const auto levels = Option(options, "--levels");
+    std::optional<LevelRange> chosen;
+    if (levels) {
+        chosen = ParseRange(*levels);
     }
+    const DataFolder data(Option(options, "--data"));
+    GameSession session(def);
+    const LevelRange range = chosen.value_or(LevelRange{0, session.ShippedLevelCount() - 1});
     const int total = range.last - range.first + 1;
     const char* end = redrawProgress ? "\r" : "\n";
     std::vector<LevelResult> results;
@@ -214,7 +224,8 @@ int Shots(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     if (!outFolder) {
         throw UsageError("shots needs --out DIR");
     }
-    const std::vector<long> frames = ParseFrames(Option(options, "--frames").value_or(kDefaultFrames));
+    const std::vector<long> frames =
+        ParseFrames(Option(options, "--frames").value_or(kDefaultFrames));
     const int level = ParseCount(Option(options, "--level").value_or("0"), "--level");
     const Platform::WindowDef window = ParseSize(Option(options, "--size").value_or("414x896"));
     std::unique_ptr<Player> player;
@@ -223,11 +234,12 @@ int Shots(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     } else {
         player = std::make_unique<BotPlayer>();
     }
+    const SessionDef def = SessionFrom(options);
     std::filesystem::create_directories(*outFolder);
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
 
     const DataFolder data(Option(options, "--data"));
-    GameSession session(SessionFrom(options));
+    GameSession session(def);
     std::string error;
     auto backend = Platform::GlRenderBackend::Open(window, error);
     if (!backend) {
@@ -240,13 +252,14 @@ int Shots(const std::vector<std::string>& args, std::ostream& out, std::ostream&
 
     int written = 0;
     bool failed = false;
+    const long lastFrame = *std::max_element(frames.begin(), frames.end());
     const LevelResult result = session.Play(level, *player, [&](long frame) {
         if (std::find(frames.begin(), frames.end(), frame) == frames.end()) {
-            return;
+            return true;
         }
-        const auto file = std::filesystem::path(*outFolder) /
-                          ("level-" + std::to_string(level) + "-frame-" + std::to_string(frame) +
-                           ".png");
+        const auto file =
+            std::filesystem::path(*outFolder) /
+            ("level-" + std::to_string(level) + "-frame-" + std::to_string(frame) + ".png");
         if (render.SaveScreenshot(file, error)) {
             out << file.string() << "\n";
             ++written;
@@ -254,9 +267,10 @@ int Shots(const std::vector<std::string>& args, std::ostream& out, std::ostream&
             err << "brewline-sim: " << file.string() << ": " << error << "\n";
             failed = true;
         }
+        return frame < lastFrame;
     });
     out << result.name << " " << OutcomeName(result.outcome) << " after "
-        << static_cast<long>(result.simulatedSeconds / GameSession::kDt) << " frames; " << written
+        << std::lround(result.simulatedSeconds / GameSession::kDt) << " frames; " << written
         << " of " << frames.size() << " shots written\n";
     return failed ? 1 : 0;
 }

@@ -8,13 +8,14 @@ namespace Brewline::Sim {
 
 /// The headless runner's command line, without the program name:
 ///
-///     play  [--data DIR] [--levels A-B] [--seed N] [--content DIR]
+///     play  [--data DIR] [--levels A-B] [--time-limit S] [--seed N] [--content DIR]
 ///     shots --out DIR [--frames F,F,...] [--level N] [--script FILE] [--size WxH]
 ///           [--data DIR] [--seed N] [--content DIR]
 ///
 /// `play` lets the bot play the levels of LevelIndex A to B (default: every starting and loop
 /// template of the game scene once) from the save in DIR (default: a fresh temporary folder,
-/// removed afterwards; never the player's own), shows a progress bar on `err` (redrawn in place
+/// removed afterwards; never the player's own), gives a level up after S game seconds
+/// (default 300), shows a progress bar on `err` (redrawn in place
 /// when `redrawProgress`), prints the table of results on `out`, and returns 0 only when every
 /// level was completed. `shots` plays one level (default 0) with the bot, or with the taps of
 /// a script (see ParseScript), drawn offscreen (SDL_VIDEODRIVER=offscreen unless set), and

@@ -1,0 +1,94 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "game/Coffee.h"
+#include "game/sim/BoardReading.h"
+#include "platform/scene/SceneObject.h"
+#include "support/DataFolder.h"
+#include "support/GameLevelFixture.h"
+
+namespace Brewline::Sim {
+namespace {
+
+class BoardReadingTest : public Testing::GameLevelFixture {
+protected:
+    Platform::SceneObject& Build(const std::string& file) {
+        level = &BuildLevel(file);
+        Run(1.0f);  // the navigation bake and the first box at the station
+        return *level;
+    }
+
+    [[nodiscard]] const Platform::SceneObject& CupAt(int row, int column) const {
+        return *level->Find("Board/Cell " + std::to_string(row) + " " + std::to_string(column) +
+                            "/Cup");
+    }
+
+    [[nodiscard]] static const FreeCup* FreeCupAt(const BoardReading& reading,
+                                                  const Platform::SceneObject& cup) {
+        const auto found =
+            std::find_if(reading.freeCups.begin(), reading.freeCups.end(),
+                         [&cup](const FreeCup& each) { return &each.cup->Object() == &cup; });
+        return found == reading.freeCups.end() ? nullptr : &*found;
+    }
+
+    ::Testing::DataFolder data;
+    Platform::SceneObject* level = nullptr;
+};
+
+//     Co# La# Am#
+//     Am# Co# La#        boxes: Latte, Americano, Coffee
+//     La  Am  Co
+TEST_F(BoardReadingTest, SeesTheFreeCupsTheirLockedNeighboursTheRowAndTheQueue) {
+    Build("content/levels/Start 2.json");
+    BoardReading reading = ReadBoard(*level);
+    ASSERT_EQ(reading.freeCups.size(), 3U) << "the front row";
+    const FreeCup* latte = FreeCupAt(reading, CupAt(0, 0));
+    ASSERT_NE(latte, nullptr);
+    EXPECT_EQ(latte->kind, CoffeeType::Latte);
+    EXPECT_EQ(latte->lockedNeighbours,
+              (std::vector<std::optional<CoffeeType>>{CoffeeType::Americano}));
+    const FreeCup* americano = FreeCupAt(reading, CupAt(0, 1));
+    ASSERT_NE(americano, nullptr);
+    EXPECT_EQ(americano->lockedNeighbours,
+              (std::vector<std::optional<CoffeeType>>{CoffeeType::Coffee}));
+    EXPECT_EQ(reading.freeSlots, 4) << "five slots; the fifth opens from the fifth level";
+    EXPECT_TRUE(reading.rowCups.empty());
+    ASSERT_EQ(reading.queue.size(), 3U);
+    EXPECT_EQ(reading.queue[0].kind, CoffeeType::Latte);
+    EXPECT_EQ(reading.queue[0].missing, 3);
+    EXPECT_EQ(reading.queue[2].kind, CoffeeType::Coffee);
+
+    ASSERT_TRUE(TapOn(CupAt(0, 1)));
+    reading = ReadBoard(*level);
+    EXPECT_EQ(reading.freeSlots, 3);
+    EXPECT_EQ(reading.rowCups, (std::vector<std::optional<CoffeeType>>{CoffeeType::Americano}));
+    EXPECT_EQ(FreeCupAt(reading, CupAt(0, 1)), nullptr) << "on its way";
+
+    Run(0.2f);
+    reading = ReadBoard(*level);
+    EXPECT_NE(FreeCupAt(reading, CupAt(1, 1)), nullptr) << "freed by its front neighbour";
+    ASSERT_TRUE(TapOn(CupAt(0, 0)));
+    ASSERT_TRUE(RunUntil([&] { return ReadBoard(*level).queue[0].missing == 2; }, 3.0f))
+        << "the station box pulls the latte";
+}
+
+//     Cm# Wm# Fr? Cm# Am#
+//     Fr# La# Cm# La# Wm#
+//     La  Am  Fr  Am  Wm
+TEST_F(BoardReadingTest, AHiddenCupShowsNoKind) {
+    Build("content/levels/Start 4.json");
+    ASSERT_TRUE(TapOn(CupAt(0, 2)));
+    Run(0.2f);
+    const FreeCup* caramel = FreeCupAt(ReadBoard(*level), CupAt(1, 2));
+    ASSERT_NE(caramel, nullptr);
+    EXPECT_NE(
+        std::find(caramel->lockedNeighbours.begin(), caramel->lockedNeighbours.end(), std::nullopt),
+        caramel->lockedNeighbours.end())
+        << "the hidden cup behind it";
+}
+
+}  // namespace
+}  // namespace Brewline::Sim

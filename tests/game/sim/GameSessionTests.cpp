@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "game/sim/GameSession.h"
+#include "game/sim/Player.h"
+#include "levels/LevelManagerMulti.h"
+#include "platform/scene/SceneObject.h"
+#include "save/Save.h"
+#include "support/DataFolder.h"
+
+namespace Brewline::Sim {
+namespace {
+
+using Trellis::LevelManager;
+
+std::string ReadSource(const std::string& file) {
+    std::ifstream in(std::filesystem::path(BREWLINE_SOURCE_DIR) / file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+class GameSessionTest : public ::testing::Test {
+protected:
+    ::Testing::DataFolder data;
+};
+
+TEST_F(GameSessionTest, TheBotCompletesTheFirstLevelAndTheNextOneIsBuilt) {
+    GameSession session;
+    EXPECT_EQ(session.ShippedLevelCount(), 9);
+    BotPlayer bot;
+    const LevelResult result = session.Play(0, bot);
+    EXPECT_EQ(result.outcome, LevelOutcome::Completed);
+    EXPECT_EQ(result.name, "Start 1");
+    EXPECT_EQ(result.taps, 6) << "one tap a cup";
+    // Six cups served, then the 1.5 s celebration.
+    EXPECT_GT(result.simulatedSeconds, 3.0);
+    EXPECT_LT(result.simulatedSeconds, 30.0);
+    EXPECT_GT(result.wallSeconds, 0.0);
+    EXPECT_EQ(LevelManager::LevelIndex, 1);
+    EXPECT_TRUE(std::filesystem::exists(Trellis::Save::SavePath()));
+    EXPECT_EQ(session.CurrentLevel().Name(), "Start 2");
+}
+
+// Five cups no box asks for, tapped at once, fill the holder row while a box waits.
+TEST_F(GameSessionTest, AFailedLevelKeepsTheIndexAndIsBuiltAfreshWhenPlayedAgain) {
+    GameSession session;
+    session.LevelManager()._startingLevels.at(1) = session.Library().ParseText(
+        ReadSource("tests/game/boxline/FailingLevel.json"), "levels/Failing.json");
+    std::vector<ScriptedTap> fillTheRow;
+    for (int column = 0; column < 5; ++column) {
+        fillTheRow.push_back({60 + column, "Board/Cell 0 " + std::to_string(column) + "/Cup"});
+    }
+    ScriptedPlayer first(fillTheRow);
+    EXPECT_EQ(session.Play(1, first).outcome, LevelOutcome::Failed);
+    EXPECT_EQ(LevelManager::LevelIndex, 1);
+
+    ScriptedPlayer second(fillTheRow);
+    EXPECT_EQ(session.Play(1, second).outcome, LevelOutcome::Failed)
+        << "the failed row would not fail again: the level was built afresh";
+    BotPlayer bot;
+    EXPECT_EQ(session.Play(0, bot).outcome, LevelOutcome::Completed);
+    EXPECT_EQ(LevelManager::LevelIndex, 1);
+}
+
+TEST_F(GameSessionTest, ALevelThatNeitherEndsNorFailsTimesOut) {
+    GameSession session({.levelTimeLimit = 2.0});
+    ScriptedPlayer idle({});
+    const LevelResult result = session.Play(0, idle);
+    EXPECT_EQ(result.outcome, LevelOutcome::TimedOut);
+    EXPECT_EQ(result.taps, 0);
+    EXPECT_NEAR(result.simulatedSeconds, 2.0, 2 * GameSession::kDt);
+    EXPECT_EQ(LevelManager::LevelIndex, 0);
+}
+
+TEST_F(GameSessionTest, AScriptTapsTheNamedObjectsAtTheirFrames) {
+    GameSession session({.levelTimeLimit = 3.0});
+    ScriptedPlayer script(
+        ParseScript("60 Board/Cell 0 0/Cup\n61 Board/Cell 0 0/Cup\n"
+                    "70 Board/No Such Cell/Cup\n"));
+    const LevelResult result = session.Play(0, script);
+    EXPECT_EQ(result.taps, 2) << "a path that names nothing taps nothing";
+    EXPECT_EQ(result.outcome, LevelOutcome::TimedOut);
+}
+
+struct ScriptCase {
+    std::string text;
+    std::vector<ScriptedTap> taps;
+    std::string error;  // empty: parses
+};
+
+void PrintTo(const ScriptCase& c, std::ostream* out) {
+    *out << '"' << c.text << '"';
+}
+
+class ScriptParsing : public ::testing::TestWithParam<ScriptCase> {};
+
+TEST_P(ScriptParsing, ReadsTapsOrNamesTheBadLine) {
+    const ScriptCase& c = GetParam();
+    if (!c.error.empty()) {
+        try {
+            (void)ParseScript(c.text);
+            ADD_FAILURE() << "no error";
+        } catch (const std::runtime_error& error) {
+            EXPECT_EQ(std::string(error.what()).find(c.error), 0U) << error.what();
+        }
+        return;
+    }
+    const std::vector<ScriptedTap> taps = ParseScript(c.text);
+    ASSERT_EQ(taps.size(), c.taps.size());
+    for (std::size_t i = 0; i < taps.size(); ++i) {
+        EXPECT_EQ(taps[i].frame, c.taps[i].frame);
+        EXPECT_EQ(taps[i].path, c.taps[i].path);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScriptParsing,
+    ::testing::Values(ScriptCase{"", {}, ""},
+                      ScriptCase{"# comment\n\n  30 Board/Cell 0 1/Cup  \r\n90\tBoxes/Box 0\n",
+                                 {{30, "Board/Cell 0 1/Cup"}, {90, "Boxes/Box 0"}},
+                                 ""},
+                      ScriptCase{"30 Cup\nsoon Cup\n", {}, "script line 2:"},
+                      ScriptCase{"30\n", {}, "script line 1:"},
+                      ScriptCase{"30Cup\n", {}, "script line 1:"},
+                      ScriptCase{"-5 Cup\n", {}, "script line 1:"}));
+
+}  // namespace
+}  // namespace Brewline::Sim

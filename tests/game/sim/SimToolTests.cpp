@@ -1,0 +1,121 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/sim/SimReport.h"
+#include "game/sim/SimTool.h"
+#include "support/DataFolder.h"
+
+namespace Brewline::Sim {
+namespace {
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+const std::filesystem::path kSource = BREWLINE_SOURCE_DIR;
+
+class SimToolTest : public ::testing::Test {
+protected:
+    int Run(const std::vector<std::string>& args) {
+        out.str("");
+        err.str("");
+        return RunSimTool(args, out, err, false);
+    }
+
+    ::Testing::DataFolder scratch;
+    std::ostringstream out;
+    std::ostringstream err;
+};
+
+TEST_F(SimToolTest, PlaysTheChosenLevelsFromTheSaveInTheDataFolder) {
+    const std::filesystem::path save = scratch / "player";
+    ASSERT_EQ(Run({"play", "--levels", "0-1", "--data", save.string()}), 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("Start 1"));
+    EXPECT_THAT(out.str(), HasSubstr("Start 2"));
+    EXPECT_THAT(out.str(), HasSubstr("2/2 done"));
+    EXPECT_THAT(out.str(), HasSubstr("simulated seconds per wall second"));
+    EXPECT_THAT(err.str(), HasSubstr("[####################]  2/2"));
+    EXPECT_TRUE(std::filesystem::exists(save / "save.dat")) << "progress saved where it was read";
+}
+
+// A copy of the shipped content whose first level no one can complete: its last box is served
+// with cups no box wants still on the board.
+TEST_F(SimToolTest, ExitsWithOneWhenALevelIsNotCompleted) {
+    const std::filesystem::path content = scratch / "content";
+    std::filesystem::copy(kSource / "content", content, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(kSource / "tests/game/boxline/FailingLevel.json",
+                               content / "levels/Start 1.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    EXPECT_EQ(Run({"play", "--levels", "0", "--time-limit", "20", "--content", content.string()}),
+              1);
+    EXPECT_THAT(out.str(), HasSubstr("timed out"));
+    EXPECT_THAT(out.str(), HasSubstr("0/1 done"));
+}
+
+TEST_F(SimToolTest, BadArgumentsPrintTheUsage) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
+        {{}, "no command"},
+        {{"fly"}, "unknown command \"fly\""},
+        {{"play", "--levels", "3-1"}, "--levels 3-1 ends before it starts"},
+        {{"play", "--levels", "x"}, "--levels must be a whole number"},
+        {{"play", "--levels"}, "--levels needs a value"},
+        {{"play", "--speed", "2"}, "unknown option \"--speed\""},
+        {{"shots", "--frames", "1"}, "shots needs --out DIR"},
+        {{"shots", "--out", "x", "--size", "big"}, "--size must read WIDTHxHEIGHT"},
+    };
+    for (const auto& [args, message] : cases) {
+        EXPECT_EQ(Run(args), 2) << message;
+        EXPECT_THAT(err.str(), HasSubstr(message));
+        EXPECT_THAT(err.str(), HasSubstr("usage: brewline-sim play"));
+    }
+}
+
+TEST_F(SimToolTest, ShotsWritePicturesOfTheChosenFramesOfAScriptedRun) {
+    const std::filesystem::path shots = scratch / "shots";
+    scratch.Write("taps.txt", "# two front cups\n60 Board/Cell 0 0/Cup\n80 Board/Cell 0 1/Cup\n");
+    ASSERT_EQ(Run({"shots", "--out", shots.string(), "--frames", "10,90", "--size", "207x448",
+                   "--script", (scratch / "taps.txt").string()}),
+              0)
+        << err.str();
+    for (const char* name : {"level-0-frame-10.png", "level-0-frame-90.png"}) {
+        EXPECT_GT(std::filesystem::file_size(shots / name), 1000U) << name;
+    }
+    EXPECT_THAT(out.str(), HasSubstr("2 of 2 shots written"));
+}
+
+TEST(SimReport, ProgressBarFillsWithTheLevelsDone) {
+    EXPECT_EQ(ProgressBar(0, 4, "level 0"), "[--------------------]  0/4  level 0");
+    EXPECT_EQ(ProgressBar(1, 4, ""), "[#####---------------]  1/4");
+    EXPECT_EQ(ProgressBar(9, 4, "done"), "[####################]  4/4  done");
+}
+
+TEST(SimReport, TableHasARowPerLevelAndTheSpeed) {
+    const std::string table = ResultTable({
+        {.index = 0,
+         .name = "Start 1",
+         .outcome = LevelOutcome::Completed,
+         .taps = 6,
+         .simulatedSeconds = 8.0,
+         .wallSeconds = 0.1},
+        {.index = 1,
+         .name = "Start 2",
+         .outcome = LevelOutcome::TimedOut,
+         .taps = 2,
+         .simulatedSeconds = 12.0,
+         .wallSeconds = 0.3},
+    });
+    EXPECT_THAT(table, HasSubstr("level  template   result       taps     sim s   wall s\n"));
+    EXPECT_THAT(table, HasSubstr("0      Start 1    completed       6       8.0     0.10\n"));
+    EXPECT_THAT(table, HasSubstr("1      Start 2    timed out       2      12.0     0.30\n"));
+    EXPECT_THAT(table, HasSubstr("total             1/2 done        8      20.0     0.40\n"));
+    EXPECT_THAT(table, HasSubstr("50 simulated seconds per wall second"));
+    EXPECT_THAT(ResultTable({}), Not(HasSubstr("nan")));
+}
+
+}  // namespace
+}  // namespace Brewline::Sim
