@@ -70,6 +70,13 @@ glm::vec3 Rigidbody::AngularVelocity() const {
     return _state ? ToGlm(_state->body->getAngularVelocity()) : glm::vec3(0.0f);
 }
 
+void Rigidbody::SetAngularVelocity(const glm::vec3& angularVelocity) {
+    if (_state) {
+        _state->body->setAngularVelocity(ToBullet(angularVelocity));
+        _state->body->activate(true);
+    }
+}
+
 void Rigidbody::OnEnable() {
     Engine::Get().GetSystem<PhysicsWorld>().AddBody(*this);
 }

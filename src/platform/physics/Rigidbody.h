@@ -57,6 +57,7 @@ public:
     void SetVelocity(const glm::vec3& velocity);
     /// World angular velocity in radians per second.
     [[nodiscard]] glm::vec3 AngularVelocity() const;
+    void SetAngularVelocity(const glm::vec3& angularVelocity);
 
     [[nodiscard]] std::string TypeName() const override { return "Platform::Rigidbody"; }
 

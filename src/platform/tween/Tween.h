@@ -39,7 +39,7 @@ struct TweenOptions {
     /// Called once when the tween completes: after its last loop, or when it is completed by
     /// Tween::Complete or TweenSystem::CompleteTweensOf. Not called when the tween is killed or
     /// its target is destroyed. It may start new tweens, on the same target too.
-    std::function<void()> onComplete;
+    std::function<void()> onComplete = nullptr;
 };
 
 /// A handle to a started tween. Copying is free; a handle outlives its tween safely: once the

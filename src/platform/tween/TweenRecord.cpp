@@ -1,5 +1,6 @@
 #include "platform/tween/TweenRecord.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <glm/gtc/constants.hpp>
@@ -10,6 +11,10 @@
 
 namespace Platform {
 namespace {
+
+// Durations and frame times are floats; their sums fall a hair short of the times they name
+// (35 frames of 0.01f end before 0.35f). Times this close to a boundary count as reaching it.
+constexpr double kTimeSlack = 1e-6;
 
 // Exact at both ends (e = 0 gives a, e = 1 gives b), which a + (b - a) * e is not.
 glm::vec4 Mix(const glm::vec4& a, const glm::vec4& b, float e) {
@@ -158,7 +163,7 @@ void TweenRecord::Begin() {
 
 TweenRecord::Progress TweenRecord::AdvanceTo(double now) {
     const double elapsed = now - createdAt - options.delay;
-    if (elapsed < 0.0) {
+    if (elapsed + kTimeSlack < 0.0) {
         return Progress::Running;
     }
     if (!started) {
@@ -167,11 +172,11 @@ TweenRecord::Progress TweenRecord::AdvanceTo(double now) {
     if (duration <= 0.0f) {
         return Progress::Done;
     }
-    const double loop = std::floor(elapsed / duration);
+    const double loop = std::floor((elapsed + kTimeSlack) / duration);
     if (options.loops != kInfiniteLoops && loop >= options.loops) {
         return Progress::Done;
     }
-    const auto local = static_cast<float>((elapsed - loop * duration) / duration);
+    const auto local = static_cast<float>(std::max(0.0, elapsed - loop * duration) / duration);
     const bool backwards = options.loopType == LoopType::Yoyo && std::fmod(loop, 2.0) != 0.0;
     Apply(EaseValue(options.ease, backwards ? 1.0f - local : local));
     return Progress::Running;

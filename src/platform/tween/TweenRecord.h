@@ -50,22 +50,23 @@ struct TweenRecord {
     /// Writes the value the tween ends on, starting it first if it still waited.
     void ApplyEnd();
 
+    // Hot fields first, the rarely touched std::functions last: the pass walks every record.
     std::uint32_t serial = 0;  // 0 while the slot is free
+    std::uint32_t slot = 0;    // place in the pool, fixed
     TweenChannel channel = TweenChannel::Float;
     TweenMotion motion = TweenMotion::Lerp;
     std::uint8_t axisMask = kAllComponents;  // which vec4 components the tween writes
     bool started = false;
-    std::uint32_t slot = 0;         // place in the pool, fixed
-    Ref<Tracked> target;            // the tween ends when this is destroyed
-    void* access = nullptr;         // the written object, of the type the channel names (see As)
-    std::function<float()> getter;  // Float channel only
-    std::function<void(float)> setter;
+    float duration = 0.0f;   // seconds, or a speed until Begin when speed-based
+    void* access = nullptr;  // the written object, of the type the channel names (see As)
+    Ref<Tracked> target;     // the tween ends when this is destroyed
+    double createdAt = 0.0;
     glm::vec4 from{0.0f};
     glm::vec4 to{0.0f};
     glm::vec4 shape{0.0f};
-    float duration = 0.0f;  // seconds, or a speed until Begin when speed-based
-    double createdAt = 0.0;
     TweenOptions options;
+    std::function<float()> getter;  // Float channel only
+    std::function<void(float)> setter;
 
 private:
     // The channel fixes the type: Transform for the transform channels, IColored for Color,

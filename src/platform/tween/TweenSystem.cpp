@@ -102,31 +102,40 @@ TweenRecord& TweenSystem::TransformRecord(Transform& target, TweenChannel channe
     return record;
 }
 
+Tween TweenSystem::LerpTransform(Transform& target, TweenChannel channel, std::uint8_t axisMask,
+                                 const glm::vec4& to, float duration, TweenOptions&& options) {
+    TweenRecord& record =
+        TransformRecord(target, channel, TweenMotion::Lerp, duration, std::move(options));
+    record.axisMask = axisMask;
+    record.to = to;
+    return HandleOf(record);
+}
+
 template <typename Interface>
-TweenRecord* TweenSystem::ComponentRecord(Interface& target, TweenChannel channel, float duration,
-                                          TweenOptions&& options) {
+Tween TweenSystem::LerpComponent(Interface& target, TweenChannel channel, std::uint8_t axisMask,
+                                 const glm::vec4& to, float duration, TweenOptions&& options) {
     auto* owner = dynamic_cast<Component*>(&target);
     assert(owner &&
            "tween targets (IColored, IFadable, IFillable, IAnchored) must be Components: "
            "derive the implementing class from Platform::Component or Behaviour");
     if (!owner) {
-        return nullptr;
+        return {};
     }
     TweenRecord& record = Acquire(*owner, channel, TweenMotion::Lerp, duration, std::move(options));
     record.access = &target;
-    return &record;
+    record.axisMask = axisMask;
+    record.to = to;
+    return HandleOf(record);
 }
 
-Tween TweenSystem::HandleOf(const TweenRecord* record) {
-    return record ? Tween(record->slot, record->serial) : Tween();
+Tween TweenSystem::HandleOf(const TweenRecord& record) {
+    return {record.slot, record.serial};
 }
 
 Tween TweenSystem::ScaleTo(Transform& target, const glm::vec3& to, float duration,
                            TweenOptions options) {
-    TweenRecord& record = TransformRecord(target, TweenChannel::LocalScale, TweenMotion::Lerp,
-                                          duration, std::move(options));
-    record.to = glm::vec4(to, 0.0f);
-    return HandleOf(&record);
+    return LerpTransform(target, TweenChannel::LocalScale, kAllComponents, glm::vec4(to, 0.0f),
+                         duration, std::move(options));
 }
 
 Tween TweenSystem::ScaleTo(Transform& target, float to, float duration, TweenOptions options) {
@@ -135,36 +144,26 @@ Tween TweenSystem::ScaleTo(Transform& target, float to, float duration, TweenOpt
 
 Tween TweenSystem::MoveTo(Transform& target, const glm::vec3& to, float duration,
                           TweenOptions options) {
-    TweenRecord& record = TransformRecord(target, TweenChannel::Position, TweenMotion::Lerp,
-                                          duration, std::move(options));
-    record.to = glm::vec4(to, 0.0f);
-    return HandleOf(&record);
+    return LerpTransform(target, TweenChannel::Position, kAllComponents, glm::vec4(to, 0.0f),
+                         duration, std::move(options));
 }
 
 Tween TweenSystem::MoveLocalTo(Transform& target, const glm::vec3& to, float duration,
                                TweenOptions options) {
-    TweenRecord& record = TransformRecord(target, TweenChannel::LocalPosition, TweenMotion::Lerp,
-                                          duration, std::move(options));
-    record.to = glm::vec4(to, 0.0f);
-    return HandleOf(&record);
+    return LerpTransform(target, TweenChannel::LocalPosition, kAllComponents, glm::vec4(to, 0.0f),
+                         duration, std::move(options));
 }
 
 Tween TweenSystem::MoveAxisTo(Transform& target, TweenAxis axis, float to, float duration,
                               TweenOptions options) {
-    TweenRecord& record = TransformRecord(target, TweenChannel::Position, TweenMotion::Lerp,
-                                          duration, std::move(options));
-    record.axisMask = AxisBit(axis);
-    record.to = OnAxis(axis, to);
-    return HandleOf(&record);
+    return LerpTransform(target, TweenChannel::Position, AxisBit(axis), OnAxis(axis, to), duration,
+                         std::move(options));
 }
 
 Tween TweenSystem::MoveLocalAxisTo(Transform& target, TweenAxis axis, float to, float duration,
                                    TweenOptions options) {
-    TweenRecord& record = TransformRecord(target, TweenChannel::LocalPosition, TweenMotion::Lerp,
-                                          duration, std::move(options));
-    record.axisMask = AxisBit(axis);
-    record.to = OnAxis(axis, to);
-    return HandleOf(&record);
+    return LerpTransform(target, TweenChannel::LocalPosition, AxisBit(axis), OnAxis(axis, to),
+                         duration, std::move(options));
 }
 
 Tween TweenSystem::RotateBy(Transform& target, const glm::vec3& localAxis, float degrees,
@@ -173,7 +172,7 @@ Tween TweenSystem::RotateBy(Transform& target, const glm::vec3& localAxis, float
     TweenRecord& record = TransformRecord(target, TweenChannel::LocalRotation, TweenMotion::Rotate,
                                           duration, std::move(options));
     record.shape = glm::vec4(localAxis, degrees);
-    return HandleOf(&record);
+    return HandleOf(record);
 }
 
 Tween TweenSystem::JumpTo(Transform& target, const glm::vec3& to, float jumpPower, int jumpCount,
@@ -182,7 +181,7 @@ Tween TweenSystem::JumpTo(Transform& target, const glm::vec3& to, float jumpPowe
                                           duration, std::move(options));
     record.to = glm::vec4(to, 0.0f);
     record.shape = {jumpPower, static_cast<float>(std::max(1, jumpCount)), 0.0f, 0.0f};
-    return HandleOf(&record);
+    return HandleOf(record);
 }
 
 Tween TweenSystem::PunchScale(Transform& target, const glm::vec3& amount, float duration,
@@ -192,46 +191,30 @@ Tween TweenSystem::PunchScale(Transform& target, const glm::vec3& amount, float 
     record.to = glm::vec4(amount, 0.0f);
     record.shape = {static_cast<float>(std::max(1, vibrato)), std::clamp(elasticity, 0.0f, 1.0f),
                     0.0f, 0.0f};
-    return HandleOf(&record);
+    return HandleOf(record);
 }
 
 Tween TweenSystem::ColorTo(IColored& target, const glm::vec4& to, float duration,
                            TweenOptions options) {
-    TweenRecord* record =
-        ComponentRecord(target, TweenChannel::Color, duration, std::move(options));
-    if (record) {
-        record->to = to;
-    }
-    return HandleOf(record);
+    return LerpComponent(target, TweenChannel::Color, kAllComponents, to, duration,
+                         std::move(options));
 }
 
 Tween TweenSystem::FadeTo(IFadable& target, float alpha, float duration, TweenOptions options) {
-    TweenRecord* record =
-        ComponentRecord(target, TweenChannel::Alpha, duration, std::move(options));
-    if (record) {
-        record->to.x = alpha;
-    }
-    return HandleOf(record);
+    return LerpComponent(target, TweenChannel::Alpha, kAllComponents,
+                         glm::vec4(alpha, 0.0f, 0.0f, 0.0f), duration, std::move(options));
 }
 
 Tween TweenSystem::FillTo(IFillable& target, float amount, float duration, TweenOptions options) {
-    TweenRecord* record = ComponentRecord(target, TweenChannel::Fill, duration, std::move(options));
-    if (record) {
-        record->to.x = amount;
-    }
-    return HandleOf(record);
+    return LerpComponent(target, TweenChannel::Fill, kAllComponents,
+                         glm::vec4(amount, 0.0f, 0.0f, 0.0f), duration, std::move(options));
 }
 
 Tween TweenSystem::MoveAnchoredAxisTo(IAnchored& target, TweenAxis axis, float to, float duration,
                                       TweenOptions options) {
     assert(axis != TweenAxis::Z && "an anchored position has X and Y only");
-    TweenRecord* record =
-        ComponentRecord(target, TweenChannel::AnchoredPosition, duration, std::move(options));
-    if (record) {
-        record->axisMask = AxisBit(axis);
-        record->to = OnAxis(axis, to);
-    }
-    return HandleOf(record);
+    return LerpComponent(target, TweenChannel::AnchoredPosition, AxisBit(axis), OnAxis(axis, to),
+                         duration, std::move(options));
 }
 
 Tween TweenSystem::FloatTo(Tracked& owner, std::function<float()> getter,
@@ -243,7 +226,7 @@ Tween TweenSystem::FloatTo(Tracked& owner, std::function<float()> getter,
     record.getter = std::move(getter);
     record.setter = std::move(setter);
     record.to.x = to;
-    return HandleOf(&record);
+    return HandleOf(record);
 }
 
 // Ending ----------------------------------------------------------------------------------------

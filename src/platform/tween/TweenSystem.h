@@ -109,10 +109,12 @@ private:
                          TweenOptions&& options);
     TweenRecord& TransformRecord(Transform& target, TweenChannel channel, TweenMotion motion,
                                  float duration, TweenOptions&& options);
+    Tween LerpTransform(Transform& target, TweenChannel channel, std::uint8_t axisMask,
+                        const glm::vec4& to, float duration, TweenOptions&& options);
     template <typename Interface>
-    TweenRecord* ComponentRecord(Interface& target, TweenChannel channel, float duration,
-                                 TweenOptions&& options);
-    static Tween HandleOf(const TweenRecord* record);
+    Tween LerpComponent(Interface& target, TweenChannel channel, std::uint8_t axisMask,
+                        const glm::vec4& to, float duration, TweenOptions&& options);
+    static Tween HandleOf(const TweenRecord& record);
     [[nodiscard]] TweenRecord* Find(Tween tween);
     [[nodiscard]] bool IsActive(Tween tween) const;
     void End(Tween tween, Ending ending);
