@@ -62,7 +62,8 @@ void Blit(const Image& from, Image& to, int x, int y) {
 SpriteAtlas::SpriteAtlas(std::string textureName, std::vector<Picture> pictures, int width) {
     int height = 0;
     const std::vector<Placement> placed = Pack(pictures, width, height);
-    Image atlas{width, height, std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
+    Image atlas{width, height,
+                std::vector<std::uint8_t>(static_cast<std::size_t>(width) * height * 4)};
     for (const Placement& p : placed) {
         Blit(p.picture->image, atlas, p.x, p.y);
     }
@@ -73,7 +74,8 @@ SpriteAtlas::SpriteAtlas(std::string textureName, std::vector<Picture> pictures,
         const glm::vec2 size(static_cast<float>(p.picture->image.width),
                              static_cast<float>(p.picture->image.height));
         // The atlas image's top row is sampled at v = 1.
-        const glm::vec2 min(static_cast<float>(p.x), atlasSize.y - static_cast<float>(p.y) - size.y);
+        const glm::vec2 min(static_cast<float>(p.x),
+                            atlasSize.y - static_cast<float>(p.y) - size.y);
         const glm::vec2 uvMin = min / atlasSize;
         const glm::vec2 uvMax = (min + size) / atlasSize;
         auto sprite = std::make_shared<const Sprite>(Sprite{.name = p.picture->name,

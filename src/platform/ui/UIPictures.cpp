@@ -66,8 +66,8 @@ Image SunRay() {
     constexpr float kRays = 12.0f;
     painter.Fill(Circle(c, 63.0f), [c](glm::vec2 p) {
         const glm::vec2 d = p - c;
-        const float ray = glm::clamp((std::cos(std::atan2(d.y, d.x) * kRays) + 0.2f) * 1.5f, 0.0f,
-                                     1.0f);
+        const float ray =
+            glm::clamp((std::cos(std::atan2(d.y, d.x) * kRays) + 0.2f) * 1.5f, 0.0f, 1.0f);
         const float fade = glm::clamp(1.0f - glm::length(d) / 63.0f, 0.0f, 1.0f);
         return Color(1.0f, 0.95f, 0.72f, ray * fade);
     });
@@ -100,9 +100,8 @@ Image BarBack() {
 
 Image BarFill() {
     PicturePainter painter(64, 32);
-    painter.Fill(RoundedBox(painter.Center(), {29.0f, 13.0f}, 13.0f), [](glm::vec2 p) {
-        return Color(glm::vec3(p.y > 20.0f ? 1.0f : 0.88f), 1.0f);
-    });
+    painter.Fill(RoundedBox(painter.Center(), {29.0f, 13.0f}, 13.0f),
+                 [](glm::vec2 p) { return Color(glm::vec3(p.y > 20.0f ? 1.0f : 0.88f), 1.0f); });
     return painter.ToImage();
 }
 
@@ -120,10 +119,22 @@ ShapeDistance CupBody(float bottom, float top, float bottomHalf, float topHalf) 
 
 // The drinks' colours: each icon is told apart by its colour, its top and its sleeve.
 constexpr std::array<std::array<std::uint8_t, 3>, SpriteAtlas::kCupIconCount> kDrinkColors{{
-    {{120, 72, 40}},   {{214, 170, 120}}, {{70, 40, 25}},    {{200, 130, 60}},
-    {{240, 120, 170}}, {{245, 235, 220}}, {{180, 120, 230}}, {{235, 80, 100}},
-    {{90, 55, 35}},    {{160, 110, 70}},  {{255, 180, 120}}, {{190, 150, 110}},
-    {{150, 100, 80}},  {{120, 200, 240}}, {{250, 230, 90}},  {{210, 240, 140}},
+    {{120, 72, 40}},
+    {{214, 170, 120}},
+    {{70, 40, 25}},
+    {{200, 130, 60}},
+    {{240, 120, 170}},
+    {{245, 235, 220}},
+    {{180, 120, 230}},
+    {{235, 80, 100}},
+    {{90, 55, 35}},
+    {{160, 110, 70}},
+    {{255, 180, 120}},
+    {{190, 150, 110}},
+    {{150, 100, 80}},
+    {{120, 200, 240}},
+    {{250, 230, 90}},
+    {{210, 240, 140}},
     {{200, 40, 90}},
 }};
 
@@ -135,8 +146,8 @@ Image CupIcon(int index) {
     const ShapeDistance body = CupBody(5.0f, 44.0f, 13.0f, 19.0f);
     const int top = index % 3;  // 0 a flat lid, 1 a straw, 2 whipped cream
     if (top == 1) {
-        FillOutlined(painter, Capsule({34.0f, 44.0f}, {42.0f, 61.0f}, 2.5f), ColorFromBytes(240, 70, 70),
-                     2.0f);
+        FillOutlined(painter, Capsule({34.0f, 44.0f}, {42.0f, 61.0f}, 2.5f),
+                     ColorFromBytes(240, 70, 70), 2.0f);
     }
     if (top == 2) {
         FillOutlined(painter, Circle({32.0f, 47.0f}, 13.0f), Color(1.0f));
