@@ -40,6 +40,19 @@ bool Clip(float& a, float& b, float& ua, float& ub, float from, float to) {
     return true;
 }
 
+// The first `fill` of `area` along `direction`.
+UIRect FilledPart(UIRect area, float fill, SlicedFilledImage::FillDirection direction) {
+    using enum SlicedFilledImage::FillDirection;
+    const int axis = direction == Right || direction == Left ? 0 : 1;
+    const float length = area.Size()[axis] * fill;
+    if (direction == Right || direction == Up) {
+        area.max[axis] = area.min[axis] + length;
+    } else {
+        area.min[axis] = area.max[axis] - length;
+    }
+    return area;
+}
+
 }  // namespace
 
 void SlicedFilledImage::SetFillAmount(float amount) {
@@ -59,22 +72,7 @@ void SlicedFilledImage::Populate(UIMeshBuilder& mesh) const {
     const SliceAxis y =
         Slice(area.min.y, area.max.y, uv.min.y, uv.max.y, border.y, border.w, pixels.y);
 
-    UIRect visible = area;
-    const glm::vec2 filled = area.Size() * _fillAmount;
-    switch (_direction) {
-        case FillDirection::Right:
-            visible.max.x = area.min.x + filled.x;
-            break;
-        case FillDirection::Left:
-            visible.min.x = area.max.x - filled.x;
-            break;
-        case FillDirection::Up:
-            visible.max.y = area.min.y + filled.y;
-            break;
-        case FillDirection::Down:
-            visible.min.y = area.max.y - filled.y;
-            break;
-    }
+    const UIRect visible = FilledPart(area, _fillAmount, _direction);
 
     for (std::size_t row = 0; row < 3; ++row) {
         for (std::size_t column = 0; column < 3; ++column) {

@@ -15,6 +15,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "support/OffscreenRenderer.h"
 
 namespace Platform {
 namespace {
@@ -47,12 +48,8 @@ std::filesystem::path OutputDir() {
 class SceneRender : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        std::string error;
-        auto backend = GlRenderBackend::Open({.width = 414, .height = 896, .vsync = false}, error);
-        ASSERT_TRUE(backend) << error;
+        ASSERT_TRUE(Testing::UseOffscreenRenderer(engine));
         system = &engine.GetSystem<RenderSystem>();
-        system->SetBackend(std::move(backend));
         SceneObject& cameraObject = engine.CreateObject("Main Camera");
         cameraObject.SetTag(Camera::kMainCameraTag);
         cameraObject.GetTransform().SetPosition({0.0f, 9.0f, -7.0f});

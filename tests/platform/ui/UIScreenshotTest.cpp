@@ -2,17 +2,16 @@
 // the written PNG where the layout says the button, the Chinese label and the inline coin are.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "UITestScene.h"
-#include "platform/render/GlRenderBackend.h"
 #include "platform/render/text/Font.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/SlicedFilledImage.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UIText.h"
+#include "support/OffscreenRenderer.h"
 
 namespace Platform {
 namespace {
@@ -66,12 +65,8 @@ int CountNear(const Image& image, const PixelBox& box, const Color& color, float
 class UIScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
-        std::string error;
-        auto backend = GlRenderBackend::Open({.width = 414, .height = 896, .vsync = false}, error);
-        ASSERT_TRUE(backend) << error;
+        ASSERT_TRUE(Testing::UseOffscreenRenderer(scene.engine));
         render = &scene.engine.GetSystem<RenderSystem>();
-        render->SetBackend(std::move(backend));
     }
 
     UIText& AddLabel(SceneObject& parent, const char* name, const RectDef& def, std::string text) {
