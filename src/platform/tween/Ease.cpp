@@ -1,8 +1,8 @@
 #include "platform/tween/Ease.h"
 
-// tweeny's headers use fixed-width integers without including <cstdint>.
+// Only the curves: <tweeny/tweeny.h> itself does not build on g++ 12 without <cstdint> first,
+// and nothing else of the library is used.
 #include <tweeny/easing.h>
-#include <cstdint>
 
 namespace Platform {
 namespace {

@@ -115,9 +115,12 @@ void TweenRecord::Apply(float eased) {
             Write(Mix(from, to, eased));
             break;
         case TweenMotion::Rotate: {
+            // Only the turn since the last step is added, so turns that overlap (a gear tapped
+            // again mid-turn) add up instead of fighting over one absolute rotation.
             const glm::vec3 axis = glm::normalize(glm::vec3(shape));
-            const glm::quat turn = glm::angleAxis(glm::radians(shape.w * eased), axis);
-            Write(FromQuat(ToQuat(from) * turn));
+            const glm::quat step = glm::angleAxis(glm::radians(shape.w * (eased - applied)), axis);
+            applied = eased;
+            Write(FromQuat(glm::normalize(ToQuat(Read()) * step)));
             break;
         }
         case TweenMotion::Jump: {

@@ -26,7 +26,7 @@ enum class TweenChannel : std::uint8_t {
 /// How a tween moves its property from the start value.
 enum class TweenMotion : std::uint8_t {
     Lerp,    // from the start value to `to`
-    Rotate,  // turns by `shape.w` degrees about the local axis `shape.xyz`
+    Rotate,  // adds `shape.w` degrees about the local axis `shape.xyz`, step by step
     Jump,    // to `to` in `shape.y` arcs of height `shape.x` above the straight line
     Punch,   // swings by `to` around the start value, `shape.x` times, back swings × `shape.y`
 };
@@ -57,6 +57,7 @@ struct TweenRecord {
     TweenMotion motion = TweenMotion::Lerp;
     std::uint8_t axisMask = kAllComponents;  // which vec4 components the tween writes
     bool started = false;
+    float applied = 0.0f;    // Rotate: eased progress already turned
     float duration = 0.0f;   // seconds, or a speed until Begin when speed-based
     void* access = nullptr;  // the written object, of the type the channel names (see As)
     Ref<Tracked> target;     // the tween ends when this is destroyed

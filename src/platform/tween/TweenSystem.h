@@ -58,8 +58,9 @@ public:
                      TweenOptions options = {});
     Tween MoveLocalAxisTo(Transform& target, TweenAxis axis, float to, float duration,
                           TweenOptions options = {});
-    /// Turns by `degrees` about the object's own `localAxis`, after the rotation it has when the
-    /// tween starts.
+    /// Turns by `degrees` about the object's own `localAxis`, added to its current rotation.
+    /// Each step adds the turn made since the last one, so overlapping turns (and other writers
+    /// of the rotation) add up: two 90° turns started 0.1 s apart end 180° from the start.
     Tween RotateBy(Transform& target, const glm::vec3& localAxis, float degrees, float duration,
                    TweenOptions options = {});
     /// Jumps to the world position `to` in `jumpCount` arcs (at least 1), each rising `jumpPower`

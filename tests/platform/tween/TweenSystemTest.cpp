@@ -224,6 +224,16 @@ TEST_F(TweenTest, RotateByTurnsAboutTheOwnAxisAfterTheCurrentRotation) {
     EXPECT_NEAR(std::abs(glm::dot(transform.LocalRotation(), twice)), 1.0f, 1e-6f);
 }
 
+TEST_F(TweenTest, OverlappingTurnsAddUp) {
+    const glm::vec3 forward{0.0f, 0.0f, 1.0f};
+    tweens.RotateBy(transform, forward, 90.0f, 0.4f);
+    Frames(6);  // tapped again a quarter into the first turn
+    tweens.RotateBy(transform, forward, 90.0f, 0.4f);
+    Frames(24);
+    const glm::quat twice = glm::angleAxis(glm::radians(180.0f), forward);
+    EXPECT_NEAR(std::abs(glm::dot(transform.LocalRotation(), twice)), 1.0f, 1e-6f);
+}
+
 TEST_F(TweenTest, SingleAxisMovesLeaveTheOtherAxesToOtherTweens) {
     transform.SetLocalPosition({10.0f, 0.0f, 0.0f});
     SceneObject& icon = cup.CreateChild("Icon");  // world = parent + local
