@@ -31,6 +31,10 @@ struct SoftJointLimit {
 /// within ±swing2Limit. The frames are fixed when the joint is created: when it is enabled and
 /// both bodies are in the world (else at the next physics step that finds them); changing a
 /// value re-creates it from the current pose.
+///
+/// Limits hold within about two degrees under strong pushes for a fan (one swing limit 0, as
+/// in a ragdoll's limbs) or a cone whose two swing limits are close; Bullet only approximates a
+/// narrow ellipse (say 25 by 10), whose smaller limit quick motion can overshoot by five degrees.
 class CharacterJoint : public Behaviour {
 public:
     struct Def {
