@@ -100,4 +100,28 @@ void Camera::OnDisable() {
     RenderSystem::Get().Remove(*this);
 }
 
+Ray MainCameraRays::ScreenPointToRay(const glm::vec2& topDownPixels) const {
+    const Camera* camera = Camera::Main();
+    if (!camera) {
+        return {glm::vec3(0.0f), glm::vec3(0.0f)};
+    }
+    const float bottomUpY = static_cast<float>(Screen::Height()) - topDownPixels.y;
+    return camera->ScreenPointToRay({topDownPixels.x, bottomUpY});
+}
+
+Ray MainCameraRays::RayThroughWorldPoint(const glm::vec3& worldPoint) const {
+    const Camera* camera = Camera::Main();
+    if (!camera) {
+        return {glm::vec3(0.0f), glm::vec3(0.0f)};
+    }
+    const Transform& t = camera->GetTransform();
+    if (camera->Orthographic()) {
+        // Start on the near plane's level so that whatever stands in front of the point is hit.
+        const float depth = glm::dot(worldPoint - t.Position(), t.Forward());
+        const float back = depth - camera->NearClipPlane();
+        return {worldPoint - t.Forward() * back, t.Forward()};
+    }
+    return {t.Position(), glm::normalize(worldPoint - t.Position())};
+}
+
 }  // namespace Platform

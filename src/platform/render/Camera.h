@@ -4,19 +4,13 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/physics/Ray.h"
+#include "platform/physics/RayCamera.h"
 #include "platform/render/Color.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Behaviour.h"
 
 namespace Platform {
-
-/// A half line in world space: origin plus t * direction (direction of unit length), t >= 0.
-struct Ray {
-    glm::vec3 origin{0.0f};
-    glm::vec3 direction{0.0f, 0.0f, 1.0f};
-
-    [[nodiscard]] glm::vec3 GetPoint(float distance) const { return origin + direction * distance; }
-};
 
 /// The eye the scene is drawn from.
 ///
@@ -82,6 +76,15 @@ private:
     float _near = 0.3f;
     float _far = 1000.0f;
     Color _background{0.19f, 0.3f, 0.47f, 1.0f};
+};
+
+/// The rays of whichever camera is the main one when asked, for physics tap picking
+/// (PhysicsWorld::SetTapCamera). Physics counts screen rows from the top; this turns them into
+/// Screen's rows from the bottom. With no main camera the ray has no direction and hits nothing.
+class MainCameraRays final : public RayCamera {
+public:
+    [[nodiscard]] Ray ScreenPointToRay(const glm::vec2& topDownPixels) const override;
+    [[nodiscard]] Ray RayThroughWorldPoint(const glm::vec3& worldPoint) const override;
 };
 
 }  // namespace Platform

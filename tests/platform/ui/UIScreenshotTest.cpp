@@ -11,7 +11,7 @@
 #include "platform/ui/SlicedFilledImage.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UIText.h"
-#include "support/OffscreenRenderer.h"
+#include "support/OffscreenWindow.h"
 
 namespace Platform {
 namespace {
@@ -65,8 +65,8 @@ int CountNear(const Image& image, const PixelBox& box, const Color& color, float
 class UIScreenshot : public ::testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(Testing::UseOffscreenRenderer(scene.engine));
         render = &scene.engine.GetSystem<RenderSystem>();
+        ASSERT_NE(Testing::OpenOffscreenWindow(*render), nullptr);
     }
 
     UIText& AddLabel(SceneObject& parent, const char* name, const RectDef& def, std::string text) {

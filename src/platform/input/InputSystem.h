@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include <glm/vec2.hpp>
+
+#include "platform/render/Camera.h"
+#include "platform/scene/Engine.h"
+
+union SDL_Event;
+
+namespace Platform {
+
+/// Turns the window's events into the game's input, in the Input phase at the start of each
+/// frame (Engine::Step), so that the frame sees them at once:
+///
+/// | SDL event                                  | becomes                                      |
+/// |--------------------------------------------|----------------------------------------------|
+/// | key down / up (repeats ignored)            | Keyboard state                               |
+/// | mouse button, motion                       | Mouse state; the left button is the Pointer  |
+/// | first finger down, its motion, its lift    | the Pointer (SDL's mouse copies are dropped) |
+/// | Pointer press / release                    | the UI's pointer, dispatched this frame; a   |
+/// |                                            | press no UI element takes taps the world     |
+/// | focus lost, minimised, hidden              | Application::NotifyPause(true), once         |
+/// | focus gained, restored, shown (if paused)  | Application::NotifyPause(false)              |
+/// | window close, quit                         | pause (if not paused), then Application::Quit|
+/// | size changed                               | Screen::SetSize(drawable pixels)             |
+///
+/// World taps go through the main camera's ray into physics picking (the system makes
+/// MainCameraRays the physics world's tap camera while it lives). Window coordinates (points,
+/// rows from the top) become drawable pixels with rows from the bottom. Without SDL's event
+/// subsystem (headless tests) there is nothing to read and the system does nothing.
+class InputSystem final : public EngineSystem {
+public:
+    InputSystem();
+    ~InputSystem() override;
+    InputSystem(const InputSystem&) = delete;
+    InputSystem& operator=(const InputSystem&) = delete;
+
+    [[nodiscard]] std::span<const FramePhase> Phases() const override;
+    /// Input phase: PumpEvents.
+    void RunPhase(FramePhase phase) override;
+
+    /// Reads every queued SDL event now; the changes count in the current frame.
+    void PumpEvents();
+    /// Handles one event as PumpEvents would (tools feeding recorded events).
+    void HandleEvent(const SDL_Event& event);
+
+    /// Events handled so far (diagnostics).
+    [[nodiscard]] std::uint64_t EventCount() const { return _events; }
+
+private:
+    void HandleWindowEvent(const SDL_Event& event);
+    void HandleMouseButton(const SDL_Event& event);
+    void HandleFinger(const SDL_Event& event);
+    void PressPointer(glm::vec2 pixels);
+    void ReleasePointer(glm::vec2 pixels);
+    void Pause();
+    void Resume();
+
+    MainCameraRays _tapRays;
+    bool _pausedByWindow = false;
+    bool _pointerFromFinger = false;
+    std::int64_t _finger = 0;
+    bool _pointerEventsQueued = false;
+    std::uint64_t _events = 0;
+};
+
+}  // namespace Platform
