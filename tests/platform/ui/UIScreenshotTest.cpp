@@ -43,6 +43,22 @@ PixelBox BoxOfQuads(const FramePacket& frame, const Component& source, const Tex
     return box;
 }
 
+// The screen box of the `index`-th quad that `source` drew (its glyphs in reading order).
+PixelBox NthQuad(const FramePacket& frame, const Component& source, std::uint32_t index) {
+    for (const QuadDraw& draw : frame.overlay) {
+        if (draw.source != &source) {
+            continue;
+        }
+        if (index * 4 < draw.vertexCount) {
+            const QuadVertex* corners = &frame.overlayVertices[draw.firstVertex + index * 4];
+            return {glm::vec2(corners[0].position), glm::vec2(corners[2].position)};
+        }
+        index -= draw.vertexCount / 4;
+    }
+    ADD_FAILURE() << "no quad " << index;
+    return {};
+}
+
 Color PixelAtScreen(const Image& image, glm::vec2 screen) {
     return image.PixelAt(static_cast<int>(screen.x), image.height - 1 - static_cast<int>(screen.y));
 }
@@ -91,15 +107,18 @@ TEST_F(UIScreenshot, AButtonAChineseLevelLabelAndAnInlineCoinAppearWhereLaidOut)
         AddLabel(panelObject, "Level", {.position = {0, 300}, .size = {600, 100}}, "关卡 12");
     UIText& reward = AddLabel(panelObject, "Reward", {.position = {0, 120}, .size = {600, 100}},
                               "+14<sprite=0>");
+    UIText& hidden =
+        AddLabel(panelObject, "Hidden", {.position = {0, -140}, .size = {600, 80}}, "???");
+    hidden.SetFontSize(56.0f);
     SceneObject& buttonObject =
-        scene.Element(panelObject, "Continue", {.position = {0, -250}, .size = {440, 150}});
+        scene.Element(panelObject, "Continue", {.position = {0, -300}, .size = {440, 150}});
     auto& face = buttonObject.AddComponent<SlicedFilledImage>();
     face.SetSprite(atlas.Find("Button"));
     face.SetColor(kButtonColor);
     buttonObject.AddComponent<Button>();
     AddLabel(buttonObject, "Caption", {.size = {400, 100}}, "Continue").SetColor(Color(1.0f));
     SceneObject& barObject =
-        scene.Element(panelObject, "Bar", {.position = {0, -40}, .size = {500, 50}});
+        scene.Element(panelObject, "Bar", {.position = {0, -20}, .size = {500, 50}});
     barObject.AddComponent<SlicedFilledImage>().SetSprite(atlas.Find("BarBack"));
     auto& fill = scene
                      .Element(barObject, "Fill",
@@ -130,14 +149,17 @@ TEST_F(UIScreenshot, AButtonAChineseLevelLabelAndAnInlineCoinAppearWhereLaidOut)
     ASSERT_NE(Font::Default(), nullptr);
     EXPECT_TRUE(Font::Default()->HasGlyph(U'关'));
     EXPECT_TRUE(Font::Default()->HasGlyph(U'卡'));
-    const PixelBox levelBox = BoxOfQuads(frame, level, nullptr);
-    ASSERT_LT(levelBox.min.x, levelBox.max.x);
-    const float glyphWidth = (levelBox.max.x - levelBox.min.x) / 4.0f;  // 关 卡 1 2, roughly
-    for (int i = 0; i < 2; ++i) {
-        const PixelBox glyph{{levelBox.min.x + glyphWidth * i, levelBox.min.y},
-                             {levelBox.min.x + glyphWidth * (i + 1), levelBox.max.y}};
+    for (std::uint32_t i = 0; i < 2; ++i) {
+        const PixelBox glyph = NthQuad(frame, level, i);
         EXPECT_GT(CountNear(image, glyph, kInkColor, 0.1f), 40) << "glyph " << i << " has no ink";
         EXPECT_GT(CountNear(image, glyph, kPanelColor, 0.05f), 40) << "glyph " << i << " is a blob";
+    }
+    // "???", the hidden coffee's name: three marks, each with ink and a gap round it.
+    ASSERT_EQ(hidden.Layout().quads.size(), 3u);
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        const PixelBox mark = NthQuad(frame, hidden, i);
+        EXPECT_GT(CountNear(image, mark, kInkColor, 0.1f), 15) << "mark " << i << " has no ink";
+        EXPECT_GT(CountNear(image, mark, kPanelColor, 0.05f), 15) << "mark " << i << " is a blob";
     }
 
     // The coin sits right of the digits, drawn from the atlas in its own gold.
