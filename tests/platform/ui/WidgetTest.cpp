@@ -171,6 +171,9 @@ TEST_F(SlicedBar, KeepsTheBordersAndStretchesTheMiddle) {
     const float uvPerPixel = (sprite.uvRect.z - sprite.uvRect.x) / 64.0f;
     const auto& v = scene.Frame().overlayVertices;
     EXPECT_FLOAT_EQ(v[1].uv.x - v[0].uv.x, 14.0f * uvPerPixel);
+
+    bar->SetNativeSize();
+    EXPECT_EQ(bar->Rect().Size(), glm::vec2(64.0f, 32.0f));
 }
 
 TEST_F(SlicedBar, FillCutsThePictureAlongItsDirection) {
