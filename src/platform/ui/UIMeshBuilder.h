@@ -25,8 +25,6 @@ public:
 
     /// The graphic's drawn colour (tint and group alpha applied).
     [[nodiscard]] const glm::vec4& Color() const { return _color; }
-    [[nodiscard]] const glm::mat4& LocalToScreen() const { return _toScreen; }
-    [[nodiscard]] FrameBuilder& Frame() const { return _frame; }
 
     /// A quad covering `area` that samples `uv` (texture coordinates, v up) of `texture` (null:
     /// plain colour) in the graphic's drawn colour.
