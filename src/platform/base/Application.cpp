@@ -88,6 +88,17 @@ void Application::NotifyPause(bool paused) {
     if (Engine* engine = Engine::Current()) {
         engine->NotifyApplicationPause(paused);
     }
+    PauseChanged().Raise(paused);
+}
+
+Event<bool>& Application::PauseChanged() {
+    static Event<bool> pauseChanged;
+    return pauseChanged;
+}
+
+Event<>& Application::Quitting() {
+    static Event<> quitting;
+    return quitting;
 }
 
 bool Application::IsPaused() {
@@ -96,6 +107,7 @@ bool Application::IsPaused() {
 
 void Application::Quit() {
     Current().quitRequested = true;
+    Quitting().Raise();
 }
 bool Application::IsQuitRequested() {
     return Current().quitRequested;

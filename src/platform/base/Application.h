@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/base/Event.h"
+
 namespace Platform {
 
 /// Application-wide settings and notifications.
@@ -32,9 +34,14 @@ public:
     /// Delivers OnApplicationPause(paused) to every awake behaviour of every scene.
     static void NotifyPause(bool paused);
     [[nodiscard]] static bool IsPaused();
+    /// Raised by NotifyPause after the behaviours were told; services that buffer output
+    /// (analytics) flush here. Listeners are kept across StaticReset.
+    [[nodiscard]] static Event<bool>& PauseChanged();
 
     /// Asks the real-time driver to stop after the current frame.
     static void Quit();
+    /// Raised by Quit, before the last frame ends.
+    [[nodiscard]] static Event<>& Quitting();
     [[nodiscard]] static bool IsQuitRequested();
 };
 

@@ -1,0 +1,63 @@
+#include "platform/content/AssetTable.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+std::string AssetTable::KindName(std::type_index type) const {
+    const auto it = _kinds.find(type);
+    return it != _kinds.end() && !it->second.name.empty() ? it->second.name : type.name();
+}
+
+std::shared_ptr<void> AssetTable::Resolve(std::type_index type, std::string_view name) {
+    const auto it = _kinds.find(type);
+    if (it == _kinds.end()) {
+        return nullptr;
+    }
+    Kind& kind = it->second;
+    for (const auto& [known, asset] : kind.assets) {
+        if (known == name) {
+            return asset;
+        }
+    }
+    if (!kind.resolve) {
+        return nullptr;
+    }
+    std::shared_ptr<void> resolved = kind.resolve(name);
+    if (resolved) {
+        kind.assets.emplace_back(std::string(name), resolved);
+    }
+    return resolved;
+}
+
+const std::string* AssetTable::NameOf(std::type_index type, const void* asset) const {
+    const auto it = _kinds.find(type);
+    if (it == _kinds.end() || !asset) {
+        return nullptr;
+    }
+    for (const auto& [name, known] : it->second.assets) {
+        if (known.get() == asset) {
+            return &name;
+        }
+    }
+    return nullptr;
+}
+
+void AssetTable::Insert(std::type_index type, std::string name, std::shared_ptr<void> asset) {
+    auto& assets = _kinds[type].assets;
+    const auto it = std::find_if(assets.begin(), assets.end(),
+                                 [&name](const auto& entry) { return entry.first == name; });
+    if (it != assets.end()) {
+        it->second = std::move(asset);
+    } else {
+        assets.emplace_back(std::move(name), std::move(asset));
+    }
+}
+
+void AssetTable::Clear() {
+    for (auto& [type, kind] : _kinds) {
+        kind.assets.clear();
+    }
+}
+
+}  // namespace Platform

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+namespace Platform {
+
+/// Named assets (meshes, sprites, audio clips, fonts, ...) that content fields refer to by name.
+///
+/// Each asset C++ type is declared once as a kind, with a kind name for error messages ("mesh")
+/// and, optionally, a resolver that produces an asset the first time its name is asked for (e.g.
+/// loads "content/meshes/NAME.obj"). Assets can also be added ready-made. A content field of type
+/// `std::shared_ptr<T>` (or `std::shared_ptr<const T>`) holds an asset of kind T; the file writes
+/// its name, and an unknown name is a content error.
+///
+///     assets.DeclareKind<Mesh>("mesh", [](std::string_view name) { return LoadMesh(name); });
+///     assets.Add<AudioClip>("tap", std::make_shared<AudioClip>(...));
+///
+/// The table keeps every asset it handed out alive until it is destroyed or Clear()ed.
+class AssetTable {
+public:
+    template <typename T>
+    using Resolver = std::function<std::shared_ptr<T>(std::string_view name)>;
+
+    /// Declares the kind for T. `resolver` may be empty (only added assets exist) and returns
+    /// null for a name it does not know. Declaring again replaces the kind name and resolver.
+    template <typename T>
+    void DeclareKind(std::string kindName, Resolver<T> resolver = {}) {
+        Kind& kind = _kinds[Key<T>()];
+        kind.name = std::move(kindName);
+        kind.resolve = resolver ? ErasedResolver([resolver](std::string_view name) {
+            return std::static_pointer_cast<void>(
+                std::const_pointer_cast<std::remove_const_t<T>>(resolver(name)));
+        })
+                                : ErasedResolver{};
+    }
+
+    /// Adds (or replaces) a named asset of kind T; declares the kind with its C++ name if needed.
+    template <typename T>
+    void Add(std::string name, std::shared_ptr<T> asset) {
+        Insert(
+            Key<T>(), std::move(name),
+            std::static_pointer_cast<void>(std::const_pointer_cast<std::remove_const_t<T>>(asset)));
+    }
+
+    /// The asset named `name` of kind T, resolving it on first use; null if none.
+    template <typename T>
+    [[nodiscard]] std::shared_ptr<T> Find(std::string_view name) {
+        return std::static_pointer_cast<std::remove_const_t<T>>(Resolve(Key<T>(), name));
+    }
+
+    template <typename T>
+    [[nodiscard]] static std::type_index Key() {
+        return typeid(std::remove_const_t<T>);
+    }
+
+    // Type-erased forms, used by the content loader and writer.
+    [[nodiscard]] bool HasKind(std::type_index type) const { return _kinds.contains(type); }
+    /// The kind's name ("mesh"), or the C++ type name if it was never declared.
+    [[nodiscard]] std::string KindName(std::type_index type) const;
+    /// Null when the kind has no such asset and its resolver (if any) gives none.
+    [[nodiscard]] std::shared_ptr<void> Resolve(std::type_index type, std::string_view name);
+    /// The name an asset was found or added under, or null if this table did not hand it out.
+    [[nodiscard]] const std::string* NameOf(std::type_index type, const void* asset) const;
+
+    /// Forgets every asset (kinds and resolvers stay).
+    void Clear();
+
+private:
+    using ErasedResolver = std::function<std::shared_ptr<void>(std::string_view)>;
+    struct Kind {
+        std::string name;
+        ErasedResolver resolve;
+        std::vector<std::pair<std::string, std::shared_ptr<void>>> assets;
+    };
+
+    void Insert(std::type_index type, std::string name, std::shared_ptr<void> asset);
+
+    std::unordered_map<std::type_index, Kind> _kinds;
+};
+
+}  // namespace Platform

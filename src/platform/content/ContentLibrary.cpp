@@ -1,0 +1,201 @@
+#include "platform/content/ContentLibrary.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "platform/content/ContentError.h"
+#include "platform/content/ContentLoader.h"
+#include "platform/content/TemplatePlan.h"
+#include "platform/scene/Engine.h"
+
+namespace Platform {
+namespace {
+
+ContentLibrary* g_current = nullptr;
+
+constexpr const char* kBuildList = "scenes.json";
+
+std::string ReadFile(const std::filesystem::path& root, const std::string& name) {
+    const std::filesystem::path path = root / name;
+    std::error_code error;
+    std::ifstream in;
+    if (std::filesystem::is_regular_file(path, error)) {
+        in.open(path, std::ios::binary);
+    }
+    if (!in) {
+        throw ContentError(name, "", "cannot read the file " + path.string());
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string RequireName(std::string_view file) {
+    std::string name = ContentLoader::NormaliseName(file);
+    if (name.empty()) {
+        throw ContentError(std::string(file), "", "not a file name inside the content folder");
+    }
+    return name;
+}
+
+}  // namespace
+
+ContentLibrary::ContentLibrary(std::filesystem::path root, ContentLimits limits)
+    : _root(std::move(root)), _limits(limits), _previous(g_current) {
+    g_current = this;
+}
+
+ContentLibrary::~ContentLibrary() {
+    if (g_current == this) {
+        g_current = _previous;
+    }
+}
+
+ContentLibrary* ContentLibrary::Current() {
+    return g_current;
+}
+
+std::shared_ptr<const Template> ContentLibrary::LoadTemplate(std::string_view file) {
+    return Load(RequireName(file), 1);
+}
+
+std::shared_ptr<const Template> ContentLibrary::LoadFile(std::string_view file) {
+    return Load(RequireName(file), 0);
+}
+
+std::shared_ptr<const Template> ContentLibrary::ParseText(std::string_view text, std::string file,
+                                                          std::size_t rootCount) {
+    return Fill(std::make_shared<Template>(std::move(file)), text, rootCount, _cacheOrder.size());
+}
+
+void ContentLibrary::ClearCache() {
+    _cache.clear();
+    _cacheOrder.clear();
+    _buildScenes.clear();
+    _buildScenesRead = false;
+}
+
+std::shared_ptr<const Template> ContentLibrary::Load(const std::string& name,
+                                                     std::size_t rootCount) {
+    if (const auto it = _cache.find(name); it != _cache.end()) {
+        const std::shared_ptr<Template>& cached = it->second;
+        if (cached->IsLoaded() && rootCount != 0 && cached->RootCount() != rootCount) {
+            throw ContentError(name, "/objects",
+                               "a template or prefab file holds exactly 1 object, found " +
+                                   std::to_string(cached->RootCount()));
+        }
+        return cached;
+    }
+    const std::string text = ReadFile(_root, name);
+    const std::size_t evictFrom = _cacheOrder.size();
+    auto loading = std::make_shared<Template>(name);
+    _cache.emplace(name, loading);
+    _cacheOrder.push_back(name);
+    return Fill(std::move(loading), text, rootCount, evictFrom);
+}
+
+std::shared_ptr<const Template> ContentLibrary::Fill(std::shared_ptr<Template> target,
+                                                     std::string_view text, std::size_t rootCount,
+                                                     std::size_t evictFrom) {
+    _loading.push_back(target->File());
+    try {
+        ContentLoader(*this, target->File()).Fill(*target, text, rootCount);
+    } catch (...) {
+        _loading.pop_back();
+        // Whatever loaded on the way may hold this unfinished template: it goes too.
+        Evict(evictFrom);
+        throw;
+    }
+    _loading.pop_back();
+    return target;
+}
+
+void ContentLibrary::Evict(std::size_t firstNew) {
+    for (std::size_t i = firstNew; i < _cacheOrder.size(); ++i) {
+        _cache.erase(_cacheOrder[i]);
+    }
+    _cacheOrder.resize(std::min(firstNew, _cacheOrder.size()));
+}
+
+std::shared_ptr<const Template> ContentLibrary::LoadReferenced(const FieldInput& site,
+                                                               const std::string& name,
+                                                               bool asPrefab) {
+    const auto it = _cache.find(name);
+    if (it != _cache.end() && !it->second->IsLoaded()) {
+        if (!asPrefab) {
+            return it->second;  // a template field may name a file still loading; it builds later
+        }
+        std::string chain;
+        for (auto at = std::find(_loading.begin(), _loading.end(), name); at != _loading.end();
+             ++at) {
+            chain += *at + " -> ";
+        }
+        site.Fail("prefab cycle: " + chain + name);
+    }
+    if (it == _cache.end()) {
+        if (static_cast<int>(_loading.size()) >= _limits.maxPrefabDepth) {
+            site.Fail("files nest deeper than " + std::to_string(_limits.maxPrefabDepth) +
+                      " levels (prefabs or templates inside one another)");
+        }
+        std::error_code error;
+        if (!std::filesystem::is_regular_file(_root / name, error)) {
+            site.Fail(std::string(asPrefab ? "prefab" : "template") + " file '" + name +
+                      "' does not exist");
+        }
+    }
+    return Load(name, 1);
+}
+
+// Scenes --------------------------------------------------------------------------------------
+
+const std::vector<std::string>& ContentLibrary::BuildScenes() {
+    if (_buildScenesRead) {
+        return _buildScenes;
+    }
+    const nlohmann::json list =
+        ContentLoader::ParseJson(ReadFile(_root, kBuildList), kBuildList, _limits.maxJsonDepth);
+    if (!list.is_object() || list.size() != 1 || !list.contains("scenes") ||
+        !list["scenes"].is_array()) {
+        throw ContentError(kBuildList, "", "expected {\"scenes\": [\"scenes/Name.json\", ...]}");
+    }
+    std::vector<std::string> scenes;
+    for (std::size_t i = 0; i < list["scenes"].size(); ++i) {
+        const nlohmann::json& entry = list["scenes"][i];
+        const std::string name =
+            entry.is_string() ? ContentLoader::NormaliseName(entry.get<std::string>()) : "";
+        if (name.empty()) {
+            throw ContentError(kBuildList, "/scenes/" + std::to_string(i),
+                               "expected a scene file name inside the content folder");
+        }
+        scenes.push_back(name);
+    }
+    _buildScenes = std::move(scenes);
+    _buildScenesRead = true;
+    return _buildScenes;
+}
+
+Scene& ContentLibrary::LoadScene(int buildIndex) {
+    const std::vector<std::string>& scenes = BuildScenes();
+    if (buildIndex < 0 || buildIndex >= static_cast<int>(scenes.size())) {
+        throw ContentError(kBuildList, "/scenes",
+                           "no scene at build index " + std::to_string(buildIndex) +
+                               " (the build has " + std::to_string(scenes.size()) + ")");
+    }
+    return LoadSceneFile(scenes[static_cast<std::size_t>(buildIndex)], buildIndex);
+}
+
+Scene& ContentLibrary::LoadSceneFile(std::string_view file, int buildIndex) {
+    const std::shared_ptr<const Template> source = LoadFile(file);
+    Engine& engine = Engine::Get();
+    Scene& scene =
+        engine.CreateScene(std::filesystem::path(source->File()).stem().string(), buildIndex);
+    try {
+        BuildPlan(source->Plan(), scene, nullptr);
+    } catch (...) {
+        engine.UnloadScene(scene);
+        throw;
+    }
+    return scene;
+}
+
+}  // namespace Platform

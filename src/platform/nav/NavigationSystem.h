@@ -1,0 +1,99 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/nav/NavMeshTypes.h"
+#include "platform/scene/Engine.h"
+
+namespace Platform {
+
+class NavMeshAgent;
+class NavMeshData;
+class NavMeshObstacle;
+
+/// The engine's navigation world: the meshes built by surfaces, the obstacles that carve them and
+/// the agents that walk them. Reach it with `engine.GetSystem<NavigationSystem>()`.
+///
+/// Carving: an enabled obstacle is carved into every mesh, widened by that mesh's agent radius.
+/// Enabling, disabling or editing an obstacle takes effect before the next path query or, at the
+/// latest, in this frame's Navigation phase; a moved obstacle is re-carved in the Navigation phase.
+/// In the Navigation phase the agents then walk their paths.
+class NavigationSystem final : public EngineSystem {
+public:
+    NavigationSystem();
+    ~NavigationSystem() override;
+    NavigationSystem(const NavigationSystem&) = delete;
+    NavigationSystem& operator=(const NavigationSystem&) = delete;
+
+    [[nodiscard]] std::span<const FramePhase> Phases() const override { return kPhases; }
+    void RunPhase(FramePhase phase) override;
+
+    // Meshes ------------------------------------------------------------------------------------
+    /// Builds a mesh from `geometry` for `owner` (any stable address, e.g. a surface), replacing
+    /// the mesh `owner` built before, and carves the enabled obstacles into it. On failure `owner`
+    /// has no mesh afterwards, `error` says why and false is returned.
+    bool BuildMesh(const void* owner, const NavMeshGeometry& geometry,
+                   const NavMeshBuildSettings& settings, std::string& error);
+    /// Drops the mesh `owner` built, if any.
+    void RemoveMesh(const void* owner);
+    /// Drops every mesh: until the next build no point is on a mesh and every path fails.
+    void RemoveAllNavMeshData();
+    [[nodiscard]] std::size_t MeshCount() const;
+    /// The mesh `owner` built; null when it has none. Valid until that mesh is rebuilt or removed.
+    [[nodiscard]] const NavMeshData* FindMesh(const void* owner) const;
+
+    // Queries -----------------------------------------------------------------------------------
+    /// The mesh point nearest to `point` inside the box of `halfExtents` round it, on whichever
+    /// mesh comes closest; nothing when no mesh passes through the box.
+    [[nodiscard]] std::optional<glm::vec3> SamplePosition(const glm::vec3& point,
+                                                          const glm::vec3& halfExtents);
+    /// A path from the mesh point nearest `from` to the one nearest `target` (each searched within
+    /// `halfExtents`), on the mesh under `from`. Returns whether a path was found, complete or
+    /// partial; `path` is invalid and empty when not.
+    bool CalculatePath(const glm::vec3& from, const glm::vec3& target, const glm::vec3& halfExtents,
+                       NavMeshPath& path);
+
+    // Components (called from their OnEnable / OnDisable) -----------------------------------------
+    void Register(NavMeshObstacle& obstacle);
+    void Unregister(NavMeshObstacle& obstacle);
+    /// The obstacle's shape changed: carve it anew.
+    void Recarve(NavMeshObstacle& obstacle);
+    void Register(NavMeshAgent& agent);
+    void Unregister(NavMeshAgent& agent);
+
+    /// Rebuilds now the tiles that obstacle changes touched. Queries and the Navigation phase do
+    /// this themselves; calling it earlier only moves the cost.
+    void ApplyObstacleChanges();
+
+    /// Obstacles carved into each mesh (diagnostics and tests).
+    [[nodiscard]] std::size_t CarvedObstacleCount() const { return _obstacles.size(); }
+
+private:
+    static constexpr std::array<FramePhase, 1> kPhases{FramePhase::Navigation};
+
+    struct Mesh;
+    struct CarvedObstacle {
+        NavMeshObstacle* obstacle;
+        std::uint64_t key;
+        NavMeshObstacleVolume volume;
+    };
+
+    void Carve(const CarvedObstacle& carved);
+    void RecarveMoved();
+    void PlaceAgentsAgain();
+    CarvedObstacle* FindCarved(const NavMeshObstacle& obstacle);
+
+    std::vector<Mesh> _meshes;
+    std::vector<CarvedObstacle> _obstacles;
+    std::vector<NavMeshAgent*> _agents;
+    std::vector<glm::vec3> _corners;  // query scratch
+    std::uint64_t _nextObstacleKey = 1;
+};
+
+}  // namespace Platform

@@ -1,0 +1,97 @@
+#include "platform/prefs/AtomicFile.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <utility>
+
+namespace Platform {
+namespace {
+
+std::string Failure(std::string_view step, const std::filesystem::path& file) {
+    return std::string(step) + " " + file.string() + ": " + std::strerror(errno);
+}
+
+// A descriptor closed on every path out of the writer.
+class FileDescriptor {
+public:
+    explicit FileDescriptor(int fd) : _fd(fd) {}
+    ~FileDescriptor() {
+        if (_fd >= 0) {
+            ::close(_fd);
+        }
+    }
+    FileDescriptor(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(const FileDescriptor&) = delete;
+    [[nodiscard]] int Get() const { return _fd; }
+    [[nodiscard]] bool IsOpen() const { return _fd >= 0; }
+    /// Closes now so that the caller sees a failing close (delayed write errors surface there).
+    bool Close() { return ::close(std::exchange(_fd, -1)) == 0; }
+
+private:
+    int _fd;
+};
+
+bool WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return false;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return true;
+}
+
+std::string WriteDurably(const std::filesystem::path& file, std::string_view contents) {
+    FileDescriptor fd(::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (!fd.IsOpen()) {
+        return Failure("cannot create", file);
+    }
+    if (!WriteAll(fd.Get(), contents)) {
+        return Failure("cannot write", file);
+    }
+    if (::fsync(fd.Get()) != 0) {
+        return Failure("cannot flush", file);
+    }
+    if (!fd.Close()) {
+        return Failure("cannot close", file);
+    }
+    return {};
+}
+
+// Without this the rename may be lost on a power cut even though the data reached the disk.
+void FlushFolder(const std::filesystem::path& folder) {
+    FileDescriptor fd(
+        ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (fd.IsOpen()) {
+        ::fsync(fd.Get());
+    }
+}
+
+}  // namespace
+
+std::filesystem::path AtomicTemporaryPath(const std::filesystem::path& path) {
+    std::filesystem::path temporary = path;
+    temporary += ".tmp";
+    return temporary;
+}
+
+std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
+    const std::filesystem::path temporary = AtomicTemporaryPath(path);
+    if (std::string error = WriteDurably(temporary, contents); !error.empty()) {
+        return error;
+    }
+    if (::rename(temporary.c_str(), path.c_str()) != 0) {
+        return Failure("cannot replace", path);
+    }
+    FlushFolder(path.parent_path());
+    return {};
+}
+
+}  // namespace Platform
