@@ -23,25 +23,14 @@ public:
     void OnAnimationEvent(const AnimationEvent& event) override { events.push_back(event); }
 };
 
-// The box's controller: idle, moving (a bob), stopped (a settle), packed (the lid closes).
-AnimatorController BoxController() {
-    return {
-        .states = {{.name = "Idle", .clip = AnimationClip::Still("Idle")},
-                   {.name = "Moving", .clip = AnimationClip::Bob("Moving", 0.2f, 0.4f)},
-                   {.name = "Stopped", .clip = AnimationClip::Settle("Stopped")},
-                   {.name = "Packed", .clip = AnimationClip::LidClose("Packed")}},
-        .transitions = {{.trigger = "Moving", .to = "Moving", .duration = 0.0f},
-                        {.trigger = "Stop", .to = "Stopped", .duration = 0.0f, .from = "Moving"},
-                        {.trigger = "Pack", .to = "Packed", .duration = 0.0f}}};
-}
-
 class AnimatorFixture : public ::testing::Test {
 protected:
     void SetUp() override {
         box = &engine.CreateObject("Box");
         box->GetTransform().SetLocalPosition({1.0f, 2.0f, 3.0f});
         lid = &box->CreateChild("Lid");
-        animator = &box->AddComponent<Animator>(BoxController());
+        animator = &box->AddComponent<Animator>();
+        animator->SetControllerName("Box");  // as content names it
         log = &box->AddComponent<EventLog>();
     }
 
@@ -79,12 +68,15 @@ TEST_F(AnimatorFixture, TriggersMoveBetweenStatesAndWaitForTheStateThatAllowsThe
     animator->SetTrigger("Jump");
     EXPECT_FALSE(animator->IsTriggerSet("Jump"));
     EXPECT_EQ(capture.Count("\"Jump\""), 1);
+    animator->SetControllerName("Crate");
+    EXPECT_EQ(animator->ControllerName(), "Box");
+    EXPECT_EQ(capture.Count("\"Crate\""), 1);
 }
 
 TEST_F(AnimatorFixture, ClipsMoveObjectsByOffsetsFromTheirRestPose) {
     animator->SetTrigger("Moving");
-    Run(0.2f);  // half a bob period: the top
-    EXPECT_NEAR(box->GetTransform().LocalPosition().y, 2.2f, 0.02f);
+    Run(0.25f);  // half a bob period: the top
+    EXPECT_NEAR(box->GetTransform().LocalPosition().y, 2.08f, 0.005f);
     EXPECT_FLOAT_EQ(box->GetTransform().LocalPosition().x, 1.0f);
 
     animator->SetTrigger("Pack");
