@@ -107,6 +107,12 @@ public:
         return *this;
     }
 
+    /// A field with its own reading and writing (settings structs, derived values).
+    ComponentTypeBuilder& CustomField(FieldSpec field) {
+        _type->AddField(std::move(field));
+        return *this;
+    }
+
 private:
     ComponentType* _type;
 };
@@ -164,6 +170,12 @@ public:
     template <typename E>
     requires std::is_enum_v<E>
     void RegisterEnum(std::string name, std::initializer_list<std::pair<const char*, E>> values) {
+        RegisterEnum<E>(std::move(name), std::span(values.begin(), values.size()));
+    }
+    /// As above, from a table kept elsewhere (e.g. the names an enum's header already lists).
+    template <typename E>
+    requires std::is_enum_v<E>
+    void RegisterEnum(std::string name, std::span<const std::pair<const char*, E>> values) {
         EnumType type{std::move(name), {}};
         for (const auto& [valueName, value] : values) {
             type.values.emplace_back(valueName, static_cast<std::int64_t>(value));

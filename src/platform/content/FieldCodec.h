@@ -183,18 +183,23 @@ struct FieldCodec<E> : content_detail::Plain<E> {
     }
 };
 
-/// glm::vec2 / vec3 / vec4 as [x, y(, z(, w))].
+/// glm::vec2 / vec3 / vec4 as [x, y(, z(, w))]. A vec4 is also a Color, so it reads
+/// "#RRGGBB" / "#RRGGBBAA" too.
 template <glm::length_t N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>>
     : content_detail::Plain<glm::vec<N, float, glm::defaultp>> {
     using Vec = glm::vec<N, float, glm::defaultp>;
     static Vec Read(const FieldInput& in) {
-        const std::vector<float> values = in.ReadFloats(N);
-        Vec v{};
-        for (glm::length_t i = 0; i < N; ++i) {
-            v[i] = values[static_cast<std::size_t>(i)];
+        if constexpr (N == 4) {
+            return in.ReadColor();
+        } else {
+            const std::vector<float> values = in.ReadFloats(N);
+            Vec v{};
+            for (glm::length_t i = 0; i < N; ++i) {
+                v[i] = values[static_cast<std::size_t>(i)];
+            }
+            return v;
         }
-        return v;
     }
     static nlohmann::json Write(const Vec& value, FieldOutput& /*out*/) {
         nlohmann::json array = nlohmann::json::array();
@@ -202,16 +207,6 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>>
             array.push_back(FieldOutput::Float(value[i]));
         }
         return array;
-    }
-};
-
-/// [r, g, b, a] (or "#RRGGBB" / "#RRGGBBAA" when read).
-template <>
-struct FieldCodec<Color> : content_detail::Plain<Color> {
-    static Color Read(const FieldInput& in) { return in.ReadColor(); }
-    static nlohmann::json Write(const Color& c, FieldOutput& /*out*/) {
-        return {FieldOutput::Float(c.r), FieldOutput::Float(c.g), FieldOutput::Float(c.b),
-                FieldOutput::Float(c.a)};
     }
 };
 

@@ -53,7 +53,7 @@ glm::vec4 TweenRecord::Read() const {
             return {As<Transform>().LocalPosition(), 0.0f};
         case TweenChannel::LocalRotation:
             return FromQuat(As<Transform>().LocalRotation());
-        case TweenChannel::Colour:
+        case TweenChannel::Tint:
             return As<IColored>().Color();
         case TweenChannel::Alpha:
             return {As<IFadable>().Alpha(), 0.0f, 0.0f, 0.0f};
@@ -91,7 +91,7 @@ void TweenRecord::Write(const glm::vec4& value) {
         case TweenChannel::LocalRotation:
             As<Transform>().SetLocalRotation(ToQuat(merged));
             break;
-        case TweenChannel::Colour:
+        case TweenChannel::Tint:
             As<IColored>().SetColor(merged);
             break;
         case TweenChannel::Alpha:

@@ -16,7 +16,7 @@ enum class TweenChannel : std::uint8_t {
     Position,
     LocalPosition,
     LocalRotation,  // a quaternion as (x, y, z, w)
-    Colour,         // not `Color`: that names the colour type
+    Tint,           // a colour (IColored)
     Alpha,
     Fill,
     AnchoredPosition,

@@ -196,7 +196,7 @@ Tween TweenSystem::PunchScale(Transform& target, const glm::vec3& amount, float 
 
 Tween TweenSystem::ColorTo(IColored& target, const glm::vec4& to, float duration,
                            TweenOptions options) {
-    return LerpComponent(target, TweenChannel::Colour, kAllComponents, to, duration,
+    return LerpComponent(target, TweenChannel::Tint, kAllComponents, to, duration,
                          std::move(options));
 }
 

@@ -25,7 +25,7 @@ public:
     Flavour flavour = Flavour::Espresso;
     glm::vec2 offset{0.0f};
     glm::vec3 target{0.0f};
-    Platform::Color tint = Platform::Color::White();
+    Platform::Color tint{1.0f};
     std::vector<int> numbers;
     std::vector<Flavour> flavours;
     Platform::SceneObject* other = nullptr;
