@@ -2,6 +2,7 @@
 
 #include "platform/audio/AudioComponents.h"
 #include "platform/content/ComponentRegistry.h"
+#include "platform/ui/UIComponents.h"
 
 namespace Platform {
 
@@ -9,6 +10,7 @@ namespace Platform {
 // RegisterPhysicsComponents(registry);
 void RegisterPlatformComponents(ComponentRegistry& registry) {
     RegisterAudioComponents(registry);
+    RegisterUIComponents(registry);
 }
 
 }  // namespace Platform

@@ -28,9 +28,12 @@ public:
     void SetText(std::string text);
     [[nodiscard]] float FontSize() const { return _style.size; }
     void SetFontSize(float size);
+    /// Default Center / Middle.
     void SetAlignment(HorizontalAlignment horizontal, VerticalAlignment vertical);
     [[nodiscard]] HorizontalAlignment Horizontal() const { return _style.horizontal; }
+    void SetHorizontal(HorizontalAlignment horizontal) { SetAlignment(horizontal, Vertical()); }
     [[nodiscard]] VerticalAlignment Vertical() const { return _style.vertical; }
+    void SetVertical(VerticalAlignment vertical) { SetAlignment(Horizontal(), vertical); }
     /// Default false: one line per '\n', however long.
     [[nodiscard]] bool WrapsLines() const { return _wrap; }
     void SetWrapsLines(bool wrap);
