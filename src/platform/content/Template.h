@@ -17,8 +17,7 @@ struct TemplatePlan;
 /// A template points at the ComponentRegistry it was loaded with, which must outlive every build.
 class Template {
 public:
-    /// An empty template for `file`; the loader fills it (a template that refers to itself
-    /// through a template field holds its own, not yet filled, handle while it loads).
+    /// An empty template for `file`, filled by the loader.
     explicit Template(std::string file);
     ~Template();
     Template(const Template&) = delete;
@@ -31,7 +30,8 @@ public:
     /// Root objects of the file: exactly 1 for templates and prefabs, any number for scenes.
     [[nodiscard]] std::size_t RootCount() const;
 
-    /// False only while the file is still loading.
+    /// False only while the file is still loading (a template met again while it loads is a
+    /// cycle, an error).
     [[nodiscard]] bool IsLoaded() const { return _plan != nullptr; }
     [[nodiscard]] const TemplatePlan& Plan() const { return *_plan; }
 

@@ -143,11 +143,18 @@ ParticleSettings ParticleSettings::Preset(ParticlePreset preset) {
 ParticleEffect::ParticleEffect() : ParticleEffect(ParticleSettings{}) {}
 
 ParticleEffect::ParticleEffect(ParticlePreset preset)
-    : ParticleEffect(ParticleSettings::Preset(preset)) {}
+    : ParticleEffect(ParticleSettings::Preset(preset)) {
+    _preset = preset;
+}
 
 ParticleEffect::ParticleEffect(ParticleSettings settings)
     : _settings(std::move(settings)), _random(NextSeed()) {
     _particles.reserve(static_cast<std::size_t>(std::max(_settings.maxParticles, 0)));
+}
+
+void ParticleEffect::SetPreset(ParticlePreset preset) {
+    SetSettings(ParticleSettings::Preset(preset));
+    _preset = preset;
 }
 
 void ParticleEffect::SetSettings(ParticleSettings settings) {

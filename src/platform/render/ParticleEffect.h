@@ -81,6 +81,11 @@ public:
     [[nodiscard]] const ParticleSettings& Settings() const { return _settings; }
     /// Takes effect for particles emitted from now on.
     void SetSettings(ParticleSettings settings);
+    /// The preset whose settings were last applied (Burst for a default-made effect; after
+    /// SetSettings it still names the preset last applied).
+    [[nodiscard]] ParticlePreset Preset() const { return _preset; }
+    /// Applies the preset's settings.
+    void SetPreset(ParticlePreset preset);
 
     /// Emission starts when the object first wakes (default false).
     [[nodiscard]] bool PlayOnAwake() const { return _playOnAwake; }
@@ -122,6 +127,7 @@ private:
     [[nodiscard]] glm::vec3 PickDirection();
 
     ParticleSettings _settings;
+    ParticlePreset _preset = ParticlePreset::Burst;
     std::vector<Particle> _particles;
     std::minstd_rand _random;
     bool _playOnAwake = false;

@@ -1,0 +1,121 @@
+#include "core/Game.h"
+
+#include <exception>
+#include <string>
+
+#include "config/RemoteConfig.h"
+#include "core/EnumerableExtensions.h"
+#include "core/IInit.h"
+#include "core/TrellisUtil.h"
+#include "levels/LevelManager.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
+#include "platform/base/StaticReset.h"
+#include "save/Save.h"
+#include "services/Analytics.h"
+#include "ui/UI.h"
+
+namespace Trellis::Core {
+namespace {
+
+using UI::GameStateEnum;
+
+const Platform::StaticReset resetGame{"Trellis::Core::Game", [] {
+                                          Game::Initialized = false;
+                                          Game::OnStateChanged.Clear();
+                                          Game::OnLevelChange.Clear();
+                                          Game::SetCurrentState(GameStateEnum::MainMenu);
+                                      }};
+
+constexpr int kTargetFrameRate = 60;
+
+// A file that cannot be used must neither stop the game nor be overwritten by its next save.
+void LoadSave() {
+    try {
+        Save::Load();
+    } catch (const std::exception& error) {
+        Save::SetAsideUnreadable(error.what());
+    }
+}
+
+// One failing service must not keep the others (and the level) from starting.
+void InitOne(IInit* service) {
+    try {
+        service->Init();
+    } catch (const std::exception& error) {
+        const auto* component = dynamic_cast<const Platform::Component*>(service);
+        const std::string who =
+            component ? component->TypeName() + " on \"" + component->Object().Path() + "\""
+                      : std::string("an IInit service");
+        Platform::Log::Error("Init of " + who + " failed: " + error.what());
+    }
+}
+
+void InitAll() {
+    Extension::EnumerableExtensions::ForEach(Util::TrellisUtil::FindInterfacesOfType<IInit>(true),
+                                             InitOne);
+}
+
+}  // namespace
+
+void Game::SetCurrentState(GameStateEnum state) {
+    if (state == _currentState) {
+        return;
+    }
+    _currentState = state;
+    OnStateChanged.Raise(state);
+}
+
+void Game::Initialize() {
+    Initialized = true;
+    Platform::Application::SetKeepAwake(true);
+    Platform::Application::SetTargetFrameRate(kTargetFrameRate);
+    LoadSave();
+    RemoteConfig::Initialize();
+    InitAll();
+    LevelManager::Instance().Build();
+    if (!UI::UI::HasMainMenu()) {
+        Activate();
+    }
+}
+
+void Game::Activate() {
+    SetCurrentState(GameStateEnum::Game);
+    LevelManager::Instance().Activate();
+}
+
+void Game::LevelComplete() {
+    SetCurrentState(GameStateEnum::LevelComplete);
+    const LevelManager& manager = LevelManager::Instance();
+    if (manager.isHardLevel) {
+        Analytics::SendHardLevelCompleteEvent(manager.hardLevelIndex);
+        LevelManager::completedHardLevels.at(static_cast<std::size_t>(manager.hardLevelIndex)) = 1;
+    } else {
+        Analytics::SendLevelCompleteEvent(LevelManager::LevelIndex);
+        ++LevelManager::LevelIndex;
+    }
+    OnLevelChange.Raise();
+    Save::TrySaveGame();
+}
+
+void Game::LevelFail() {
+    SetCurrentState(GameStateEnum::LevelFail);
+    if (LevelManager::Instance().isHardLevel) {
+        Analytics::SendHardLevelFailEvent(LevelManager::LevelIndex);
+    } else {
+        Analytics::SendLevelFailEvent(LevelManager::LevelIndex);
+    }
+}
+
+void Game::Continue() {
+    SetCurrentState(GameStateEnum::Game);
+    LevelManager::Instance().NextLevel();
+}
+
+void Game::Restart() {
+    SetCurrentState(UI::UI::HasMainMenu() ? GameStateEnum::MainMenu : GameStateEnum::Game);
+    OnLevelChange.Raise();
+    LevelManager::Instance().RestartLevel();
+}
+
+}  // namespace Trellis::Core

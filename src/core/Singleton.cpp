@@ -1,0 +1,17 @@
+#include "core/Singleton.h"
+
+namespace Trellis {
+
+MissingSingletonError::MissingSingletonError(const std::string& typeName)
+    : std::logic_error(typeName + "::Instance() found no active " + typeName +
+                       " in the loaded scenes; add one to the scene before anything reads it") {}
+
+void KeepAcrossSceneLoads(Platform::SceneObject& object) {
+    Platform::SceneObject* root = &object;
+    while (root->Parent()) {
+        root = root->Parent();
+    }
+    Platform::Engine::Get().DontDestroyOnLoad(*root);
+}
+
+}  // namespace Trellis

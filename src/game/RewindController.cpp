@@ -1,0 +1,52 @@
+#include "game/RewindController.h"
+
+#include <array>
+#include <utility>
+
+#include "game/Coffee.h"
+#include "platform/physics/Collider.h"
+#include "platform/scene/SceneObject.h"
+
+namespace Brewline {
+
+void RewindController::SetCoffeeStatesBack() {
+    const std::array<std::pair<Coffee*, CoffeeStates>, 4> records{{
+        {coffee01, coffeeState01},
+        {coffee02, coffeeState02},
+        {coffee03, coffeeState03},
+        {coffee04, coffeeState04},
+    }};
+    for (const auto& [coffee, state] : records) {
+        if (coffee) {
+            coffee->ResetStatementOnRewind(state);
+        }
+    }
+}
+
+void RewindController::Record(int triggerId, Coffee& coffee) {
+    const std::array<std::pair<Coffee**, CoffeeStates*>, 4> records{{
+        {&coffee01, &coffeeState01},
+        {&coffee02, &coffeeState02},
+        {&coffee03, &coffeeState03},
+        {&coffee04, &coffeeState04},
+    }};
+    if (triggerId < 1 || triggerId > 4) {
+        return;
+    }
+    const auto& [recordedCoffee, recordedState] = records[static_cast<std::size_t>(triggerId - 1)];
+    *recordedCoffee = &coffee;
+    *recordedState = coffee.coffeStage;
+}
+
+void RewindTrigger::OnTriggerEnter(Platform::Collider& other) {
+    if (!rewindController || !other.Object().CompareTag("Coffee")) {
+        return;
+    }
+    Coffee* coffee = other.Object().GetComponent<Coffee>();
+    if (!coffee) {
+        return;
+    }
+    rewindController->Record(triggerId, *coffee);
+}
+
+}  // namespace Brewline

@@ -1,0 +1,55 @@
+#include "levels/LevelManager.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "core/Game.h"
+#include "platform/scene/SceneObject.h"
+#include "save/SaveField.h"
+#include "ui/UI.h"
+
+namespace Trellis {
+namespace {
+
+using UI::GameStateEnum;
+
+constexpr std::size_t kHardLevels = 100;
+constexpr std::size_t kLegendaryLevels = 50;
+
+const SaveFields<LevelManager> savedFields{
+    Saved(LevelManager::LevelIndex, "LevelIndex", {0}),
+    Saved(LevelManager::CoffeeIndex, "CoffeeIndex", {0}),
+    Saved(LevelManager::unlockedHardLevels, "unlockedHardLevels",
+          {std::vector<std::int32_t>(kHardLevels)}),
+    Saved(LevelManager::completedHardLevels, "completedHardLevels",
+          {std::vector<std::int32_t>(kHardLevels)}),
+    Saved(LevelManager::unlockedLegendaryLevels, "unlockedLegendaryLevels",
+          {std::vector<std::int32_t>(kLegendaryLevels)}),
+    Saved(LevelManager::completedLegendaryLevels, "completedLegendaryLevels",
+          {std::vector<std::int32_t>(kLegendaryLevels)}),
+};
+
+}  // namespace
+
+void LevelManager::LevelComplete() {
+    if (Core::Game::CurrentState() != GameStateEnum::LevelComplete ||
+        UI::UI::HasLevelCompleteUI()) {
+        Core::Game::LevelComplete();
+    }
+}
+
+Level& LevelManager::LiveLevel(const Platform::Ref<Level>& level, std::string_view remedy) const {
+    if (Level* live = level.Get()) {
+        return *live;
+    }
+    throw std::logic_error(TypeName() + " on \"" + Object().Path() +
+                           "\" has no current level: " + std::string(remedy));
+}
+
+void LevelManager::LevelFail() {
+    if (Core::Game::CurrentState() != GameStateEnum::LevelFail) {
+        Core::Game::LevelFail();
+    }
+}
+
+}  // namespace Trellis

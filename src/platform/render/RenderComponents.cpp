@@ -1,0 +1,45 @@
+#include "platform/render/RenderComponents.h"
+
+#include "platform/content/ComponentRegistry.h"
+#include "platform/render/Animator.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/WorldText.h"
+
+namespace Platform {
+
+void RegisterRenderComponents(ComponentRegistry& registry) {
+    registry.Assets().DeclareKind<const Mesh>(
+        "mesh", [](std::string_view name) { return Meshes::Find(name); });
+    registry.Assets().DeclareKind<const Material>("material");
+    registry.RegisterEnum<ParticlePreset>("Platform::ParticlePreset",
+                                          {{"Burst", ParticlePreset::Burst},
+                                           {"Confetti", ParticlePreset::Confetti},
+                                           {"Sparkle", ParticlePreset::Sparkle},
+                                           {"SmokeTrail", ParticlePreset::SmokeTrail},
+                                           {"Explosion", ParticlePreset::Explosion},
+                                           {"EmojiPopup", ParticlePreset::EmojiPopup}});
+
+    registry.Register<MeshRenderer>("Platform::MeshRenderer")
+        .Property("mesh", &MeshRenderer::GetMesh, &MeshRenderer::SetMesh)
+        .Property("color", &MeshRenderer::GetColor, &MeshRenderer::SetColor);
+    registry.Register<SpriteRenderer>("Platform::SpriteRenderer")
+        .Property("color", &SpriteRenderer::GetColor, &SpriteRenderer::SetColor);
+    registry.Register<Outline>("Platform::Outline")
+        .Property("outlineWidth", &Outline::OutlineWidth, &Outline::SetOutlineWidth)
+        .Property("outlineColor", &Outline::OutlineColor, &Outline::SetOutlineColor);
+    registry.Register<ParticleEffect>("Platform::ParticleEffect")
+        .Property("preset", &ParticleEffect::Preset, &ParticleEffect::SetPreset)
+        .Property("playOnAwake", &ParticleEffect::PlayOnAwake, &ParticleEffect::SetPlayOnAwake);
+    registry.Register<WorldText>("Platform::WorldText")
+        .Property("text", &WorldText::Text, &WorldText::SetText)
+        .Property("fontSize", &WorldText::FontSize, &WorldText::SetFontSize)
+        .Property("color", &WorldText::GetColor, &WorldText::SetColor);
+    registry.Register<Animator>("Platform::Animator");
+}
+
+}  // namespace Platform

@@ -1,0 +1,172 @@
+#include "save/Save.h"
+
+#include <array>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <set>
+#include <system_error>
+
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
+#include "platform/base/StaticReset.h"
+#include "platform/prefs/Prefs.h"
+#include "save/SaveAttributeFinder.h"
+#include "save/SaveError.h"
+#include "save/SaveFile.h"
+
+namespace Trellis {
+namespace {
+
+std::optional<std::string> _savePath;
+std::optional<std::vector<SaveData>> _saveDataArray;
+
+const Platform::StaticReset resetSave{"Trellis::Save", [] {
+                                          Save::OnSaveDeleted.Clear();
+                                          _savePath.reset();
+                                          _saveDataArray.reset();
+                                      }};
+
+std::vector<SaveData> ReadFile() {
+    const std::filesystem::path path = Save::SavePath();
+    return SaveFile::Decode(SaveFile::ReadAll(path), path);
+}
+
+// Every record is checked before the first is assigned, so a file that cannot be applied whole
+// changes nothing in memory.
+void RejectMismatchedTypes(const std::vector<SaveData>& records) {
+    for (const SaveData& record : records) {
+        const SaveField& field = record.FieldInfo();
+        if (TypeOf(record.GetValue()) != field.FieldType()) {
+            throw SaveError("save file " + Save::SavePath() + ": the record of " +
+                            field.QualifiedName() + " holds a " +
+                            std::string(TypeName(TypeOf(record.GetValue()))) +
+                            " value, but the field is " + std::string(TypeName(field.FieldType())));
+        }
+    }
+}
+
+// An older build may not have written an array field; its readers index into it, so it takes
+// its default rather than staying without elements. Scalars stay as they were.
+void DefaultMissingArrays(const std::vector<SaveData>& loaded) {
+    std::set<const SaveField*> named;
+    for (const SaveData& record : loaded) {
+        named.insert(&record.FieldInfo());
+    }
+    for (const SaveField* field : SaveAttributeFinder::PersistedFields()) {
+        if (IsArray(field->FieldType()) && !named.contains(field)) {
+            SaveAttributeFinder::SetDefaultValue(*field);
+        }
+    }
+}
+
+std::string UtcStamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    std::array<char, 32> text{};
+    return {text.data(), std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &utc)};
+}
+
+std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
+    const std::string base = file.string() + ".unreadable-" + UtcStamp();
+    std::filesystem::path aside = base;
+    for (int n = 2; std::filesystem::exists(aside); ++n) {
+        aside = base + "-" + std::to_string(n);
+    }
+    return aside;
+}
+
+}  // namespace
+
+const std::string& Save::SavePath() {
+    if (!_savePath) {
+        _savePath = Platform::Application::PersistentDataPath().string() + "/save.dat";
+    }
+    return *_savePath;
+}
+
+void Save::Load() {
+    if (!Exists()) {
+        SaveAttributeFinder::SetDefaultValues();
+        return;
+    }
+    const std::vector<SaveData> records = ReadFile();
+    RejectMismatchedTypes(records);
+    for (const SaveData& record : records) {
+        record.SetValue();
+    }
+    DefaultMissingArrays(records);
+}
+
+void Save::SaveGame() {
+    SaveGame(SaveAttributeFinder::GetSaveFields());
+}
+
+void Save::SaveGame(std::vector<SaveData> saveDatas) {
+    _saveDataArray = std::move(saveDatas);
+    SaveFile::WriteAtomically(SavePath(), SaveFile::Encode(*_saveDataArray));
+}
+
+bool Save::TrySaveGame() {
+    try {
+        SaveGame();
+        return true;
+    } catch (const std::exception& error) {
+        Platform::Log::Error(std::string("the game was not saved: ") + error.what());
+        return false;
+    }
+}
+
+const std::optional<std::vector<SaveData>>& Save::SaveDataArray() {
+    return _saveDataArray;
+}
+
+bool Save::Exists() {
+    return std::filesystem::exists(SavePath());
+}
+
+void Save::DeleteSave(bool debug) {
+    _saveDataArray.reset();
+    Platform::Prefs::DeleteAll();
+    OnSaveDeleted.Raise();
+    if (!Exists()) {
+        Platform::Log::Info("There is no save data!");
+        return;
+    }
+    std::error_code error;
+    if (!std::filesystem::remove(SavePath(), error)) {
+        throw SaveError("save file " + SavePath() + ": cannot delete: " + error.message());
+    }
+    if (debug) {
+        Platform::Log::Info("Save deleted!");
+    }
+}
+
+std::vector<SaveData> Save::GetCurrentValues() {
+    if (!Exists()) {
+        SaveAttributeFinder::SetDefaultValues();
+        SaveGame();
+    }
+    return ReadFile();
+}
+
+std::map<std::string, SaveAttribute, std::less<>> Save::GetDefaultValues() {
+    return SaveAttributeFinder::GetDefaultValues();
+}
+
+void Save::SetAsideUnreadable(std::string_view reason) {
+    const std::filesystem::path file = SavePath();
+    const std::filesystem::path aside = FreeAsideName(file);
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    const std::string kept = error ? "it could not be moved aside (" + error.message() +
+                                         "), so it will be overwritten by the next save"
+                                   : "it was kept as " + aside.string();
+    Platform::Log::Error("the save file " + file.string() + " could not be loaded (" +
+                         std::string(reason) + "); " + kept +
+                         "; the game starts from the defaults");
+    SaveAttributeFinder::SetDefaultValues();
+}
+
+}  // namespace Trellis

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/base/Event.h"
+#include "save/SaveAttribute.h"
+#include "save/SaveData.h"
+
+namespace Trellis {
+
+/// The save facade: every persisted field (see SaveAttributeFinder) in one file, "save.dat" in
+/// the persistent data folder, written atomically (see SaveFile for the layout).
+///
+/// Errors of the file system and of decoding are not caught here: they reach the caller as
+/// SaveError, whose message names the file and the fault. Main thread only.
+class Save {
+public:
+    Save() = delete;
+
+    /// The persistent data folder followed by "/save.dat"; fixed at first use.
+    [[nodiscard]] static const std::string& SavePath();
+
+    /// Brings every persisted field to its saved value, or to its default when there is no file
+    /// (nothing is written then). The whole file is decoded and checked before anything is
+    /// assigned: a damaged file, an unknown field or a value whose type is not its field's
+    /// throws SaveError naming the file and the fault, and no field changes. Records are then
+    /// assigned in file order. Fields the file does not name keep their values, except array
+    /// fields, which take their default so that no reader meets a missing array.
+    static void Load();
+    /// Captures every persisted field and writes the file. Throws SaveError; the previous file
+    /// is then intact.
+    static void SaveGame();
+    /// Writes `saveDatas` as the file; they become the last written records.
+    static void SaveGame(std::vector<SaveData> saveDatas);
+    /// SaveGame(), with a failure logged as one error instead of thrown; for callers that have
+    /// no one to report to (the pause notification, the end of a level). Returns success.
+    static bool TrySaveGame();
+    [[nodiscard]] static bool Exists();
+    /// Forgets the last written records, clears the whole preferences store, raises
+    /// OnSaveDeleted, then deletes the file ("There is no save data!" in the log when there is
+    /// none; "Save deleted!" when `debug`). Live fields keep their values.
+    static void DeleteSave(bool debug);
+    /// The records in the file, not assigned. With no file, first applies the defaults to the
+    /// live fields and writes a file from them.
+    [[nodiscard]] static std::vector<SaveData> GetCurrentValues();
+    /// The default of every persisted field, by bare field name.
+    [[nodiscard]] static std::map<std::string, SaveAttribute, std::less<>> GetDefaultValues();
+
+    /// Start-up recovery from a file that Load() could not use: logs one error naming the file
+    /// and `reason`, moves the file aside to "save.dat.unreadable-<UTC time>" so that no later
+    /// save overwrites it, then applies the defaults so that the game can start.
+    static void SetAsideUnreadable(std::string_view reason);
+
+    /// The records of the last save this process wrote; empty after DeleteSave.
+    [[nodiscard]] static const std::optional<std::vector<SaveData>>& SaveDataArray();
+
+    static inline Platform::Event<> OnSaveDeleted;
+};
+
+}  // namespace Trellis
