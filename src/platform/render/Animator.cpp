@@ -19,6 +19,64 @@ constexpr int kMaxLoopsPerStep = 8;
 
 }  // namespace
 
+// Presets ----------------------------------------------------------------------------------
+
+namespace {
+
+AnimatorController BoxPreset() {
+    return {.states = {{.name = "Idle", .clip = AnimationClip::Still("Idle")},
+                       {.name = "Moving", .clip = AnimationClip::Bob("Moving")},
+                       {.name = "Stopped", .clip = AnimationClip::Settle("Stopped")},
+                       {.name = "Packed", .clip = AnimationClip::LidClose("Packed")}},
+            .transitions = {{.trigger = "Moving", .to = "Moving"},
+                            {.trigger = "Stop", .to = "Stopped", .from = "Moving"},
+                            {.trigger = "Pack", .to = "Packed"}},
+            .name = "Box"};
+}
+
+AnimationClip Steps(std::string name, float period) {
+    AnimationClip clip = AnimationClip::Bob(std::move(name), 0.05f, period);
+    clip.events = {{.time = 0.0f, .functionName = "OnFootstep"},
+                   {.time = period * 0.5f, .functionName = "OnFootstep"}};
+    return clip;
+}
+
+AnimatorController CharacterPreset() {
+    AnimationClip land = AnimationClip::Settle("Land");
+    land.events = {{.time = 0.0f, .functionName = "OnLand"}};
+    return {.states = {{.name = "Idle", .clip = AnimationClip::Still("Idle")},
+                       {.name = "Walk", .clip = Steps("Walk", 0.8f)},
+                       {.name = "Run", .clip = Steps("Run", 0.5f)},
+                       {.name = "Land", .clip = std::move(land)}},
+            .transitions = {{.trigger = "Walk", .to = "Walk", .duration = 0.2f},
+                            {.trigger = "Run", .to = "Run", .duration = 0.2f},
+                            {.trigger = "Stop", .to = "Idle", .duration = 0.2f},
+                            {.trigger = "Land", .to = "Land"}},
+            .name = "Character"};
+}
+
+}  // namespace
+
+std::optional<AnimatorController> AnimatorController::Preset(std::string_view name) {
+    if (name == "Box") {
+        return BoxPreset();
+    }
+    if (name == "Character") {
+        return CharacterPreset();
+    }
+    return std::nullopt;
+}
+
+void Animator::SetControllerName(const std::string& name) {
+    std::optional<AnimatorController> preset = AnimatorController::Preset(name);
+    if (!preset) {
+        Log::Warning("Animator on " + Object().Name() + ": no animator controller \"" + name +
+                     "\"");
+        return;
+    }
+    SetController(std::move(*preset));
+}
+
 // Binding ------------------------------------------------------------------------------------
 
 void Animator::Awake() {

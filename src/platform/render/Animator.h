@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,6 +56,16 @@ struct AnimatorController {
     std::vector<AnimatorState> states{};
     std::vector<AnimatorTransition> transitions{};
     std::string entryState{};
+    /// The name content knows it by (empty for one made in code).
+    std::string name{};
+
+    /// The controllers content names, or nullopt:
+    /// - "Box": Idle; "Moving" (any state) to Moving, a bob; "Stop" (from Moving) to Stopped, a
+    ///   settle; "Pack" (any state) to Packed, the child "Lid" closes.
+    /// - "Character": Idle; "Walk" / "Run" cross-fade (0.2 s) to Walk / Run, loops with
+    ///   "OnFootstep" events at each step; "Stop" back to Idle; "Land" to Land, an "OnLand"
+    ///   event at its start and a settle.
+    [[nodiscard]] static std::optional<AnimatorController> Preset(std::string_view name);
 };
 
 /// Plays an animator controller on its object and the objects below it.
@@ -75,6 +86,10 @@ public:
     /// Replaces the controller, takes the present pose as the rest pose and enters its entry
     /// state.
     void SetController(AnimatorController controller);
+    /// The controller's content name; setting a preset's name installs it (SetController), an
+    /// unknown name is logged and changes nothing.
+    [[nodiscard]] const std::string& ControllerName() const { return _controller.name; }
+    void SetControllerName(const std::string& name);
 
     void SetTrigger(std::string_view trigger);
     void ResetTrigger(std::string_view trigger);

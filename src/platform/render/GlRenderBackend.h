@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -24,8 +25,9 @@ struct WindowDef {
 /// The real renderer: an SDL2 window with an OpenGL 3.3 core context, drawing frame packets.
 ///
 /// With SDL_VIDEODRIVER=offscreen the same code draws into the offscreen driver's framebuffer,
-/// with no display server (CI, tools, screenshots). One window at a time; it owns SDL's video
-/// subsystem while it lives, so the input system reads its events.
+/// with no display server (CI, tools, screenshots). One window at a time. SDL's video subsystem
+/// (whose events the input system reads) and the GL driver start with the first window and stay
+/// up until the process ends, so a window can be closed and opened again cheaply.
 class GlRenderBackend final : public RenderBackend {
 public:
     /// Opens the window and its context; null with `error` saying what failed.
@@ -41,6 +43,8 @@ public:
 
     /// The framebuffer size in pixels (also given to Screen on every frame).
     [[nodiscard]] glm::ivec2 DrawableSize() const;
+    /// SDL's id of the window (the windowID of its events).
+    [[nodiscard]] std::uint32_t WindowId() const;
     /// The GL renderer and version strings, e.g. "llvmpipe ... / 4.5 (Core Profile) Mesa 22.3.6".
     [[nodiscard]] const std::string& Description() const;
 
