@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "core/FrameworkComponents.h"
 #include "core/Game.h"
+#include "game/GameComponents.h"
 #include "levels/LevelManagerMulti.h"
 #include "levels/MultiStageLevel.h"
 #include "platform/base/StaticReset.h"
@@ -30,7 +30,7 @@ class GameStartupTest : public ::testing::Test {
 protected:
     GameStartupTest() : library(kContent) {
         Platform::RegisterPlatformComponents(library.Registry());
-        Trellis::RegisterFrameworkComponents(library.Registry());
+        Brewline::RegisterGameComponents(library.Registry());
     }
 
     void LoadGameScene() {
@@ -52,11 +52,11 @@ protected:
     Platform::ContentLibrary library;
 };
 
-TEST_F(GameStartupTest, AFirstStartReachesGameWithTheFirstTemplateBuilt) {
+TEST_F(GameStartupTest, AFirstStartWaitsOnTheMainMenuWithTheFirstTemplateBuilt) {
     LoadGameScene();
 
     EXPECT_TRUE(Game::Initialized);
-    EXPECT_EQ(Game::CurrentState(), GameStateEnum::Game);
+    EXPECT_EQ(Game::CurrentState(), GameStateEnum::MainMenu);
     EXPECT_EQ(CurrentLevelName(), "Start 1");
     EXPECT_EQ(LevelManager::completedHardLevels.size(), 100u);
     EXPECT_FALSE(Trellis::Save::Exists());

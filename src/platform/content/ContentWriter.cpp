@@ -9,6 +9,8 @@
 #include "platform/content/Template.h"
 #include "platform/content/TemplatePlan.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 
 namespace Platform {
@@ -173,6 +175,14 @@ public:
         }
     }
 
+    DocumentWriter(const DocumentWriter&) = delete;
+    DocumentWriter& operator=(const DocumentWriter&) = delete;
+    ~DocumentWriter() {
+        for (SceneObject* holder : _defaultHolders) {
+            Engine::Get().DestroyImmediate(*holder);
+        }
+    }
+
     OrderedJson Document() {
         OrderedJson roots = OrderedJson::array();
         for (const int root : _plan.roots) {
@@ -212,10 +222,16 @@ private:
         throw ContentError(_plan.file, "", "object '" + PathOf(index) + "', " + message);
     }
 
+    // Each default stands on a scratch object of its own, inactive so nothing of its lifecycle
+    // runs: a field may live on the object (a rectangle's anchored position is its transform's
+    // local position), so a detached component could not report it.
     const Component& Default(const ComponentType& type) {
-        std::unique_ptr<Component>& made = _defaults[&type];
+        Component*& made = _defaults[&type];
         if (!made) {
-            made = type.Create();
+            SceneObject& holder = Engine::Get().CreateObject("Content defaults");
+            holder.SetActive(false);
+            _defaultHolders.push_back(&holder);
+            made = &holder.AddComponent(type.Create());
         }
         return *made;
     }
@@ -342,7 +358,8 @@ private:
     const TemplatePlan& _plan;
     std::span<SceneObject* const> _objects;
     ReferenceNames _paths;
-    std::unordered_map<const ComponentType*, std::unique_ptr<Component>> _defaults;
+    std::unordered_map<const ComponentType*, Component*> _defaults;
+    std::vector<SceneObject*> _defaultHolders;
 };
 
 }  // namespace
