@@ -5,19 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "core/FrameworkComponents.h"
 #include "game/GameComponents.h"
-#include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentTool.h"
 #include "platform/scene/Engine.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     Platform::Engine engine;
-    // The engine's own types always register; the framework's and the game's join here.
-    const auto registerTypes = [](Platform::ComponentRegistry& registry) {
-        Trellis::RegisterFrameworkComponents(registry);
-        Brewline::RegisterGameComponents(registry);
-    };
-    return Platform::RunContentTool(args, registerTypes, std::cout, std::cerr);
+    // The engine's own types always register; the game adds everything else.
+    return Platform::RunContentTool(args, Brewline::RegisterGameComponents, std::cout, std::cerr);
 }
