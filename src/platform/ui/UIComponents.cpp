@@ -36,7 +36,7 @@ template <typename T>
 ComponentTypeBuilder<T> RegisterSelectable(ComponentRegistry& registry, std::string name) {
     auto builder = registry.Register<T>(std::move(name));
     builder.Property("interactable", &Selectable::Interactable, &Selectable::SetInteractable)
-        .Property("targetGraphic", &Selectable::TargetGraphic, &Selectable::SetTargetGraphic);
+        .Property("targetGraphic", &Selectable::ChosenTargetGraphic, &Selectable::SetTargetGraphic);
     return builder;
 }
 
