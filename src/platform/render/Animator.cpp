@@ -31,7 +31,7 @@ AnimatorController BoxPreset() {
             .transitions = {{.trigger = "Moving", .to = "Moving"},
                             {.trigger = "Stop", .to = "Stopped", .from = "Moving"},
                             {.trigger = "Pack", .to = "Packed"}},
-            .name = "Box"};
+            .preset = AnimatorPreset::Box};
 }
 
 AnimationClip Steps(std::string name, float period) {
@@ -52,29 +52,21 @@ AnimatorController CharacterPreset() {
                             {.trigger = "Run", .to = "Run", .duration = 0.2f},
                             {.trigger = "Stop", .to = "Idle", .duration = 0.2f},
                             {.trigger = "Land", .to = "Land"}},
-            .name = "Character"};
+            .preset = AnimatorPreset::Character};
 }
 
 }  // namespace
 
-std::optional<AnimatorController> AnimatorController::Preset(std::string_view name) {
-    if (name == "Box") {
-        return BoxPreset();
+AnimatorController AnimatorController::Preset(AnimatorPreset preset) {
+    switch (preset) {
+        case AnimatorPreset::Box:
+            return BoxPreset();
+        case AnimatorPreset::Character:
+            return CharacterPreset();
+        case AnimatorPreset::None:
+            break;
     }
-    if (name == "Character") {
-        return CharacterPreset();
-    }
-    return std::nullopt;
-}
-
-void Animator::SetControllerName(const std::string& name) {
-    std::optional<AnimatorController> preset = AnimatorController::Preset(name);
-    if (!preset) {
-        Log::Warning("Animator on " + Object().Name() + ": no animator controller \"" + name +
-                     "\"");
-        return;
-    }
-    SetController(std::move(*preset));
+    return {};
 }
 
 // Binding ------------------------------------------------------------------------------------
@@ -94,13 +86,20 @@ void Animator::OnDisable() {
     }
 }
 
+// Before the animator wakes (content sets the controller while its tree is still being built)
+// the objects the tracks name may not exist yet: binding waits for Awake.
 void Animator::SetController(AnimatorController controller) {
     RestorePose();
     _controller = std::move(controller);
     _setTriggers.clear();
     _playing = {};
-    Bind();
-    StartState(EntryState(), 0.0f);
+    _bindings.clear();
+    _trackBindings.clear();
+    _bound = false;
+    if (IsAwake()) {
+        Bind();
+        StartState(EntryState(), 0.0f);
+    }
 }
 
 int Animator::EntryState() const {

@@ -30,7 +30,7 @@ protected:
         box->GetTransform().SetLocalPosition({1.0f, 2.0f, 3.0f});
         lid = &box->CreateChild("Lid");
         animator = &box->AddComponent<Animator>();
-        animator->SetControllerName("Box");  // as content names it
+        animator->SetPreset(AnimatorPreset::Box);
         log = &box->AddComponent<EventLog>();
     }
 
@@ -68,9 +68,6 @@ TEST_F(AnimatorFixture, TriggersMoveBetweenStatesAndWaitForTheStateThatAllowsThe
     animator->SetTrigger("Jump");
     EXPECT_FALSE(animator->IsTriggerSet("Jump"));
     EXPECT_EQ(capture.Count("\"Jump\""), 1);
-    animator->SetControllerName("Crate");
-    EXPECT_EQ(animator->ControllerName(), "Box");
-    EXPECT_EQ(capture.Count("\"Crate\""), 1);
 }
 
 TEST_F(AnimatorFixture, ClipsMoveObjectsByOffsetsFromTheirRestPose) {
