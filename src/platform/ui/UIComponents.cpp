@@ -12,9 +12,11 @@
 namespace Platform {
 namespace {
 
+// The engine's pictures keep their own names (render content names them too); the atlas adds
+// the UI's.
 std::shared_ptr<const Sprite> FindSprite(std::string_view name) {
-    auto sprite = SpriteAtlas::Default().Find(name);
-    return sprite ? sprite : Sprites::Find(name);
+    auto sprite = Sprites::Find(name);
+    return sprite ? sprite : SpriteAtlas::Default().Find(name);
 }
 
 template <typename T>
@@ -43,6 +45,7 @@ ComponentTypeBuilder<T> RegisterSelectable(ComponentRegistry& registry, std::str
 }  // namespace
 
 void RegisterUIComponents(ComponentRegistry& registry) {
+    // Replaces the render module's "sprite" kind (registered before this) with a wider one.
     registry.Assets().DeclareKind<const Sprite>("sprite", &FindSprite);
     registry.RegisterEnum<HorizontalAlignment>("Platform::HorizontalAlignment",
                                                {{"Left", HorizontalAlignment::Left},

@@ -39,8 +39,9 @@ constexpr std::string_view kScreen = R"({"objects": [{"name": "Screen", "compone
             {"type": "Platform::Button", "fields": {"interactable": false,
                "targetGraphic": {"path": "Screen/Panel/Play/Face", "type": "Platform::UIImage"}}}],
            "children": [{"name": "Face", "components": [
-             {"type": "Platform::UIImage", "fields": {"sprite": "Coin", "raycastTarget": false}}]}]},
-          {"name": "Sound", "components": [{"type": "Platform::UIImage"},
+             {"type": "Platform::UIImage", "fields": {"sprite": "Button", "raycastTarget": false}}]}]},
+          {"name": "Sound", "components": [
+            {"type": "Platform::UIImage", "fields": {"sprite": "Coin"}},
             {"type": "Platform::Toggle", "fields": {"isOn": false,
                "checkGraphic": {"path": "Screen/Panel/Sound/Knob", "type": "Platform::UIImage"}}}],
            "children": [{"name": "Knob", "components": [{"type": "Platform::UIImage"}]}]}
@@ -92,12 +93,14 @@ TEST_F(UIContent, AScreenOfEveryWidgetComesFromContent) {
     const auto* face = screen.Find("Panel/Play/Face")->GetComponent<UIImage>();
     EXPECT_FALSE(play.Interactable());
     EXPECT_EQ(play.TargetGraphic(), face);
-    EXPECT_EQ(face->GetSprite(), SpriteAtlas::Default().Find("Coin"));
+    EXPECT_EQ(face->GetSprite(), SpriteAtlas::Default().Find("Button"));
     EXPECT_FALSE(face->RaycastTarget());
 
     const auto& sound = *screen.Find("Panel/Sound")->GetComponent<Toggle>();
     EXPECT_FALSE(sound.IsOn());
-    EXPECT_EQ(sound.TargetGraphic(), screen.Find("Panel/Sound")->GetComponent<UIImage>());
+    const auto* soundImage = screen.Find("Panel/Sound")->GetComponent<UIImage>();
+    EXPECT_EQ(sound.TargetGraphic(), soundImage);
+    EXPECT_EQ(soundImage->GetSprite(), Sprites::Find("Coin")) << "the engine's pictures first";
     EXPECT_EQ(sound.CheckGraphic(), screen.Find("Panel/Sound/Knob")->GetComponent<UIImage>());
     EXPECT_FALSE(sound.CheckGraphic()->Enabled()) << "the check shows only while on";
 }
