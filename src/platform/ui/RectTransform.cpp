@@ -110,6 +110,9 @@ glm::vec2 RectTransform::AnchorPoint() const {
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {
+    if (!IsAttached()) {
+        return glm::vec2(0.0f);
+    }
     return glm::vec2(GetTransform().LocalPosition()) - AnchorPoint();
 }
 

@@ -12,9 +12,11 @@
 namespace Platform {
 namespace {
 
+// The engine's pictures keep their own names (render content names them too); the atlas adds
+// the UI's.
 std::shared_ptr<const Sprite> FindSprite(std::string_view name) {
-    auto sprite = SpriteAtlas::Default().Find(name);
-    return sprite ? sprite : Sprites::Find(name);
+    auto sprite = Sprites::Find(name);
+    return sprite ? sprite : SpriteAtlas::Default().Find(name);
 }
 
 template <typename T>
@@ -36,13 +38,14 @@ template <typename T>
 ComponentTypeBuilder<T> RegisterSelectable(ComponentRegistry& registry, std::string name) {
     auto builder = registry.Register<T>(std::move(name));
     builder.Property("interactable", &Selectable::Interactable, &Selectable::SetInteractable)
-        .Property("targetGraphic", &Selectable::TargetGraphic, &Selectable::SetTargetGraphic);
+        .Property("targetGraphic", &Selectable::ChosenTargetGraphic, &Selectable::SetTargetGraphic);
     return builder;
 }
 
 }  // namespace
 
 void RegisterUIComponents(ComponentRegistry& registry) {
+    // Replaces the render module's "sprite" kind (registered before this) with a wider one.
     registry.Assets().DeclareKind<const Sprite>("sprite", &FindSprite);
     registry.RegisterEnum<HorizontalAlignment>("Platform::HorizontalAlignment",
                                                {{"Left", HorizontalAlignment::Left},

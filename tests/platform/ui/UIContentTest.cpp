@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/ContentNormaliser.h"
 #include "platform/content/PlatformComponents.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
@@ -17,6 +21,31 @@
 
 namespace Platform {
 namespace {
+
+constexpr std::string_view kScreen = R"({"objects": [{"name": "Screen", "components": [
+        {"type": "Platform::Canvas", "fields": {"sortingOrder": 3}}],
+      "children": [
+        {"name": "Panel", "components": [
+          {"type": "Platform::RectTransform", "fields": {"anchoredPosition": [10, 20],
+             "pivot": [0, 1], "anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [300, 200]}},
+          {"type": "Platform::CanvasGroup", "fields": {"alpha": 0.5, "interactable": false}},
+          {"type": "Platform::SlicedFilledImage", "fields": {"sprite": "BarFill",
+             "color": "#FF8000", "fillAmount": 0.25, "fillDirection": "Up"}}],
+         "children": [
+          {"name": "Title", "components": [{"type": "Platform::UIText", "fields": {
+             "text": "关卡 12", "fontSize": 50, "horizontalAlignment": "Left",
+             "verticalAlignment": "Top", "wrapsLines": true}}]},
+          {"name": "Play", "components": [
+            {"type": "Platform::Button", "fields": {"interactable": false,
+               "targetGraphic": {"path": "Screen/Panel/Play/Face", "type": "Platform::UIImage"}}}],
+           "children": [{"name": "Face", "components": [
+             {"type": "Platform::UIImage", "fields": {"sprite": "Button", "raycastTarget": false}}]}]},
+          {"name": "Sound", "components": [
+            {"type": "Platform::UIImage", "fields": {"sprite": "Coin"}},
+            {"type": "Platform::Toggle", "fields": {"isOn": false,
+               "checkGraphic": {"path": "Screen/Panel/Sound/Knob", "type": "Platform::UIImage"}}}],
+           "children": [{"name": "Knob", "components": [{"type": "Platform::UIImage"}]}]}
+        ]}]}]})";
 
 class UIContent : public ::testing::Test {
 protected:
@@ -35,29 +64,7 @@ protected:
 };
 
 TEST_F(UIContent, AScreenOfEveryWidgetComesFromContent) {
-    SceneObject& screen = Build(R"({"objects": [{"name": "Screen", "components": [
-        {"type": "Platform::Canvas", "fields": {"sortingOrder": 3}}],
-      "children": [
-        {"name": "Panel", "components": [
-          {"type": "Platform::RectTransform", "fields": {"anchoredPosition": [10, 20],
-             "pivot": [0, 1], "anchorMin": [0, 1], "anchorMax": [0, 1], "sizeDelta": [300, 200]}},
-          {"type": "Platform::CanvasGroup", "fields": {"alpha": 0.5, "interactable": false}},
-          {"type": "Platform::SlicedFilledImage", "fields": {"sprite": "BarFill",
-             "color": "#FF8000", "fillAmount": 0.25, "fillDirection": "Up"}}],
-         "children": [
-          {"name": "Title", "components": [{"type": "Platform::UIText", "fields": {
-             "text": "关卡 12", "fontSize": 50, "horizontalAlignment": "Left",
-             "verticalAlignment": "Top", "wrapsLines": true}}]},
-          {"name": "Play", "components": [
-            {"type": "Platform::Button", "fields": {"interactable": false,
-               "targetGraphic": {"path": "Screen/Panel/Play/Face", "type": "Platform::UIImage"}}}],
-           "children": [{"name": "Face", "components": [
-             {"type": "Platform::UIImage", "fields": {"sprite": "Coin", "raycastTarget": false}}]}]},
-          {"name": "Sound", "components": [
-            {"type": "Platform::Toggle", "fields": {"isOn": false,
-               "checkGraphic": {"path": "Screen/Panel/Sound/Knob", "type": "Platform::UIImage"}}}],
-           "children": [{"name": "Knob", "components": [{"type": "Platform::UIImage"}]}]}
-        ]}]}]})");
+    SceneObject& screen = Build(kScreen);
 
     EXPECT_EQ(screen.GetComponent<Canvas>()->SortingOrder(), 3);
     SceneObject& panel = *screen.Find("Panel");
@@ -86,13 +93,33 @@ TEST_F(UIContent, AScreenOfEveryWidgetComesFromContent) {
     const auto* face = screen.Find("Panel/Play/Face")->GetComponent<UIImage>();
     EXPECT_FALSE(play.Interactable());
     EXPECT_EQ(play.TargetGraphic(), face);
-    EXPECT_EQ(face->GetSprite(), SpriteAtlas::Default().Find("Coin"));
+    EXPECT_EQ(face->GetSprite(), SpriteAtlas::Default().Find("Button"));
     EXPECT_FALSE(face->RaycastTarget());
 
     const auto& sound = *screen.Find("Panel/Sound")->GetComponent<Toggle>();
     EXPECT_FALSE(sound.IsOn());
+    const auto* soundImage = screen.Find("Panel/Sound")->GetComponent<UIImage>();
+    EXPECT_EQ(sound.TargetGraphic(), soundImage);
+    EXPECT_EQ(soundImage->GetSprite(), Sprites::Find("Coin")) << "the engine's pictures first";
     EXPECT_EQ(sound.CheckGraphic(), screen.Find("Panel/Sound/Knob")->GetComponent<UIImage>());
     EXPECT_FALSE(sound.CheckGraphic()->Enabled()) << "the check shows only while on";
+}
+
+TEST_F(UIContent, TheNormalFormKeepsTheWidgetsFieldsAndDropsDefaults) {
+    std::filesystem::create_directories(folder / "prefabs");
+    folder.Write("prefabs/Screen.json", std::string(kScreen));
+    const std::string once = NormaliseContentFile(library, "prefabs/Screen.json");
+    folder.Write("prefabs/Screen.json", once);
+    EXPECT_EQ(NormaliseContentFile(library, "prefabs/Screen.json"), once);
+
+    EXPECT_NE(once.find(R"("anchoredPosition": [10.0, 20.0])"), std::string::npos) << once;
+    EXPECT_NE(once.find(R"("fillDirection": "Up")"), std::string::npos) << once;
+    EXPECT_NE(once.find(R"("sprite": "BarFill")"), std::string::npos) << once;
+    EXPECT_NE(once.find(R"("path": "Screen/Panel/Play/Face")"), std::string::npos) << once;
+    // The sound toggle shows its look on its own image, as it would anyway: nothing to write.
+    const auto sound = once.find("Platform::Toggle");
+    ASSERT_NE(sound, std::string::npos);
+    EXPECT_EQ(once.find("targetGraphic", sound), std::string::npos) << once;
 }
 
 TEST_F(UIContent, AnUnknownSpriteIsAContentErrorAtItsField) {
