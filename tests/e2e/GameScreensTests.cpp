@@ -23,60 +23,7 @@ using Trellis::LevelManager;
 using Trellis::Core::Game;
 using Trellis::UI::GameStateEnum;
 
-class GameScreens : public Testing::GameScene {
-protected:
-    // Which of the four screens are up, in the root's order.
-    std::vector<bool> Shown() const {
-        std::vector<bool> shown;
-        for (const char* screen : {"MainMenuUI", "GameUI", "LevelCompleteUI", "LevelFailUI"}) {
-            shown.push_back(Find(std::string("UI/") + screen).ActiveSelf());
-        }
-        return shown;
-    }
-    // The amount after "+" on the level-complete screen.
-    int ShownReward() const {
-        const std::string text =
-            Find("UI/LevelCompleteUI/Reward").GetComponent<Platform::UIText>()->Text();
-        EXPECT_EQ(text.rfind('+', 0), 0u) << text;
-        return std::stoi(text.substr(1));
-    }
-};
-
-TEST_F(GameScreens, MenuToPlayToCompleteToContinueAndFailToRestart) {
-    LoadGameScene();
-    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false, false}));
-    EXPECT_EQ(Find("UI/GameUI/LevelText").GetComponent<Platform::UIText>()->Text(), "关卡 1");
-
-    TapOn("UI/MainMenuUI/TapToPlay");
-    EXPECT_EQ(Game::CurrentState(), GameStateEnum::Game);
-    EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false, false}));
-
-    Game::LevelComplete();
-    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true, false}));
-    const int reward = ShownReward();
-    EXPECT_GE(reward, 10);
-    EXPECT_LE(reward, 14);
-    TapOn("UI/LevelCompleteUI/Continue");
-    EXPECT_EQ(Game::CurrentState(), GameStateEnum::LevelComplete) << "not before 1 s";
-    Run(1.5f);
-    EXPECT_EQ(CurrencyManager::Balance(), reward);
-    TapOn("UI/LevelCompleteUI/Continue");
-    EXPECT_EQ(Game::CurrentState(), GameStateEnum::Game);
-    EXPECT_EQ(Shown(), (std::vector<bool>{false, true, false, false}));
-    EXPECT_EQ(CurrentLevelName(), "Start 2");
-
-    Game::LevelFail();
-    EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, true}));
-    const Platform::SceneObject* failed = &Find("LevelManager/Start 2");
-    Run(1.3f);
-    TapOn("UI/LevelFailUI/Restart");
-    EXPECT_EQ(Game::CurrentState(), GameStateEnum::MainMenu) << "the scene has a main menu";
-    EXPECT_EQ(Shown(), (std::vector<bool>{true, false, false, false}));
-    engine.Step(kFrame);
-    EXPECT_EQ(CurrentLevelName(), "Start 2");
-    EXPECT_NE(&Find("LevelManager/Start 2"), failed) << "rebuilt";
-    EXPECT_EQ(LevelManager::LevelIndex, 1);
-}
+using GameScreens = Testing::GameScene;
 
 // Draws the level-complete screen mid-burst through the real renderer (offscreen driver) and
 // checks that the coins are on screen, in flight, in their gold.

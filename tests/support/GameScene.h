@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 
@@ -71,6 +72,27 @@ protected:
     }
     /// Taps the centre of the object at `path` as it stands on screen.
     void TapOn(const std::string& path) { Tap(glm::vec2(Find(path).GetTransform().Position())); }
+
+    /// Which of the four screens are up: MainMenuUI, GameUI, LevelCompleteUI, LevelFailUI.
+    [[nodiscard]] std::vector<bool> Shown() const {
+        std::vector<bool> shown;
+        for (const char* screen : {"MainMenuUI", "GameUI", "LevelCompleteUI", "LevelFailUI"}) {
+            shown.push_back(Find(std::string("UI/") + screen).ActiveSelf());
+        }
+        return shown;
+    }
+
+    /// Steps frames until `done()` holds, for at most `limitSeconds`; whether it came to hold.
+    template <typename Done>
+    bool RunUntil(Done done, float limitSeconds) {
+        for (float t = 0.0f; t < limitSeconds; t += kFrame) {
+            if (done()) {
+                return true;
+            }
+            engine.Step(kFrame);
+        }
+        return done();
+    }
 
     /// Steps whole frames for `seconds` of game time.
     void Run(float seconds) {
