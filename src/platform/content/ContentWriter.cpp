@@ -9,7 +9,6 @@
 #include "platform/content/Template.h"
 #include "platform/content/TemplatePlan.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
 #include "platform/tween/TweenTargets.h"
@@ -192,14 +191,6 @@ public:
         }
     }
 
-    DocumentWriter(const DocumentWriter&) = delete;
-    DocumentWriter& operator=(const DocumentWriter&) = delete;
-    ~DocumentWriter() {
-        for (SceneObject* holder : _defaultHolders) {
-            Engine::Get().DestroyImmediate(*holder);
-        }
-    }
-
     OrderedJson Document() {
         OrderedJson roots = OrderedJson::array();
         for (const int root : _plan.roots) {
@@ -239,16 +230,10 @@ private:
         throw ContentError(_plan.file, "", "object '" + PathOf(index) + "', " + message);
     }
 
-    // Each default stands on a scratch object of its own, inactive so nothing of its lifecycle
-    // runs: a field may live on the object (a rectangle's anchored position is its transform's
-    // local position), so a detached component could not report it.
     const Component& Default(const ComponentType& type) {
-        Component*& made = _defaults[&type];
+        std::unique_ptr<Component>& made = _defaults[&type];
         if (!made) {
-            SceneObject& holder = Engine::Get().CreateObject("Content defaults");
-            holder.SetActive(false);
-            _defaultHolders.push_back(&holder);
-            made = &holder.AddComponent(type.Create());
+            made = type.Create();
         }
         return *made;
     }
@@ -375,8 +360,7 @@ private:
     const TemplatePlan& _plan;
     std::span<SceneObject* const> _objects;
     ReferenceNames _paths;
-    std::unordered_map<const ComponentType*, Component*> _defaults;
-    std::vector<SceneObject*> _defaultHolders;
+    std::unordered_map<const ComponentType*, std::unique_ptr<Component>> _defaults;
 };
 
 }  // namespace
