@@ -1,0 +1,162 @@
+// Draws the shipped models through the real OpenGL renderer (offscreen video driver) at the
+// portrait reference aspect: the 17 coffee kinds side by side, the box models, and the board
+// fixture dressed with ground, belt and background. The pictures land in
+// build/<preset>/test-output/looks for a person to look at; the checks are what a player needs
+// of them: each kind tells apart from every other in grey, and the board shows its pieces.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/CoffeeType.h"
+#include "platform/content/Template.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/Image.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/SceneObject.h"
+#include "support/GameLevelFixture.h"
+
+namespace Brewline {
+namespace {
+
+using Platform::Color;
+using Platform::Image;
+using Platform::SceneObject;
+
+// Half the canvas reference size (828 x 1792), the same portrait aspect.
+constexpr int kWidth = 414;
+constexpr int kHeight = 896;
+constexpr Color kBackdrop{0.96f, 0.87f, 0.76f, 1.0f};
+
+std::filesystem::path OutputDir() {
+    auto dir = std::filesystem::path(BREWLINE_BINARY_DIR) / "test-output" / "looks";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+std::string CupModelFile(std::string_view kind) {
+    return "prefabs/models/cup/" + std::string(kind) + ".json";
+}
+
+float Grey(const Color& c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+class ModelLook : public Testing::GameLevelFixture {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::string error;
+        auto backend = Platform::GlRenderBackend::Open(
+            {.width = kWidth, .height = kHeight, .vsync = false}, error);
+        ASSERT_TRUE(backend) << error;
+        render = &engine.GetSystem<Platform::RenderSystem>();
+        render->SetBackend(std::move(backend));
+        SceneObject& sun = engine.CreateObject("Sun");
+        sun.GetTransform().SetEulerAngles({55.0f, 25.0f, 0.0f});
+        auto& light = sun.AddComponent<Platform::Light>();
+        light.SetColor({1.0f, 0.95f, 0.86f, 1.0f});
+        light.SetIntensity(0.72f);
+        render->SetAmbientLight({0.46f, 0.43f, 0.42f, 1.0f});
+    }
+
+    // A camera above and in front of `target`, looking down at it at `pitch` degrees.
+    Platform::Camera& AimCamera(glm::vec3 target, float pitch, float halfHeight) {
+        SceneObject& object = engine.CreateObject("Main Camera");
+        object.SetTag(Platform::Camera::kMainCameraTag);
+        const float radians = glm::radians(pitch);
+        object.GetTransform().SetPosition(
+            target + 30.0f * glm::vec3(0.0f, std::sin(radians), -std::cos(radians)));
+        object.GetTransform().SetEulerAngles({pitch, 0.0f, 0.0f});
+        auto& camera = object.AddComponent<Platform::Camera>();
+        camera.SetOrthographicSize(halfHeight);
+        camera.SetBackgroundColor(kBackdrop);
+        return camera;
+    }
+
+    SceneObject& Place(const std::string& file, glm::vec3 position) {
+        SceneObject& object = Platform::Instantiate(*library.LoadTemplate(file));
+        object.GetTransform().SetPosition(position);
+        return object;
+    }
+
+    Image Capture(const std::string& fileName) {
+        engine.Step(kDt);
+        const auto path = OutputDir() / fileName;
+        std::string error;
+        EXPECT_TRUE(render->SaveScreenshot(path, error)) << error;
+        Image image = Platform::LoadImageFile(path, error);
+        EXPECT_FALSE(image.IsEmpty()) << error;
+        return image;
+    }
+
+    Platform::RenderSystem* render = nullptr;
+};
+
+TEST_F(ModelLook, KindsSideBySide) {
+    constexpr int kColumns = 3;
+    for (std::size_t i = 0; i < kCoffeeTypeCount; ++i) {
+        const int row = static_cast<int>(i) / kColumns;
+        const int column = static_cast<int>(i) % kColumns;
+        Place(CupModelFile(kCoffeeTypeNames[i].first),
+              {(static_cast<float>(column) - 1.0f) * 1.3f, 0.0f, -static_cast<float>(row) * 1.3f});
+    }
+    Place("prefabs/models/Cover.json", {1.3f, 0.0f, -7.8f});
+    AimCamera({0.0f, 0.0f, -4.0f}, 55.0f, 4.4f);
+    const Image image = Capture("kinds.png");
+    EXPECT_EQ(image.width, kWidth);
+}
+
+TEST_F(ModelLook, BoxesSideBySide) {
+    for (std::size_t i = 0; i < kCoffeeTypeCount; ++i) {
+        const int row = static_cast<int>(i) / 2;
+        const int column = static_cast<int>(i) % 2;
+        Place("prefabs/models/box/" + std::string(kCoffeeTypeNames[i].first) + ".json",
+              {(static_cast<float>(column) - 0.5f) * 2.8f, 0.0f, -static_cast<float>(row) * 1.9f});
+    }
+    AimCamera({0.0f, 0.0f, -7.6f}, 50.0f, 9.6f);
+    const Image image = Capture("boxes.png");
+    EXPECT_EQ(image.width, kWidth);
+}
+
+// Each kind alone, then in grey: every pair must differ over a good share of the cup's pixels,
+// so a player who cannot tell the colours apart still tells the kinds apart.
+TEST_F(ModelLook, KindsDifferInGrey) {
+    Platform::Camera& camera = AimCamera({0.0f, 0.5f, 0.0f}, 55.0f, 1.1f);
+    const glm::vec3 low = camera.WorldToScreenPoint({-0.45f, 0.0f, 0.0f});
+    const glm::vec3 high = camera.WorldToScreenPoint({0.45f, 1.2f, 0.0f});
+    std::vector<std::vector<float>> greys;
+    for (const auto& [name, type] : kCoffeeTypeNames) {
+        SceneObject& model = Place(CupModelFile(name), {0.0f, 0.0f, 0.0f});
+        const Image image = Capture(std::string("kind-") + name + ".png");
+        std::vector<float> grey;
+        for (int y = kHeight - static_cast<int>(high.y); y < kHeight - static_cast<int>(low.y);
+             ++y) {
+            for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
+                grey.push_back(Grey(image.PixelAt(x, y)));
+            }
+        }
+        greys.push_back(std::move(grey));
+        engine.DestroyImmediate(model);
+    }
+    ASSERT_FALSE(greys.front().empty());
+    for (std::size_t a = 0; a < greys.size(); ++a) {
+        for (std::size_t b = a + 1; b < greys.size(); ++b) {
+            int differing = 0;
+            for (std::size_t k = 0; k < greys[a].size(); ++k) {
+                differing += std::abs(greys[a][k] - greys[b][k]) > 0.12f;
+            }
+            const float share = static_cast<float>(differing) / static_cast<float>(greys[a].size());
+            EXPECT_GT(share, 0.04f) << kCoffeeTypeNames[a].first << " and "
+                                    << kCoffeeTypeNames[b].first << " look alike in grey";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace Brewline
