@@ -2,6 +2,7 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -40,6 +41,9 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Property("fontSize", &WorldText::FontSize, &WorldText::SetFontSize)
         .Property("color", &WorldText::GetColor, &WorldText::SetColor);
     registry.Register<Animator>("Platform::Animator");
+    registry.Register<Light>("Platform::Light")
+        .Property("color", &Light::LightColor, &Light::SetColor)
+        .Property("intensity", &Light::Intensity, &Light::SetIntensity);
 }
 
 }  // namespace Platform

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "game/CoffeeType.h"
+#include "game/CupHolder.h"
 #include "platform/content/Template.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderBackend.h"
@@ -18,6 +19,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/WorldText.h"
 #include "platform/scene/SceneObject.h"
 #include "support/GameLevelFixture.h"
 
@@ -57,12 +59,7 @@ protected:
         ASSERT_TRUE(backend) << error;
         render = &engine.GetSystem<Platform::RenderSystem>();
         render->SetBackend(std::move(backend));
-        SceneObject& sun = engine.CreateObject("Sun");
-        sun.GetTransform().SetEulerAngles({55.0f, 25.0f, 0.0f});
-        auto& light = sun.AddComponent<Platform::Light>();
-        light.SetColor({1.0f, 0.95f, 0.86f, 1.0f});
-        light.SetIntensity(0.72f);
-        render->SetAmbientLight({0.46f, 0.43f, 0.42f, 1.0f});
+        Place("prefabs/board/Sun.json", {0.0f, 0.0f, 0.0f});
     }
 
     // A camera above and in front of `target`, looking down at it at `pitch` degrees.
@@ -117,9 +114,9 @@ TEST_F(ModelLook, BoxesSideBySide) {
         const int row = static_cast<int>(i) / 2;
         const int column = static_cast<int>(i) % 2;
         Place("prefabs/models/box/" + std::string(kCoffeeTypeNames[i].first) + ".json",
-              {(static_cast<float>(column) - 0.5f) * 2.8f, 0.0f, -static_cast<float>(row) * 1.9f});
+              {(static_cast<float>(column) - 0.5f) * 2.8f, 0.0f, -static_cast<float>(row) * 2.6f});
     }
-    AimCamera({0.0f, 0.0f, -7.6f}, 50.0f, 9.6f);
+    AimCamera({0.0f, 0.0f, -10.4f}, 50.0f, 10.6f);
     const Image image = Capture("boxes.png");
     EXPECT_EQ(image.width, kWidth);
 }
@@ -156,6 +153,43 @@ TEST_F(ModelLook, KindsDifferInGrey) {
                                     << kCoffeeTypeNames[b].first << " look alike in grey";
         }
     }
+}
+
+// The board fixture as a player sees it, with the ground, the belt, boxes and the background
+// around it and one holder slot locked until level 5.
+TEST_F(ModelLook, BoardFromAboveFront) {
+    SceneObject& level = BuildLevel("tests/game/board/BoardLevel.json");
+    BuildLevel("tests/game/looks/BoardDressing.json");
+    SceneObject* lockedSlot = level.Find("HolderRow/Slot 4");
+    ASSERT_TRUE(lockedSlot);
+    auto* holder = lockedSlot->GetComponent<CupHolder>();
+    holder->_unlockLevel = 5;
+    holder->isLocked = true;
+    Platform::Camera& camera = AimCamera({0.0f, 0.0f, -1.6f}, 58.0f, 8.3f);
+    Run(1.5f);  // the cups pop in
+    const Image image = Capture("board.png");
+
+    const auto pixelAt = [&](glm::vec3 world) {
+        const glm::vec3 s = camera.WorldToScreenPoint(world);
+        return image.PixelAt(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
+    };
+    const Color tile = pixelAt({-0.5f, 0.02f, 2.0f});  // between four cells: ground
+    for (const char* cell : {"Board/Cell 0 0/Cup", "Board/Cell 3 2/Cup"}) {
+        SCOPED_TRACE(cell);
+        SceneObject* cup = level.Find(cell);
+        ASSERT_TRUE(cup);
+        const Color top = pixelAt(cup->GetTransform().Position() + glm::vec3(0.0f, 0.7f, 0.0f));
+        EXPECT_GT(std::abs(Grey(top) - Grey(tile)), 0.1f) << "the cup does not show on its tile";
+    }
+    ASSERT_TRUE(holder->_unlockLevelText);
+    EXPECT_EQ(holder->_unlockLevelText->Text(), "LVL 5");
+    EXPECT_TRUE(lockedSlot->Find("Lock")->ActiveInHierarchy());
+
+    // A close look at the cups and the holder row, for the eye only.
+    camera.SetOrthographicSize(3.6f);
+    camera.GetTransform().SetPosition(camera.GetTransform().Position() +
+                                      glm::vec3(0.0f, 0.0f, 1.8f));
+    Capture("board-closeup.png");
 }
 
 }  // namespace
