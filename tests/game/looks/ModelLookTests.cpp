@@ -30,9 +30,9 @@ using Platform::Color;
 using Platform::Image;
 using Platform::SceneObject;
 
-// Half the canvas reference size (828 x 1792), the same portrait aspect.
-constexpr int kWidth = 414;
-constexpr int kHeight = 896;
+// The canvas reference size: the portrait frame the game is laid out for.
+constexpr int kWidth = 828;
+constexpr int kHeight = 1792;
 constexpr Color kBackdrop{0.96f, 0.87f, 0.76f, 1.0f};
 
 std::filesystem::path OutputDir() {
