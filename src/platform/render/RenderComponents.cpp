@@ -2,6 +2,7 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Animator.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -41,6 +42,11 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Property("fontSize", &WorldText::FontSize, &WorldText::SetFontSize)
         .Property("color", &WorldText::GetColor, &WorldText::SetColor);
     registry.Register<Animator>("Platform::Animator");
+    registry.Register<Camera>("Platform::Camera")
+        .Property("orthographic", &Camera::Orthographic, &Camera::SetOrthographic)
+        .Property("orthographicSize", &Camera::OrthographicSize, &Camera::SetOrthographicSize)
+        .Property("fieldOfView", &Camera::FieldOfView, &Camera::SetFieldOfView)
+        .Property("backgroundColor", &Camera::BackgroundColor, &Camera::SetBackgroundColor);
     registry.Register<Light>("Platform::Light")
         .Property("color", &Light::LightColor, &Light::SetColor)
         .Property("intensity", &Light::Intensity, &Light::SetIntensity);

@@ -59,7 +59,7 @@ protected:
         ASSERT_TRUE(backend) << error;
         render = &engine.GetSystem<Platform::RenderSystem>();
         render->SetBackend(std::move(backend));
-        Place("prefabs/board/Sun.json", {0.0f, 0.0f, 0.0f});
+        Load("prefabs/board/Sun.json");
     }
 
     // A camera above and in front of `target`, looking down at it at `pitch` degrees.
@@ -76,8 +76,12 @@ protected:
         return camera;
     }
 
+    SceneObject& Load(const std::string& file) {
+        return Platform::Instantiate(*library.LoadTemplate(file));
+    }
+
     SceneObject& Place(const std::string& file, glm::vec3 position) {
-        SceneObject& object = Platform::Instantiate(*library.LoadTemplate(file));
+        SceneObject& object = Load(file);
         object.GetTransform().SetPosition(position);
         return object;
     }
@@ -165,7 +169,7 @@ TEST_F(ModelLook, BoardFromAboveFront) {
     auto* holder = lockedSlot->GetComponent<CupHolder>();
     holder->_unlockLevel = 5;
     holder->isLocked = true;
-    Platform::Camera& camera = AimCamera({0.0f, 0.0f, -1.6f}, 58.0f, 8.3f);
+    auto& camera = *Load("prefabs/board/Camera.json").GetComponent<Platform::Camera>();
     Run(1.5f);  // the cups pop in
     const Image image = Capture("board.png");
 
