@@ -151,7 +151,6 @@ struct GlResources {
 struct GlRenderBackend::Impl {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
-    bool videoInitialised = false;
     std::string description;
     long frames = 0;
     std::unique_ptr<GlResources> gl;
@@ -167,11 +166,9 @@ struct GlRenderBackend::Impl {
         if (window) {
             SDL_DestroyWindow(window);
         }
-        if (videoInitialised) {
-            SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        }
     }
 
+    static bool StartVideo(std::string& error);
     bool CreateWindowAndContext(const WindowDef& def, std::string& error);
     bool CreatePrograms(std::string& error);
     void CreateQuadBuffers();
@@ -195,12 +192,31 @@ struct GlRenderBackend::Impl {
     void UploadQuadVertices(const std::vector<QuadVertex>& vertices);
 };
 
-bool GlRenderBackend::Impl::CreateWindowAndContext(const WindowDef& def, std::string& error) {
+// SDL's video and the GL driver start with the first window and stay up for the rest of the
+// process: reopening a window does not load Mesa again, and the driver's own allocations stay
+// reachable (unloading it would leave them looking leaked to LeakSanitizer).
+bool GlRenderBackend::Impl::StartVideo(std::string& error) {
+    static bool started = false;
+    if (started) {
+        return true;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video init failed: ") + SDL_GetError();
         return false;
     }
-    videoInitialised = true;
+    if (SDL_GL_LoadLibrary(nullptr) != 0) {
+        error = std::string("cannot load the OpenGL library: ") + SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return false;
+    }
+    started = true;
+    return true;
+}
+
+bool GlRenderBackend::Impl::CreateWindowAndContext(const WindowDef& def, std::string& error) {
+    if (!StartVideo(error)) {
+        return false;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);

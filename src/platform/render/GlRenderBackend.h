@@ -24,8 +24,9 @@ struct WindowDef {
 /// The real renderer: an SDL2 window with an OpenGL 3.3 core context, drawing frame packets.
 ///
 /// With SDL_VIDEODRIVER=offscreen the same code draws into the offscreen driver's framebuffer,
-/// with no display server (CI, tools, screenshots). One window at a time; it owns SDL's video
-/// subsystem while it lives, so the input system reads its events.
+/// with no display server (CI, tools, screenshots). One window at a time. SDL's video subsystem
+/// (whose events the input system reads) and the GL driver start with the first window and stay
+/// up until the process ends, so a window can be closed and opened again cheaply.
 class GlRenderBackend final : public RenderBackend {
 public:
     /// Opens the window and its context; null with `error` saying what failed.
