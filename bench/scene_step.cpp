@@ -2,7 +2,7 @@
 // per frame once the scene is running (target: zero).
 #include <benchmark/benchmark.h>
 
-#include "bench/support/AllocationCounter.h"
+#include "bench/support/FrameLoop.h"
 #include "platform/scene/Engine.h"
 #include "platform/time/Routine.h"
 
@@ -39,18 +39,7 @@ void BM_StepThousandBehaviours(benchmark::State& state) {
             object.AddComponent<Spinner>();
         }
     }
-    for (int warm = 0; warm < 10; ++warm) {
-        engine.Step(1.0f / 60.0f);
-    }
-    const std::size_t before = Bench::AllocationCount();
-    std::int64_t frames = 0;
-    for (auto _ : state) {
-        engine.Step(1.0f / 60.0f);
-        ++frames;
-    }
-    const std::size_t allocations = Bench::AllocationCount() - before;
-    state.counters["allocs_per_frame"] =
-        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(frames));
+    Bench::StepFrames(state, engine);
     state.counters["behaviours"] = static_cast<double>(engine.BehaviourCount());
 }
 BENCHMARK(BM_StepThousandBehaviours)->Unit(benchmark::kMicrosecond);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <ranges>
 #include <utility>
 
 namespace Trellis::Extension {
@@ -11,7 +10,7 @@ public:
 
     /// Calls `action` on each element, in the sequence's order. An exception thrown by the
     /// action ends the walk and propagates; the sequence's iterator is released either way.
-    template <std::ranges::input_range Sequence, typename Action>
+    template <typename Sequence, typename Action>
     static void ForEach(Sequence&& sequence, Action&& action) {
         for (auto&& element : sequence) {
             action(std::forward<decltype(element)>(element));

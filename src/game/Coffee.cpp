@@ -215,17 +215,22 @@ Platform::Routine Coffee::MoveToTarget() {
         co_return;
     }
     agent->SetEnabled(true);
+    if (!WalkToDestination()) {
+        GoBackToCellLocked();
+    }
+}
+
+bool Coffee::WalkToDestination() {
     Platform::NavMeshPath path;
     if (!agent->CalculatePath(currentDestination->Position(), path) ||
         path.Status() != Platform::NavMeshPathStatus::PathComplete) {
-        GoBackToCellLocked();
-        co_return;
+        Platform::Log::Info(kCantReachLog);
+        return false;
     }
-    agent->SetPath(path);
+    return agent->SetPath(path);
 }
 
 void Coffee::GoBackToCellLocked() {
-    Platform::Log::Info(kCantReachLog);
     agent->SetEnabled(false);
     GetTransform().SetEulerAngles(kCellFacing);
     GetTransform().SetPosition(startingPosition);
@@ -315,13 +320,8 @@ Platform::Routine Coffee::MoveFromSlot() {
     agent->SetEnabled(true);
     coffeStage = CoffeeStates::MovingToCustomer;
     cupHolder->cupHolderController->CheckCupHolderSlots();
-    Platform::NavMeshPath path;
-    if (!agent->CalculatePath(currentDestination->Position(), path) ||
-        path.Status() != Platform::NavMeshPathStatus::PathComplete) {
-        Platform::Log::Info(kCantReachLog);
-        co_return;
-    }
-    agent->SetPath(path);
+    // With no way to the box the cup stays at its slot, counted by the box as on its way.
+    WalkToDestination();
 }
 
 void Coffee::MoveToTargetFromSlot() {

@@ -126,6 +126,9 @@ private:
     void CollectOutlines();
     void ShowOutlines();
     void SetOutlinesEnabled(bool enabled);
+    /// Sends the agent along a complete path to `currentDestination`; logs kCantReachLog and
+    /// returns false when there is none.
+    bool WalkToDestination();
     [[nodiscard]] bool HasArrived() const;
     void ArriveAtSlot();
     void JumpIntoBox();

@@ -1,5 +1,10 @@
 #include "game/GameComponents.h"
 
+#include "core/FrameworkComponents.h"
+#include "economy/EconomyComponents.h"
+#include "services/ServiceComponents.h"
+#include "ui/ScreenComponents.h"
+
 #include <span>
 
 #include "game/BoxController.h"
@@ -81,6 +86,10 @@ void RegisterLevelPieces(Platform::ComponentRegistry& registry) {
 }  // namespace
 
 void RegisterGameComponents(Platform::ComponentRegistry& registry) {
+    Trellis::RegisterFrameworkComponents(registry);
+    Trellis::RegisterServiceComponents(registry);
+    Trellis::RegisterEconomyComponents(registry);
+    Trellis::UI::RegisterScreenComponents(registry);
     registry.RegisterEnum<CoffeeType>("Brewline::CoffeeType", std::span(kCoffeeTypeNames));
     registry.RegisterEnum<CoffeeStates>("Brewline::CoffeeStates", std::span(kCoffeeStatesNames));
     RegisterCup(registry);

@@ -6,8 +6,9 @@ class ComponentRegistry;
 
 namespace Brewline {
 
-/// Registers every game behaviour and enum that content can name ("Brewline::Coffee", ...).
-/// Call after Platform::RegisterPlatformComponents.
+/// Registers every type the game's content can name beyond the engine's own: the framework's
+/// (bootstrap, level managers), the services', the economy's, the screens' and the game's
+/// behaviours and enums ("Brewline::Coffee", ...). Call after Platform::RegisterPlatformComponents.
 void RegisterGameComponents(Platform::ComponentRegistry& registry);
 
 }  // namespace Brewline

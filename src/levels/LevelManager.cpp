@@ -1,6 +1,10 @@
 #include "levels/LevelManager.h"
 
+#include <stdexcept>
+#include <string>
+
 #include "core/Game.h"
+#include "platform/scene/SceneObject.h"
 #include "save/SaveField.h"
 #include "ui/UI.h"
 
@@ -32,6 +36,14 @@ void LevelManager::LevelComplete() {
         UI::UI::HasLevelCompleteUI()) {
         Core::Game::LevelComplete();
     }
+}
+
+Level& LevelManager::LiveLevel(const Platform::Ref<Level>& level, std::string_view remedy) const {
+    if (Level* live = level.Get()) {
+        return *live;
+    }
+    throw std::logic_error(TypeName() + " on \"" + Object().Path() +
+                           "\" has no current level: " + std::string(remedy));
 }
 
 void LevelManager::LevelFail() {

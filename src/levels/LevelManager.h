@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "core/IInit.h"
 #include "core/Singleton.h"
 #include "platform/base/Event.h"
+#include "platform/scene/Ref.h"
 
 namespace Trellis {
 
@@ -58,6 +60,12 @@ public:
     virtual void NextLevel() = 0;
     /// Unloads the current level and builds it again.
     virtual void RestartLevel() = 0;
+
+protected:
+    /// The level `level` refers to. Throws std::logic_error naming this manager and `remedy`
+    /// when there is none.
+    [[nodiscard]] Level& LiveLevel(const Platform::Ref<Level>& level,
+                                   std::string_view remedy) const;
 };
 
 }  // namespace Trellis

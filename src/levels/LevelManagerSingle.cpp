@@ -1,18 +1,9 @@
 #include "levels/LevelManagerSingle.h"
 
-#include <stdexcept>
-
-#include "platform/scene/SceneObject.h"
-
 namespace Trellis {
 
 Level& LevelManagerSingle::CurrentLevel() const {
-    Level* level = _currentLevel.Get();
-    if (!level) {
-        throw std::logic_error("LevelManagerSingle on \"" + Object().Path() +
-                               "\" has no level: set its _currentLevel to the scene's level");
-    }
-    return *level;
+    return LiveLevel(_currentLevel, "set its _currentLevel to the level in the scene");
 }
 
 void LevelManagerSingle::Build() {

@@ -32,6 +32,20 @@ std::vector<SaveData> ReadFile() {
     return SaveFile::Decode(SaveFile::ReadAll(path), path);
 }
 
+// Every record is checked before the first is assigned, so a file that cannot be applied whole
+// changes nothing in memory.
+void RejectMismatchedTypes(const std::vector<SaveData>& records) {
+    for (const SaveData& record : records) {
+        const SaveField& field = record.FieldInfo();
+        if (TypeOf(record.GetValue()) != field.FieldType()) {
+            throw SaveError("save file " + Save::SavePath() + ": the record of " +
+                            field.QualifiedName() + " holds a " +
+                            std::string(TypeName(TypeOf(record.GetValue()))) +
+                            " value, but the field is " + std::string(TypeName(field.FieldType())));
+        }
+    }
+}
+
 // An older build may not have written an array field; its readers index into it, so it takes
 // its default rather than staying without elements. Scalars stay as they were.
 void DefaultMissingArrays(const std::vector<SaveData>& loaded) {
@@ -78,6 +92,7 @@ void Save::Load() {
         return;
     }
     const std::vector<SaveData> records = ReadFile();
+    RejectMismatchedTypes(records);
     for (const SaveData& record : records) {
         record.SetValue();
     }

@@ -26,10 +26,11 @@ public:
     [[nodiscard]] static const std::string& SavePath();
 
     /// Brings every persisted field to its saved value, or to its default when there is no file
-    /// (nothing is written then). The whole file is decoded before anything is assigned; records
-    /// are then assigned in file order, and a value whose type is not its field's stops the load
-    /// there. Fields the file does not name keep their values, except array fields, which take
-    /// their default so that no reader meets a missing array. Throws SaveError.
+    /// (nothing is written then). The whole file is decoded and checked before anything is
+    /// assigned: a damaged file, an unknown field or a value whose type is not its field's
+    /// throws SaveError naming the file and the fault, and no field changes. Records are then
+    /// assigned in file order. Fields the file does not name keep their values, except array
+    /// fields, which take their default so that no reader meets a missing array.
     static void Load();
     /// Captures every persisted field and writes the file. Throws SaveError; the previous file
     /// is then intact.

@@ -266,7 +266,10 @@ std::vector<std::uint8_t> SaveFile::Encode(std::span<const SaveData> records) {
                          {"type", TypeName(TypeOf(record.GetValue()))},
                          {"value", ValueJson(record.GetValue())}});
     }
-    const std::vector<std::uint8_t> body = Json::to_cbor(array);
+    return Frame(Json::to_cbor(array));
+}
+
+std::vector<std::uint8_t> SaveFile::Frame(std::span<const std::uint8_t> body) {
     std::vector<std::uint8_t> bytes(kMagic.begin(), kMagic.end());
     bytes.reserve(kHeaderSize + body.size());
     PutUint32(bytes, kFormatVersion);

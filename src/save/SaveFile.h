@@ -34,6 +34,8 @@ public:
     static constexpr int kMaximumDepth = 8;
 
     [[nodiscard]] static std::vector<std::uint8_t> Encode(std::span<const SaveData> records);
+    /// A whole file around `body`: the header with its length and checksum, then the body.
+    [[nodiscard]] static std::vector<std::uint8_t> Frame(std::span<const std::uint8_t> body);
     /// Checks the header and checksum, decodes the body and resolves every record's field.
     /// Throws SaveError naming `path` and the first problem; nothing is assigned.
     [[nodiscard]] static std::vector<SaveData> Decode(std::span<const std::uint8_t> bytes,

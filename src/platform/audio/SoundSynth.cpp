@@ -35,8 +35,9 @@ float Envelope(const Tone& tone, double t) {
 }
 
 void AddTone(const Tone& tone, std::uint32_t seed, int sampleRate, std::vector<float>& mix) {
-    const auto first = static_cast<std::size_t>(tone.start * sampleRate);
-    const auto count = static_cast<std::size_t>(tone.duration * sampleRate);
+    const double rate = sampleRate;
+    const auto first = static_cast<std::size_t>(tone.start * rate);
+    const auto count = static_cast<std::size_t>(tone.duration * rate);
     const double glide = std::log(static_cast<double>(tone.endHz) / tone.startHz);
     const double smoothing =
         tone.lowPassHz > 0.0f
@@ -59,7 +60,7 @@ std::size_t EndSample(const SoundRecipe& recipe, int sampleRate) {
     for (const Tone& tone : recipe.tones) {
         end = std::max(end, tone.start + tone.duration);
     }
-    return static_cast<std::size_t>(std::ceil(end * sampleRate));
+    return static_cast<std::size_t>(std::ceil(static_cast<double>(end) * sampleRate));
 }
 
 void ScaleToPeak(std::vector<float>& samples, float peak) {

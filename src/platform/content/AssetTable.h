@@ -22,6 +22,9 @@ namespace Platform {
 ///     assets.DeclareKind<Mesh>("mesh", [](std::string_view name) { return LoadMesh(name); });
 ///     assets.Add<AudioClip>("tap", std::make_shared<AudioClip>(...));
 ///
+/// Names come from content files, which are outside input: a resolver that turns a name into a
+/// file path must keep the path inside its folder (refuse absolute names and "..").
+///
 /// The table keeps every asset it handed out alive until it is destroyed or Clear()ed.
 class AssetTable {
 public:

@@ -1,5 +1,6 @@
 #include "platform/content/ContentLibrary.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -11,11 +12,15 @@
 namespace Platform {
 namespace {
 
-ContentLibrary* g_current = nullptr;
+// Live libraries in creation order; the newest is current. A list, not a chain of previous
+// pointers, so libraries may end in any order without leaving a dangling current one.
+std::vector<ContentLibrary*>& LiveLibraries() {
+    static std::vector<ContentLibrary*> live;
+    return live;
+}
 
-constexpr const char* kBuildList = "scenes.json";
-
-std::string ReadFile(const std::filesystem::path& root, const std::string& name) {
+std::string ReadFile(const std::filesystem::path& root, std::string_view file) {
+    const std::string name(file);
     const std::filesystem::path path = root / name;
     std::error_code error;
     std::ifstream in(path, std::ios::binary);
@@ -38,18 +43,22 @@ std::string RequireName(std::string_view file) {
 }  // namespace
 
 ContentLibrary::ContentLibrary(std::filesystem::path root, ContentLimits limits)
-    : _root(std::move(root)), _limits(limits), _previous(g_current) {
-    g_current = this;
+    : _root(std::move(root)), _limits(limits) {
+    LiveLibraries().push_back(this);
 }
 
 ContentLibrary::~ContentLibrary() {
-    if (g_current == this) {
-        g_current = _previous;
-    }
+    auto& live = LiveLibraries();
+    live.erase(std::find(live.begin(), live.end(), this));
 }
 
 ContentLibrary* ContentLibrary::Current() {
-    return g_current;
+    const auto& live = LiveLibraries();
+    return live.empty() ? nullptr : live.back();
+}
+
+std::string ContentLibrary::ReadText(std::string_view file) const {
+    return ReadFile(_root, RequireName(file));
 }
 
 std::shared_ptr<const Template> ContentLibrary::LoadTemplate(std::string_view file) {

@@ -20,6 +20,9 @@ struct ContentLimits {
     int maxJsonDepth = 256;
     /// Deepest chain of files loading one another (prefab instances in prefabs, template fields).
     int maxPrefabDepth = 32;
+    /// Most objects one file may build, prefab contents included: prefabs that each hold a few
+    /// instances of the next multiply, and a short chain of small files would fill the memory.
+    std::size_t maxObjects = 100'000;
 };
 
 /// The content folder: loads, validates and caches template files, and loads scenes by build
@@ -49,8 +52,12 @@ struct ContentLimits {
 /// the file's roots ("Level/Board/Cup"); a component reference is {"path": ..., "type": ...};
 /// a template reference is a file name; an asset is a name; an enum value is its name; null
 /// is an empty reference. "Type[n]" addresses the n-th (0-based) component of that type.
-/// Paths in overrides are relative to the instance root; reference values in overrides are
-/// paths of the file that holds the instance.
+/// Paths in overrides are relative to the instance root and apply in order (an entry sees the
+/// names that earlier entries gave); reference values in overrides are paths of the file that
+/// holds the instance, with the final names.
+///
+/// Shipped files are kept in the normal form that the content tool writes
+/// (ContentNormaliser.h, ContentTool.h).
 class ContentLibrary {
 public:
     /// `root` is the content folder (it holds scenes.json). The newest library is Current().
@@ -59,7 +66,10 @@ public:
     ContentLibrary(const ContentLibrary&) = delete;
     ContentLibrary& operator=(const ContentLibrary&) = delete;
 
-    /// The newest live library, or null.
+    /// The build list's file name inside the content folder.
+    static constexpr const char* kBuildList = "scenes.json";
+
+    /// The newest live library (libraries may end in any order), or null.
     [[nodiscard]] static ContentLibrary* Current();
 
     [[nodiscard]] const std::filesystem::path& Root() const { return _root; }
@@ -77,6 +87,8 @@ public:
                                                             std::size_t rootCount = 1);
     /// Any file, scenes included (any number of roots); cached like LoadTemplate.
     [[nodiscard]] std::shared_ptr<const Template> LoadFile(std::string_view file);
+    /// The bytes of a content file as they are on disk now (not cached). Throws ContentError.
+    [[nodiscard]] std::string ReadText(std::string_view file) const;
     /// Forgets every cached file (the next load reads them again).
     void ClearCache();
 
@@ -114,7 +126,6 @@ private:
     std::vector<std::string> _loading;     // the chain of files loading one another
     std::vector<std::string> _buildScenes;
     bool _buildScenesRead = false;
-    ContentLibrary* _previous = nullptr;
 };
 
 }  // namespace Platform

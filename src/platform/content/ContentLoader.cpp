@@ -140,6 +140,14 @@ void ContentLoader::RequireObject(const json& value, const std::string& pointer,
     }
 }
 
+void ContentLoader::AddNodes(std::size_t count, const std::string& pointer) const {
+    const std::size_t limit = _library.Limits().maxObjects;
+    if (_plan->nodes.size() + count > limit) {
+        Fail(pointer, "the file builds more than " + std::to_string(limit) +
+                          " objects (prefab contents included)");
+    }
+}
+
 // Structure -----------------------------------------------------------------------------------
 
 void ContentLoader::ReadDocument(const json& document, std::size_t rootCount) {
@@ -178,6 +186,7 @@ void ContentLoader::ReadOwnNode(const json& node, const std::string& pointer, in
         Fail(pointer, "an object needs a \"name\"");
     }
     const int index = static_cast<int>(_plan->nodes.size());
+    AddNodes(1, pointer);
     _plan->nodes.emplace_back().parent = parent;
     ReadPlacement(index, node, pointer);
     if (node.contains("components")) {
@@ -204,13 +213,13 @@ void ContentLoader::ReadInstance(const json& node, const std::string& pointer, i
     std::shared_ptr<const Template> prefab =
         LoadReferenced(prefabInput, prefabInput.ReadString(), true);
     const TemplatePlan& source = prefab->Plan();
+    AddNodes(source.nodes.size(), pointer);
     const int offset = static_cast<int>(_plan->nodes.size());
     for (const PlanNode& copied : source.nodes) {
         PlanNode& inlined = _plan->nodes.emplace_back(copied);
         inlined.parent = copied.parent < 0 ? parent : copied.parent + offset;
         inlined.end = copied.end + offset;
         inlined.instanceOf = nullptr;
-        inlined.fromPrefab = true;
         for (PlanComponent& component : inlined.components) {
             for (int& base : component.bases) {
                 base += offset;
@@ -252,7 +261,8 @@ void ContentLoader::ReadPlacement(int index, const json& node, const std::string
         target.position = vector3("position");
     }
     if (node.contains("rotation")) {
-        target.rotation = Transform::FromEulerDegrees(vector3("rotation"));
+        target.eulerDegrees = vector3("rotation");
+        target.rotation = Transform::FromEulerDegrees(target.eulerDegrees);
     }
     if (node.contains("scale")) {
         target.scale = vector3("scale");
@@ -322,15 +332,13 @@ void ContentLoader::ReadFields(const PendingFields& pending) {
     RequireObject(*pending.fields, pending.pointer, "fields");
     PlanComponent& planned =
         _plan->nodes[static_cast<std::size_t>(pending.node)].components[pending.component];
-    const auto specs = planned.type->Fields();
     for (const auto& [name, value] : pending.fields->items()) {
-        const auto spec = std::find_if(specs.begin(), specs.end(),
-                                       [&name](const FieldSpec& f) { return f.name == name; });
-        if (spec == specs.end()) {
+        const FieldSpec* spec = planned.type->FindField(name);
+        if (!spec) {
             Fail(Child(pending.pointer, name),
                  "unknown field '" + name + "' of " + planned.type->Name());
         }
-        const auto slot = static_cast<std::size_t>(spec - specs.begin());
+        const auto slot = static_cast<std::size_t>(spec - planned.type->Fields().data());
         planned.setters[slot] = spec->read(Input(value, Child(pending.pointer, name)));
         planned.bases[slot] = 0;
     }

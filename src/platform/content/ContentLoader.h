@@ -58,6 +58,8 @@ private:
     void RequireObject(const nlohmann::json& value, const std::string& pointer,
                        std::string_view what) const;
 
+    // Refuses to grow the plan past the object cap; `pointer` is the node that would.
+    void AddNodes(std::size_t count, const std::string& pointer) const;
     void ReadDocument(const nlohmann::json& document, std::size_t rootCount);
     void ReadNode(const nlohmann::json& node, const std::string& pointer, int parent);
     void ReadOwnNode(const nlohmann::json& node, const std::string& pointer, int parent);

@@ -169,6 +169,9 @@ Component* BuildScope::ComponentAt(const ComponentSlot& slot) const {
 }
 
 nlohmann::json FieldOutput::Float(float value) {
+    if (value == 0.0f) {
+        return 0.0;  // -0 reads back the same; a normal form writes it one way
+    }
     // Through the shortest decimal form, so 0.1f is written "0.1", not 0.10000000149011612.
     char text[32];
     const auto [end, error] = std::to_chars(text, text + sizeof text, value);

@@ -1,5 +1,6 @@
 #include "platform/content/PlatformComponents.h"
 
+#include "platform/audio/AudioComponents.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/nav/NavComponents.h"
 #include "platform/physics/PhysicsComponents.h"
@@ -9,6 +10,7 @@ namespace Platform {
 
 // One line per engine module that has content-visible components.
 void RegisterPlatformComponents(ComponentRegistry& registry) {
+    RegisterAudioComponents(registry);
     RegisterPhysicsComponents(registry);
     RegisterNavComponents(registry);
     RegisterRenderComponents(registry);

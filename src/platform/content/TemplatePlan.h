@@ -24,21 +24,28 @@ struct PlanComponent {
     std::vector<int> bases;
 };
 
-/// One object of a planned build, in pre-order.
-struct PlanNode {
+/// What an object is besides its components and children. The defaults are a new object's,
+/// and what a file leaves out.
+struct ObjectPlacement {
     std::string name;
     std::string tag = "Untagged";
     bool active = true;
     glm::vec3 position{0.0f};
     glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 scale{1.0f};
+};
+
+/// One object of a planned build, in pre-order.
+struct PlanNode : ObjectPlacement {
+    // The Euler degrees the rotation was written as, so the normaliser writes back what the
+    // designer wrote instead of a round trip through the quaternion.
+    glm::vec3 eulerDegrees{0.0f};
     int parent = -1;  // index in TemplatePlan::nodes, -1 for a root
     int end = 0;      // one past the last node of this node's subtree
     std::vector<PlanComponent> components;
     // Set on the root of a prefab instance written in this file (the normaliser writes it back
-    // as an instance). Nodes that came from a prefab have fromPrefab set.
+    // as an instance); null inside the instance, nested instances included.
     std::shared_ptr<const Template> instanceOf;
-    bool fromPrefab = false;
 };
 
 /// Everything needed to build copies of a file, decided once at load time.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/base/StaticReset.h"
 
@@ -34,7 +35,7 @@ const PresetInfo& Info(HapticPreset preset) {
 }
 
 Uint16 MotorStrength(float fraction) {
-    return static_cast<Uint16>(std::clamp(fraction, 0.0f, 1.0f) * 65535.0f + 0.5f);
+    return static_cast<Uint16>(std::lround(std::clamp(fraction, 0.0f, 1.0f) * 65535.0f));
 }
 
 std::unique_ptr<HapticsBackend>& CurrentBackend() {
@@ -97,8 +98,7 @@ void ControllerRumbleHaptics::Play(HapticPreset preset) {
                                    MotorStrength(pattern.highFrequency), pattern.durationMs);
 }
 
-// Haptics
-// ------------------------------------------------------------------------------------------
+// Haptics -----------------------------------------------------------------------------------------
 
 void Haptics::Play(HapticPreset preset) {
     Backend().Play(preset);

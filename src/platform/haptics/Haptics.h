@@ -5,7 +5,7 @@
 #include <memory>
 #include <vector>
 
-struct _SDL_GameController;  // SDL's own name for SDL_GameController
+struct _SDL_GameController;  // NOLINT(bugprone-reserved-identifier): SDL's name for it
 
 namespace Platform {
 

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <functional>
 
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
 #include "platform/physics/BulletState.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
@@ -69,33 +71,65 @@ btTransform ObjectPose(const Transform& transform) {
     return btTransform(ToBullet(transform.Rotation()), ToBullet(transform.Position()));
 }
 
-// Where a volume's report goes in the step's order: scene, path of sibling indices, component.
-std::vector<int> SceneOrderKey(const Collider& collider) {
-    const SceneObject& object = collider.Object();
-    std::vector<int> key;
+std::size_t SceneIndex(const Scene& scene) {
     const auto scenes = Engine::Get().Scenes();
-    const auto scene = std::find_if(scenes.begin(), scenes.end(), [&object](const auto& s) {
-        return s.get() == &object.GetScene();
-    });
-    key.push_back(static_cast<int>(scene - scenes.begin()));  // the persistent scene sorts last
-    std::vector<int> path;
-    for (const SceneObject* o = &object; o; o = o->Parent()) {
-        path.push_back(o->SiblingIndex());
-    }
-    key.insert(key.end(), path.rbegin(), path.rend());
-    // -1 ends the path, so an object's own components sort before its children's.
-    key.push_back(-1);
-    const auto components = object.Components();
-    const auto own = std::find_if(components.begin(), components.end(),
-                                  [&collider](const auto& c) { return c.get() == &collider; });
-    key.push_back(static_cast<int>(own - components.begin()));
-    return key;
+    const auto found = std::find_if(scenes.begin(), scenes.end(),
+                                    [&scene](const auto& s) { return s.get() == &scene; });
+    return static_cast<std::size_t>(found - scenes.begin());  // the persistent scene sorts last
 }
 
-// Every awake behaviour of the object, taken before any is called so that a handler may change
-// the object's components.
+std::size_t Depth(const SceneObject& object) {
+    std::size_t depth = 0;
+    for (const SceneObject* o = object.Parent(); o; o = o->Parent()) {
+        ++depth;
+    }
+    return depth;
+}
+
+std::size_t ComponentIndex(const Collider& collider) {
+    const auto components = collider.Object().Components();
+    const auto own = std::find_if(components.begin(), components.end(),
+                                  [&collider](const auto& c) { return c.get() == &collider; });
+    return static_cast<std::size_t>(own - components.begin());
+}
+
+// Scene order: scenes in load order, then depth first in hierarchy order (an object before its
+// children), then component order. Walks the two ancestries instead of building keys, so that
+// sorting a step's reports allocates nothing.
+bool SceneOrderLess(const Collider& x, const Collider& y) {
+    const SceneObject* a = &x.Object();
+    const SceneObject* b = &y.Object();
+    if (a == b) {
+        return ComponentIndex(x) < ComponentIndex(y);
+    }
+    if (&a->GetScene() != &b->GetScene()) {
+        return SceneIndex(a->GetScene()) < SceneIndex(b->GetScene());
+    }
+    std::size_t depthA = Depth(*a);
+    std::size_t depthB = Depth(*b);
+    for (; depthA > depthB; --depthA) {
+        a = a->Parent();
+        if (a == b) {
+            return false;  // y sits on an ancestor of x
+        }
+    }
+    for (; depthB > depthA; --depthB) {
+        b = b->Parent();
+        if (b == a) {
+            return true;  // x sits on an ancestor of y
+        }
+    }
+    while (a->Parent() != b->Parent()) {
+        a = a->Parent();
+        b = b->Parent();
+    }
+    return a->SiblingIndex() < b->SiblingIndex();
+}
+
+// Appends every awake behaviour of the object to `into`, taken before any is called so that a
+// handler may change the object's components. Callers walk the appended range by index and cut
+// it off afterwards: a handler may tap or trigger again, appending behind them.
 void CollectReceivers(const SceneObject& object, std::vector<Ref<Behaviour>>& into) {
-    into.clear();
     for (const auto& component : object.Components()) {
         if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
             behaviour && behaviour->IsAwake()) {
@@ -123,10 +157,11 @@ struct PhysicsWorld::Impl {
         Ref<Collider> volume;
         Ref<Collider> other;
         std::uint64_t switchedOn;
-        std::vector<int> otherOrder;
     };
 
     btDefaultCollisionConfiguration configuration;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
     btCollisionDispatcher dispatcher{&configuration};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -147,6 +182,14 @@ struct PhysicsWorld::Impl {
         // skipped by Bullet's own pass.
         world.setForceUpdateAllAabbs(false);
         world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+        // The default configuration sends sphere-box pairs through GJK+EPA (Bullet keeps its
+        // analytic test behind a build switch): a detector sphere deep in a cup box then costs
+        // about 9 microseconds a step instead of a fraction of one.
+        boxSphere.m_swapped = true;
+        dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE,
+                                               &sphereBox);
+        dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE,
+                                               &boxSphere);
     }
 
     // Colliders -------------------------------------------------------------------------------
@@ -498,15 +541,10 @@ struct PhysicsWorld::Impl {
             }
         }
         overlaps.swap(found);
-        if (entered.size() > 1) {
-            for (Entry& entry : entered) {
-                entry.otherOrder = SceneOrderKey(*entry.other.Get());
-            }
-            std::stable_sort(entered.begin(), entered.end(), [](const Entry& x, const Entry& y) {
-                return x.switchedOn != y.switchedOn ? x.switchedOn < y.switchedOn
-                                                    : x.otherOrder < y.otherOrder;
-            });
-        }
+        std::sort(entered.begin(), entered.end(), [](const Entry& x, const Entry& y) {
+            return x.switchedOn != y.switchedOn ? x.switchedOn < y.switchedOn
+                                                : SceneOrderLess(*x.other.Get(), *y.other.Get());
+        });
     }
 
     void AddEntry(const TriggerPair& pair) {
@@ -517,7 +555,7 @@ struct PhysicsWorld::Impl {
             (other->IsTrigger() && other->State()->switchedOn > volume->State()->switchedOn)) {
             std::swap(volume, other);
         }
-        entered.push_back(Entry{volume, other, volume->State()->switchedOn, {}});
+        entered.push_back(Entry{volume, other, volume->State()->switchedOn});
     }
 
     void DeliverEntered() {
@@ -536,14 +574,27 @@ struct PhysicsWorld::Impl {
         if (!InWorld(receiver) || !InWorld(other)) {
             return;
         }
-        CollectReceivers(receiver.Get()->Object(), receivers);
-        const std::vector<Ref<Behaviour>> targets = receivers;  // a handler may cause more calls
-        for (const Ref<Behaviour>& target : targets) {
-            Behaviour* behaviour = target.Get();
-            if (behaviour && InWorld(other)) {
-                behaviour->OnTriggerEnter(*other.Get());
+        CallEach(receiver.Get()->Object(), [&other](Behaviour& behaviour) {
+            if (InWorld(other)) {
+                behaviour.OnTriggerEnter(*other.Get());
+            }
+        });
+    }
+
+    // Calls `call` on every awake behaviour of the object that is still alive when its turn
+    // comes; the object's behaviours are taken first.
+    template <typename Call>
+    void CallEach(const SceneObject& object, const Call& call) {
+        const std::size_t first = receivers.size();
+        CollectReceivers(object, receivers);
+        const std::size_t end = receivers.size();
+        for (std::size_t i = first; i < end; ++i) {
+            const Ref<Behaviour> target = receivers[i];  // a copy: the buffer may grow meanwhile
+            if (Behaviour* behaviour = target.Get()) {
+                call(*behaviour);
             }
         }
+        receivers.erase(receivers.begin() + static_cast<std::ptrdiff_t>(first), receivers.end());
     }
 
     void SyncAll() {
@@ -643,13 +694,7 @@ Collider* PhysicsWorld::PickTap(const Ray& ray) {
         return nullptr;
     }
     Ref<Collider> tapped(hit->collider);
-    CollectReceivers(hit->collider->Object(), _impl->receivers);
-    const std::vector<Ref<Behaviour>> targets = _impl->receivers;
-    for (const Ref<Behaviour>& target : targets) {
-        if (Behaviour* behaviour = target.Get()) {
-            behaviour->OnTap();
-        }
-    }
+    _impl->CallEach(hit->collider->Object(), [](Behaviour& behaviour) { behaviour.OnTap(); });
     return tapped.Get();
 }
 

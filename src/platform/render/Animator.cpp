@@ -19,6 +19,56 @@ constexpr int kMaxLoopsPerStep = 8;
 
 }  // namespace
 
+// Presets ----------------------------------------------------------------------------------
+
+namespace {
+
+AnimatorController BoxPreset() {
+    return {.states = {{.name = "Idle", .clip = AnimationClip::Still("Idle")},
+                       {.name = "Moving", .clip = AnimationClip::Bob("Moving")},
+                       {.name = "Stopped", .clip = AnimationClip::Settle("Stopped")},
+                       {.name = "Packed", .clip = AnimationClip::LidClose("Packed")}},
+            .transitions = {{.trigger = "Moving", .to = "Moving"},
+                            {.trigger = "Stop", .to = "Stopped", .from = "Moving"},
+                            {.trigger = "Pack", .to = "Packed"}},
+            .preset = AnimatorPreset::Box};
+}
+
+AnimationClip Steps(std::string name, float period) {
+    AnimationClip clip = AnimationClip::Bob(std::move(name), 0.05f, period);
+    clip.events = {{.time = 0.0f, .functionName = "OnFootstep"},
+                   {.time = period * 0.5f, .functionName = "OnFootstep"}};
+    return clip;
+}
+
+AnimatorController CharacterPreset() {
+    AnimationClip land = AnimationClip::Settle("Land");
+    land.events = {{.time = 0.0f, .functionName = "OnLand"}};
+    return {.states = {{.name = "Idle", .clip = AnimationClip::Still("Idle")},
+                       {.name = "Walk", .clip = Steps("Walk", 0.8f)},
+                       {.name = "Run", .clip = Steps("Run", 0.5f)},
+                       {.name = "Land", .clip = std::move(land)}},
+            .transitions = {{.trigger = "Walk", .to = "Walk", .duration = 0.2f},
+                            {.trigger = "Run", .to = "Run", .duration = 0.2f},
+                            {.trigger = "Stop", .to = "Idle", .duration = 0.2f},
+                            {.trigger = "Land", .to = "Land"}},
+            .preset = AnimatorPreset::Character};
+}
+
+}  // namespace
+
+AnimatorController AnimatorController::Preset(AnimatorPreset preset) {
+    switch (preset) {
+        case AnimatorPreset::Box:
+            return BoxPreset();
+        case AnimatorPreset::Character:
+            return CharacterPreset();
+        case AnimatorPreset::None:
+            break;
+    }
+    return {};
+}
+
 // Binding ------------------------------------------------------------------------------------
 
 void Animator::Awake() {
@@ -36,13 +86,20 @@ void Animator::OnDisable() {
     }
 }
 
+// Before the animator wakes (content sets the controller while its tree is still being built)
+// the objects the tracks name may not exist yet: binding waits for Awake.
 void Animator::SetController(AnimatorController controller) {
     RestorePose();
     _controller = std::move(controller);
     _setTriggers.clear();
     _playing = {};
-    Bind();
-    StartState(EntryState(), 0.0f);
+    _bindings.clear();
+    _trackBindings.clear();
+    _bound = false;
+    if (IsAwake()) {
+        Bind();
+        StartState(EntryState(), 0.0f);
+    }
 }
 
 int Animator::EntryState() const {

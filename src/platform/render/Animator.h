@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,12 +50,25 @@ struct AnimatorTransition {
     std::string from{};
 };
 
+/// The controllers content picks from (by these names).
+/// - None: no states (a controller made in code).
+/// - Box: Idle; "Moving" (any state) to Moving, a bob; "Stop" (from Moving) to Stopped, a
+///   settle; "Pack" (any state) to Packed, the child "Lid" closes.
+/// - Character: Idle; "Walk" / "Run" cross-fade (0.2 s) to Walk / Run, loops with "OnFootstep"
+///   events at each step; "Stop" back to Idle; "Land" to Land, an "OnLand" event at its start
+///   and a settle.
+enum class AnimatorPreset : std::uint8_t { None, Box, Character };
+
 /// The states of an animator and the triggers between them. The first state is the entry
 /// state unless `entryState` names another.
 struct AnimatorController {
     std::vector<AnimatorState> states{};
     std::vector<AnimatorTransition> transitions{};
     std::string entryState{};
+    /// The preset it was made from (None for one made in code).
+    AnimatorPreset preset = AnimatorPreset::None;
+
+    [[nodiscard]] static AnimatorController Preset(AnimatorPreset preset);
 };
 
 /// Plays an animator controller on its object and the objects below it.
@@ -72,9 +86,13 @@ public:
     explicit Animator(AnimatorController controller) : _controller(std::move(controller)) {}
 
     [[nodiscard]] const AnimatorController& Controller() const { return _controller; }
-    /// Replaces the controller, takes the present pose as the rest pose and enters its entry
-    /// state.
+    /// Replaces the controller: the animated objects go back to their rest pose, set triggers
+    /// are dropped, and the entry state starts (at Awake, when the animator is not awake yet;
+    /// the objects the tracks name are found then).
     void SetController(AnimatorController controller);
+    /// The preset the controller came from; setting one installs it (SetController).
+    [[nodiscard]] AnimatorPreset Preset() const { return _controller.preset; }
+    void SetPreset(AnimatorPreset preset) { SetController(AnimatorController::Preset(preset)); }
 
     void SetTrigger(std::string_view trigger);
     void ResetTrigger(std::string_view trigger);

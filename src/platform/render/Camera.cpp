@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneObject.h"
 
@@ -112,7 +113,9 @@ Ray MainCameraRays::ScreenPointToRay(const glm::vec2& topDownPixels) const {
 Ray MainCameraRays::RayThroughWorldPoint(const glm::vec3& worldPoint) const {
     const Camera* camera = Camera::Main();
     if (!camera) {
-        return {glm::vec3(0.0f), glm::vec3(0.0f)};
+        // As physics taps with no tap camera: straight down onto the point.
+        const float above = PhysicsWorld::kTapRayLength * 0.5f;
+        return {worldPoint + glm::vec3(0.0f, above, 0.0f), {0.0f, -1.0f, 0.0f}};
     }
     const Transform& t = camera->GetTransform();
     if (camera->Orthographic()) {

@@ -80,7 +80,8 @@ private:
 
 /// The rays of whichever camera is the main one when asked, for physics tap picking
 /// (PhysicsWorld::SetTapCamera). Physics counts screen rows from the top; this turns them into
-/// Screen's rows from the bottom. With no main camera the ray has no direction and hits nothing.
+/// Screen's rows from the bottom. With no main camera a screen ray has no direction and hits
+/// nothing, and the ray through a world point comes straight down onto it.
 class MainCameraRays final : public RayCamera {
 public:
     [[nodiscard]] Ray ScreenPointToRay(const glm::vec2& topDownPixels) const override;

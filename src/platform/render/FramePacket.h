@@ -78,6 +78,7 @@ struct TransparentDraw {
     Kind kind = Kind::Mesh;
     std::uint32_t index = 0;  // into transparentMeshes or quads
     float depth = 0.0f;       // distance along the camera's forward
+    std::uint32_t order = 0;  // when it was added: equal depths keep that order
 };
 
 /// Everything one frame draws, in drawing order per list. Built by the render system, read by a

@@ -591,6 +591,10 @@ glm::ivec2 GlRenderBackend::DrawableSize() const {
     return _impl->DrawableSize();
 }
 
+std::uint32_t GlRenderBackend::WindowId() const {
+    return SDL_GetWindowID(_impl->window);
+}
+
 const std::string& GlRenderBackend::Description() const {
     return _impl->description;
 }

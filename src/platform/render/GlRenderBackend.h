@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,8 @@ public:
 
     /// The framebuffer size in pixels (also given to Screen on every frame).
     [[nodiscard]] glm::ivec2 DrawableSize() const;
+    /// SDL's id of the window (the windowID of its events).
+    [[nodiscard]] std::uint32_t WindowId() const;
     /// The GL renderer and version strings, e.g. "llvmpipe ... / 4.5 (Core Profile) Mesa 22.3.6".
     [[nodiscard]] const std::string& Description() const;
 

@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/base/StaticReset.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
@@ -25,10 +26,14 @@ constexpr std::array<std::pair<std::string_view, ParticlePreset>, 6> kPresetName
 }};
 
 // Every effect gets its own seed, so drawing never moves the game's random sequence and the
-// same scene gives the same particles.
+// same scene gives the same particles (also from one test to the next: the count is reset).
+constexpr std::uint32_t kFirstSeed = 12345;
+std::uint32_t g_nextSeed = kFirstSeed;
+
+const StaticReset resetSeeds{"Platform::ParticleEffect", [] { g_nextSeed = kFirstSeed; }};
+
 std::uint32_t NextSeed() {
-    static std::uint32_t seed = 12345;
-    return seed += 7919;
+    return g_nextSeed += 7919;
 }
 
 float Lerp(float a, float b, float t) {

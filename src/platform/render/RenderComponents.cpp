@@ -9,6 +9,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldText.h"
 
@@ -18,6 +19,8 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Assets().DeclareKind<const Mesh>(
         "mesh", [](std::string_view name) { return Meshes::Find(name); });
     registry.Assets().DeclareKind<const Material>("material");
+    registry.Assets().DeclareKind<const Sprite>(
+        "sprite", [](std::string_view name) { return Sprites::Find(name); });
     registry.RegisterEnum<ParticlePreset>("Platform::ParticlePreset",
                                           {{"Burst", ParticlePreset::Burst},
                                            {"Confetti", ParticlePreset::Confetti},
@@ -30,7 +33,16 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Property("mesh", &MeshRenderer::GetMesh, &MeshRenderer::SetMesh)
         .Property("color", &MeshRenderer::GetColor, &MeshRenderer::SetColor);
     registry.Register<SpriteRenderer>("Platform::SpriteRenderer")
+        .Property("sprite", &SpriteRenderer::GetSprite, &SpriteRenderer::SetSprite)
         .Property("color", &SpriteRenderer::GetColor, &SpriteRenderer::SetColor);
+    registry.Register<Camera>("Platform::Camera")
+        .Property("orthographic", &Camera::Orthographic, &Camera::SetOrthographic)
+        .Property("orthographicSize", &Camera::OrthographicSize, &Camera::SetOrthographicSize)
+        .Property("fieldOfView", &Camera::FieldOfView, &Camera::SetFieldOfView)
+        .Property("backgroundColor", &Camera::BackgroundColor, &Camera::SetBackgroundColor);
+    registry.Register<Light>("Platform::Light")
+        .Property("color", &Light::LightColor, &Light::SetColor)
+        .Property("intensity", &Light::Intensity, &Light::SetIntensity);
     registry.Register<Outline>("Platform::Outline")
         .Property("outlineWidth", &Outline::OutlineWidth, &Outline::SetOutlineWidth)
         .Property("outlineColor", &Outline::OutlineColor, &Outline::SetOutlineColor);
@@ -41,15 +53,12 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
         .Property("text", &WorldText::Text, &WorldText::SetText)
         .Property("fontSize", &WorldText::FontSize, &WorldText::SetFontSize)
         .Property("color", &WorldText::GetColor, &WorldText::SetColor);
-    registry.Register<Animator>("Platform::Animator");
-    registry.Register<Camera>("Platform::Camera")
-        .Property("orthographic", &Camera::Orthographic, &Camera::SetOrthographic)
-        .Property("orthographicSize", &Camera::OrthographicSize, &Camera::SetOrthographicSize)
-        .Property("fieldOfView", &Camera::FieldOfView, &Camera::SetFieldOfView)
-        .Property("backgroundColor", &Camera::BackgroundColor, &Camera::SetBackgroundColor);
-    registry.Register<Light>("Platform::Light")
-        .Property("color", &Light::LightColor, &Light::SetColor)
-        .Property("intensity", &Light::Intensity, &Light::SetIntensity);
+    registry.RegisterEnum<AnimatorPreset>("Platform::AnimatorPreset",
+                                          {{"None", AnimatorPreset::None},
+                                           {"Box", AnimatorPreset::Box},
+                                           {"Character", AnimatorPreset::Character}});
+    registry.Register<Animator>("Platform::Animator")
+        .Property("controller", &Animator::Preset, &Animator::SetPreset);
 }
 
 }  // namespace Platform

@@ -4,8 +4,9 @@ namespace Platform {
 
 class ComponentRegistry;
 
-/// The renderers, effects and animator that content can name, and the "mesh" and "material"
-/// asset kinds (meshes resolve to the procedural shapes by name).
+/// The cameras, lights, renderers, effects and animator that content can name, and the
+/// "mesh", "sprite" and "material" asset kinds (meshes and sprites resolve to the built-in
+/// shapes and pictures by name).
 void RegisterRenderComponents(ComponentRegistry& registry);
 
 }  // namespace Platform

@@ -46,16 +46,17 @@ void FrameBuilder::AddMesh(const MeshDraw& draw, bool transparent, const glm::ve
         _packet.opaque.push_back(draw);
         return;
     }
-    _packet.transparent.push_back({TransparentDraw::Kind::Mesh,
-                                   static_cast<std::uint32_t>(_packet.transparentMeshes.size()),
-                                   DepthOf(centre)});
+    _packet.transparent.push_back(
+        {TransparentDraw::Kind::Mesh, static_cast<std::uint32_t>(_packet.transparentMeshes.size()),
+         DepthOf(centre), static_cast<std::uint32_t>(_packet.transparent.size())});
     _packet.transparentMeshes.push_back(draw);
 }
 
 std::span<QuadVertex> FrameBuilder::AddQuads(const Texture& texture, std::size_t quadCount,
                                              float depth, const Component* source) {
-    _packet.transparent.push_back(
-        {TransparentDraw::Kind::Quads, static_cast<std::uint32_t>(_packet.quads.size()), depth});
+    _packet.transparent.push_back({TransparentDraw::Kind::Quads,
+                                   static_cast<std::uint32_t>(_packet.quads.size()), depth,
+                                   static_cast<std::uint32_t>(_packet.transparent.size())});
     return Append(_packet.quads, _packet.quadVertices, texture, quadCount, source);
 }
 
@@ -167,10 +168,13 @@ void RenderSystem::CollectOutlines(FrameBuilder& builder) {
     }
 }
 
+// std::sort with the adding order as tie-break: as stable as stable_sort, without the
+// temporary buffer that stable_sort allocates every frame.
 void RenderSystem::SortTransparent() {
-    std::stable_sort(
-        _packet.transparent.begin(), _packet.transparent.end(),
-        [](const TransparentDraw& a, const TransparentDraw& b) { return a.depth > b.depth; });
+    std::sort(_packet.transparent.begin(), _packet.transparent.end(),
+              [](const TransparentDraw& a, const TransparentDraw& b) {
+                  return a.depth != b.depth ? a.depth > b.depth : a.order < b.order;
+              });
 }
 
 }  // namespace Platform

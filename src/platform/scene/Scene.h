@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {
@@ -15,7 +16,8 @@ namespace Platform {
 /// Queries walk the roots in order, each depth first in hierarchy order, and an object's
 /// components in the order they were added. Without `includeInactive` they skip objects that are
 /// not active in the hierarchy (disabled behaviours on active objects are still found).
-class Scene {
+/// Tracked: hold a Ref<Scene> across frames, since a scene can be unloaded at any frame.
+class Scene : public Tracked {
 public:
     Scene(std::string name, int buildIndex);
     ~Scene();

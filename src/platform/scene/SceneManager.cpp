@@ -1,9 +1,6 @@
 #include "platform/scene/SceneManager.h"
 
-#include <algorithm>
-
 #include "platform/base/Log.h"
-#include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
 
 namespace Platform {
@@ -119,18 +116,13 @@ bool SceneManager::Advance(Request& request) {
         return AdvanceLoad(request);
     }
     AsyncOperation& operation = *request.operation;
-    Engine& engine = Engine::Get();
-    const auto& scenes = engine.Scenes();
-    const bool stillLoaded = std::any_of(scenes.begin(), scenes.end(), [&operation](const auto& s) {
-        return s.get() == operation._scene;
-    });
-    if (!stillLoaded) {
-        operation._scene = nullptr;
+    Scene* scene = operation._scene.Get();
+    operation._scene = {};
+    if (!scene) {
         Finish(operation, "the scene to unload is no longer loaded");
         return true;
     }
-    engine.UnloadScene(*operation._scene);
-    operation._scene = nullptr;
+    Engine::Get().UnloadScene(*scene);
     Finish(operation);
     return true;
 }

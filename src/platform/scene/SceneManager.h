@@ -6,6 +6,7 @@
 
 #include "platform/base/Event.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
 
 namespace Platform {
 
@@ -21,9 +22,9 @@ public:
     /// Why the operation failed; empty while it runs and when it succeeded.
     [[nodiscard]] const std::string& Error() const { return _error; }
     [[nodiscard]] bool Succeeded() const { return _done && _error.empty(); }
-    /// The scene loaded, or being unloaded; null before a load has built it and after an
-    /// unload finished (or when a load failed).
-    [[nodiscard]] Scene* TargetScene() const { return _scene; }
+    /// The scene loaded, or being unloaded; null before a load has built it, after an unload
+    /// finished, when a load failed, and once the loaded scene is unloaded by any means.
+    [[nodiscard]] Scene* TargetScene() const { return _scene.Get(); }
 
     /// Raised once, on the main thread inside Engine::Step, when the operation succeeded. A
     /// failed operation logs its error and does not raise it.
@@ -36,7 +37,7 @@ private:
     float _progress = 0.0f;
     bool _done = false;
     std::string _error;
-    Scene* _scene = nullptr;
+    Ref<Scene> _scene;
 };
 
 enum class LoadSceneMode : std::uint8_t {

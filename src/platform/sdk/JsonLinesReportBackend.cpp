@@ -25,12 +25,26 @@ std::string UtcTimestamp() {
     return text;
 }
 
+// A process killed during an append leaves a partial last line; the next report must not be
+// glued to it, or that report is lost with it.
+bool EndsMidLine(std::FILE* file) {
+    if (std::fseek(file, -1, SEEK_END) != 0) {
+        return false;  // empty
+    }
+    const int last = std::fgetc(file);
+    return last != EOF && last != '\n';
+}
+
 bool Append(const std::filesystem::path& file, const std::string& text) {
-    std::FILE* out = std::fopen(file.c_str(), "ab");
+    std::FILE* out = std::fopen(file.c_str(), "ab+");
     if (!out) {
         return false;
     }
-    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    const bool needsBreak = EndsMidLine(out);
+    // Append mode writes at the end whatever the position; the seek only switches from reading.
+    bool written = std::fseek(out, 0, SEEK_END) == 0;
+    written = written && (!needsBreak || std::fputc('\n', out) == '\n');
+    written = written && std::fwrite(text.data(), 1, text.size(), out) == text.size();
     return std::fclose(out) == 0 && written;
 }
 

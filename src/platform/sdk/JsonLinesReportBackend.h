@@ -14,6 +14,7 @@ namespace Platform {
 /// (time in UTC to the millisecond, then sdk, kind and the report's fields). Lines are buffered
 /// and appended when kMaxBufferedLines are waiting, on Flush (pause and quit) and on
 /// destruction. A failed append logs an error naming the file and keeps the lines for the next try.
+/// A partial last line (a process killed mid-append) is ended before new lines go after it.
 class JsonLinesReportBackend : public ReportBackend {
 public:
     static constexpr std::size_t kMaxBufferedLines = 32;

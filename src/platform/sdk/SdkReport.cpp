@@ -5,7 +5,8 @@ namespace Platform {
 nlohmann::ordered_json ToJson(const SdkParameters& parameters) {
     nlohmann::ordered_json object = nlohmann::ordered_json::object();
     for (const auto& [name, value] : parameters) {
-        std::visit([&object, &name](const auto& v) { object[name] = v; }, value);
+        // A named lambda capture: structured bindings cannot be captured before clang 16.
+        std::visit([&entry = object[name]](const auto& v) { entry = v; }, value);
     }
     return object;
 }

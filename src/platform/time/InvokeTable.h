@@ -34,8 +34,9 @@ public:
     static InvokeTable Of(std::initializer_list<std::pair<const char*, void (T::*)()>> methods) {
         InvokeTable table;
         for (const auto& [name, method] : methods) {
+            // A named capture: clang 14 cannot capture a structured binding.
             table._entries.push_back(
-                {name, [method](Behaviour& b) { (static_cast<T&>(b).*method)(); }});
+                {name, [m = method](Behaviour& b) { (static_cast<T&>(b).*m)(); }});
         }
         return table;
     }

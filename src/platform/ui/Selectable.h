@@ -4,10 +4,9 @@
 
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Ref.h"
+#include "platform/ui/Graphic.h"
 
 namespace Platform {
-
-class Graphic;
 
 /// The tints a control gives its target graphic, multiplied with the graphic's own colour.
 struct SelectableColors {

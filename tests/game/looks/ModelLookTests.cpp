@@ -13,6 +13,7 @@
 #include "game/CoffeeType.h"
 #include "game/CupHolder.h"
 #include "platform/content/Template.h"
+#include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/Image.h"
@@ -113,16 +114,38 @@ TEST_F(ModelLook, KindsSideBySide) {
     EXPECT_EQ(image.width, kWidth);
 }
 
-TEST_F(ModelLook, BoxesSideBySide) {
+// Every second box is packed: its lid must swing from behind the crate to over it. As in a
+// box, each model stands under a parent that places it (its animator holds the model's own pose).
+TEST_F(ModelLook, BoxesSideBySideOpenAndPacked) {
+    std::vector<SceneObject*> boxes;
     for (std::size_t i = 0; i < kCoffeeTypeCount; ++i) {
         const int row = static_cast<int>(i) / 2;
         const int column = static_cast<int>(i) % 2;
-        Place("prefabs/models/box/" + std::string(kCoffeeTypeNames[i].first) + ".json",
-              {(static_cast<float>(column) - 0.5f) * 2.8f, 0.0f, -static_cast<float>(row) * 2.6f});
+        SceneObject& box = engine.CreateObject("Box");
+        box.GetTransform().SetPosition(
+            {(static_cast<float>(column) - 0.5f) * 2.8f, 0.0f, -static_cast<float>(row) * 2.6f});
+        boxes.push_back(&Platform::Instantiate(
+            *library.LoadTemplate("prefabs/models/box/" + std::string(kCoffeeTypeNames[i].first) +
+                                  ".json"),
+            &box));
+    }
+    engine.Step(kDt);  // the animators wake and take their rest pose
+    for (std::size_t i = 1; i < boxes.size(); i += 2) {
+        boxes[i]->GetComponent<Platform::Animator>()->SetTrigger("Pack");
+    }
+    Run(0.6f);
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        SCOPED_TRACE(kCoffeeTypeNames[i].first);
+        const glm::vec3 crate = boxes[i]->GetTransform().Position();
+        SceneObject* panel = boxes[i]->Find("Lid/Panel");
+        ASSERT_TRUE(panel);
+        const glm::vec3 lid = panel->GetTransform().Position() - crate;
+        const bool packed = i % 2 == 1;
+        EXPECT_NEAR(lid.z, packed ? 0.0f : 1.0f, 0.05f);
+        EXPECT_NEAR(lid.y, packed ? 0.46f : 0.42f, 0.05f);
     }
     AimCamera({0.0f, 0.0f, -10.4f}, 50.0f, 10.6f);
-    const Image image = Capture("boxes.png");
-    EXPECT_EQ(image.width, kWidth);
+    Capture("boxes.png");
 }
 
 // Each kind alone, then in grey: every pair must differ over a good share of the cup's pixels,

@@ -198,6 +198,22 @@ std::vector<ErrorCase> Cases() {
             R"({"objects": [{"prefab": "P)" + std::to_string(i + 1) + R"(.json"}]})";
     }
     cases.push_back(chain);
+    // Prefabs of ten instances of the next: 111,111 objects from six small files.
+    ErrorCase multiplying{"prefabs that multiply",
+                          {{"Main.json", R"({"objects": [{"prefab": "M0.json"}]})"}},
+                          "M0.json",
+                          "/objects/0/children/9",
+                          "builds more than 100000 objects"};
+    for (int i = 0; i < 6; ++i) {
+        std::string children;
+        for (int copy = 0; i < 5 && copy < 10; ++copy) {
+            children += (copy ? ", " : "") + std::string(R"({"prefab": "M)") +
+                        std::to_string(i + 1) + R"(.json"})";
+        }
+        multiplying.files["M" + std::to_string(i) + ".json"] =
+            R"({"objects": [{"name": "M", "children": [)" + children + "]}]}";
+    }
+    cases.push_back(multiplying);
     return cases;
 }
 

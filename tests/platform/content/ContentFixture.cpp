@@ -1,5 +1,6 @@
 #include "ContentFixture.h"
 
+#include <algorithm>
 #include <fstream>
 #include <random>
 
@@ -37,6 +38,24 @@ void EarlyProbe::Awake() {
     Probe::Calls().push_back("EarlyAwake:" + Object().Name());
 }
 
+void ModelSwitch::OnValidate() {
+    static constexpr std::pair<Flavour, std::string_view> kModels[] = {
+        {Flavour::Espresso, "Espresso"}, {Flavour::Latte, "Latte"}, {Flavour::Mocha, "Mocha"}};
+    const auto shown = std::find_if(std::begin(kModels), std::end(kModels),
+                                    [this](const auto& entry) { return entry.first == flavour; });
+    for (std::size_t i = 0; models && i < models->ChildCount(); ++i) {
+        Platform::SceneObject& model = models->Child(i);
+        model.SetActive(model.Name() == shown->second);
+    }
+}
+
+void Escapee::OnValidate() {
+    target = &Object();
+    while (target->Parent()) {
+        target = target->Parent();
+    }
+}
+
 void RegisterTestComponents(Platform::ComponentRegistry& registry) {
     registry.RegisterEnum<Flavour>(
         "ContentTest::Flavour",
@@ -59,6 +78,10 @@ void RegisterTestComponents(Platform::ComponentRegistry& registry) {
         .Field("spawn", &Probe::spawn)
         .Field("levels", &Probe::levels);
     registry.Register<EarlyProbe>("ContentTest::EarlyProbe");
+    registry.Register<ModelSwitch>("ContentTest::ModelSwitch")
+        .Field("flavour", &ModelSwitch::flavour)
+        .Field("models", &ModelSwitch::models);
+    registry.Register<Escapee>("ContentTest::Escapee").Field("target", &Escapee::target);
     registry.Assets().DeclareKind<Mesh>("mesh", [](std::string_view name) {
         return name.starts_with("missing") ? nullptr
                                            : std::make_shared<Mesh>(Mesh{std::string(name)});

@@ -49,6 +49,22 @@ public:
     void Awake() override;
 };
 
+/// Designer tooling of the kind the game has: shows the one model under `models` that is
+/// named after the flavour, hides the others.
+class ModelSwitch : public Platform::Behaviour {
+public:
+    Flavour flavour = Flavour::Espresso;
+    Platform::SceneObject* models = nullptr;
+    void OnValidate() override;
+};
+
+/// Tooling gone wrong: points its field at the scene root above the file's objects.
+class Escapee : public Platform::Behaviour {
+public:
+    Platform::SceneObject* target = nullptr;
+    void OnValidate() override;
+};
+
 struct Mesh {
     std::string source;
 };
@@ -57,6 +73,13 @@ class MeshHolder : public Platform::Component {
 public:
     std::shared_ptr<const Mesh> mesh;
 };
+
+/// A cup prefab: tagged "Coffee", a Probe labelled "cup" whose "other" is the cup's "Model",
+/// and under it two inactive models, "Latte" and "Mocha".
+inline constexpr std::string_view kCupPrefab = R"({"objects": [{"name": "Cup", "tag": "Coffee",
+  "components": [{"type": "ContentTest::Probe", "fields": {"label": "cup", "other": "Cup/Model"}}],
+  "children": [{"name": "Model", "children": [
+      {"name": "Latte", "active": false}, {"name": "Mocha", "active": false}]}]}]})";
 
 void RegisterTestComponents(Platform::ComponentRegistry& registry);
 

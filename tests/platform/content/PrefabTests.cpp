@@ -8,10 +8,7 @@ namespace {
 class PrefabTest : public ContentFixture {
 protected:
     PrefabTest() {
-        Write("prefabs/Cup.json", R"({"objects": [{"name": "Cup", "tag": "Coffee",
-          "components": [{"type": "ContentTest::Probe", "fields": {"label": "cup", "other": "Cup/Model"}}],
-          "children": [{"name": "Model", "children": [
-              {"name": "Latte", "active": false}, {"name": "Mocha", "active": false}]}]}]})");
+        Write("prefabs/Cup.json", kCupPrefab);
         Write("prefabs/Row.json", R"({"objects": [{"name": "Row", "children": [
           {"prefab": "prefabs/Cup.json", "name": "Left", "position": [-1, 0, 0],
            "overrides": [{"path": "", "components": {"ContentTest::Probe": {"flavour": "Mocha"}}}]},

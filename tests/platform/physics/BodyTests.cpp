@@ -65,8 +65,13 @@ TEST_F(BodyTest, DynamicBodyRestsOnAStaticFloorAndKinematicBodyPushesIt) {
     Platform::SceneObject& floor = Box("Floor", {0, -1, 0});
     floor.GetTransform().SetLocalScale({20, 1, 20});
     Platform::Rigidbody& crate = Body("Crate", {0, 1, 0}, {});
+    Platform::SceneObject& ball = engine.CreateObject("Ball");
+    ball.GetTransform().SetPosition({5, 2, 5});
+    ball.AddComponent<Platform::SphereCollider>();
+    ball.AddComponent<Platform::Rigidbody>();
     StepFor(2.0f);
     EXPECT_NEAR(crate.GetTransform().Position().y, 0.0f, 0.05f);
+    EXPECT_NEAR(ball.GetTransform().Position().y, 0.0f, 0.05f) << "a sphere rests on a box";
 
     Platform::Rigidbody& pusher = Body("Pusher", {-2, 0, 0}, {.isKinematic = true});
     for (int frame = 0; frame < 60; ++frame) {

@@ -40,6 +40,23 @@ TEST_F(TriggerTest, VolumesSwitchedOnInOneFrameReportInThatOrderThenCollidersInS
                                            "Second<-First", "First<-Second"));
 }
 
+TEST_F(TriggerTest, CollidersReportInSceneOrderWhateverTheOrderTheyWereMadeIn) {
+    Platform::SceneObject& tray = Box("Tray", {0, 0, 0});
+    Platform::SceneObject& lid = Box("Lid", {0, 0.2f, 0}, &tray);
+    Box("Cup", {0, -0.2f, 0}, &lid);
+    Box("Spoon", {0.2f, 0, 0}, &tray).SetSiblingIndex(0);  // made last, first child of Tray
+    Box("Saucer", {-0.2f, 0, 0}).SetSiblingIndex(0);       // made last, first root
+    Platform::SceneObject& volume = Volume("V", {0, 0, 0});
+    volume.SetActive(true);
+    std::vector<std::string> volumeSide;
+    for (const std::string& line : StepAndTake()) {
+        if (line.starts_with("V<-")) {
+            volumeSide.push_back(line);
+        }
+    }
+    EXPECT_THAT(volumeSide, ElementsAre("V<-Saucer", "V<-Tray", "V<-Spoon", "V<-Lid", "V<-Cup"));
+}
+
 TEST_F(TriggerTest, PairsWithinAnObjectOrAlongItsAncestryAreSilent) {
     Platform::SceneObject& cup = Box("Cup", {0, 0, 0});
     cup.AddComponent<Platform::SphereCollider>(
@@ -106,6 +123,8 @@ TEST_F(TriggerTest, ShapesTouchOnlyWhenTheyReallyOverlap) {
         {"box face inside the sphere", {1.45f, 0, 0}, true},
         {"box face just outside the sphere", {1.56f, 0, 0}, false},
         {"box corner outside the sphere on the diagonal", {1.3f, 1.3f, 0}, false},
+        {"the sphere's centre deep inside the box", {0.1f, 0, 0}, true},
+        {"box edge inside the sphere on the diagonal", {1.0f, 1.0f, 0}, true},
     };
     Platform::SceneObject& volume = Volume("V", {0, 0, 0});
     volume.SetActive(true);

@@ -116,6 +116,27 @@ TEST_F(SceneManagerTest, UnloadingReportsCompletionAfterTheNextFrame) {
     EXPECT_TRUE(lateCallback) << "subscribing after the end calls back at once";
 }
 
+TEST_F(SceneManagerTest, OperationsForgetAScenePulledOutFromUnderThem) {
+    const auto load = manager.LoadSceneAsync(1);
+    Step();
+    Step();
+    ASSERT_NE(load->TargetScene(), nullptr);
+    Platform::Scene& game = *load->TargetScene();
+    const auto first = manager.UnloadSceneAsync(game);
+    const auto second = manager.UnloadSceneAsync(game);
+
+    Platform::LogCapture log;
+    Step();
+    EXPECT_TRUE(first->Succeeded());
+    EXPECT_EQ(load->TargetScene(), nullptr) << "the loaded scene is gone";
+    Step();
+    EXPECT_TRUE(second->IsDone());
+    EXPECT_FALSE(second->Succeeded());
+    EXPECT_EQ(second->Error(), "the scene to unload is no longer loaded");
+    EXPECT_EQ(log.Count("no longer loaded"), 1);
+    EXPECT_EQ(SceneNames(), std::vector<std::string>{"Loading"});
+}
+
 TEST_F(SceneManagerTest, AnIndexOutsideTheBuildFailsWithAClearErrorAndNoCompletion) {
     Platform::LogCapture log;
     const auto load = manager.LoadSceneAsync(2);

@@ -141,4 +141,20 @@ TEST(SdkReports, AFailedAppendKeepsTheLinesForTheNextFlush) {
     EXPECT_EQ(ReadLines(file)[0]["level"], 1);
 }
 
+TEST(SdkReports, ALineLeftHalfWrittenByACrashDoesNotSwallowTheNextReport) {
+    Testing::DataFolder folder;
+    folder.Write("analytics.jsonl", "{\"sdk\":\"analytics\",\"kind\":\"level_started\",\"lev");
+    Sdk::Analytics().LevelStarted(7);
+    Sdk::Flush();
+
+    std::ifstream in(folder / "analytics.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_FALSE(Json::accept(lines[0])) << "the damaged line stays as it was";
+    EXPECT_EQ(Json::parse(lines[1])["level"], 7);
+}
+
 }  // namespace

@@ -1,0 +1,17 @@
+// The designer's content tool: `brewline-content [--root DIR] check|normalise PATH...` loads
+// content files, runs every behaviour's OnValidate and checks or writes their normal form
+// (Platform::RunContentTool has the details).
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "game/GameComponents.h"
+#include "platform/content/ContentTool.h"
+#include "platform/scene/Engine.h"
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    Platform::Engine engine;
+    // The engine's own types always register; the game adds everything else.
+    return Platform::RunContentTool(args, Brewline::RegisterGameComponents, std::cout, std::cerr);
+}

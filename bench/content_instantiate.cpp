@@ -1,0 +1,104 @@
+// Time to build one copy of a 200-object level template from the content cache (49 prefab
+// cups in three rows, with enum, number, list and reference fields), and heap allocations per
+// copy. Destroying the copy is not timed.
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "bench/support/AllocationCounter.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/scene/Engine.h"
+
+namespace {
+
+enum class Kind { Latte, Mocha };
+
+class Cup : public Platform::Behaviour {
+public:
+    Kind kind = Kind::Latte;
+    int order = 0;
+    float speed = 1.0f;
+    std::vector<int> steps;
+    Platform::SceneObject* model = nullptr;
+    Cup* neighbour = nullptr;
+};
+
+constexpr int kCupsPerRow[] = {17, 16, 16};
+constexpr int kObjectsPerCup = 4;
+
+std::string CupPrefab() {
+    return R"({"objects": [{"name": "Cup", "tag": "Coffee",
+      "components": [{"type": "Bench::Cup", "fields": {"model": "Cup/Model", "steps": [1, 2, 3]}}],
+      "children": [{"name": "Model", "children": [{"name": "Latte"}, {"name": "Mocha", "active": false}]}]}]})";
+}
+
+std::string Level() {
+    std::string rows;
+    for (int row = 0; row < 3; ++row) {
+        std::string cups;
+        for (int cup = 0; cup < kCupsPerRow[row]; ++cup) {
+            const std::string name = "Cup " + std::to_string(cup);
+            const std::string next = "Level/Row " + std::to_string(row) + "/Cup " +
+                                     std::to_string((cup + 1) % kCupsPerRow[row]);
+            cups +=
+                (cup ? ", " : "") + std::string(R"({"prefab": "Cup.json", "name": ")") + name +
+                R"(", "position": [)" + std::to_string(cup) +
+                R"(, 0, 0], "overrides": [{"path": "", "components": {"Bench::Cup": {"kind": "Mocha", "order": )" +
+                std::to_string(cup) + R"(, "neighbour": {"path": ")" + next +
+                R"(", "type": "Bench::Cup"}}}}]})";
+        }
+        rows += (row ? ", " : "") + std::string(R"({"name": "Row )") + std::to_string(row) +
+                R"(", "children": [)" + cups + "]}";
+    }
+    return R"({"objects": [{"name": "Level", "children": [)" + rows + "]}]}";
+}
+
+std::filesystem::path WriteContent() {
+    std::random_device seed;
+    const auto root = std::filesystem::temp_directory_path() /
+                      ("brewline-bench-content-" + std::to_string(seed()));
+    std::filesystem::create_directories(root);
+    std::ofstream(root / "Cup.json") << CupPrefab();
+    std::ofstream(root / "Level.json") << Level();
+    return root;
+}
+
+void BM_InstantiateTwoHundredObjectTemplate(benchmark::State& state) {
+    const auto root = WriteContent();
+    Platform::Engine engine;
+    Platform::ContentLibrary library(root);
+    library.Registry().RegisterEnum<Kind>("Bench::Kind",
+                                          {{"Latte", Kind::Latte}, {"Mocha", Kind::Mocha}});
+    library.Registry()
+        .Register<Cup>("Bench::Cup")
+        .Field("kind", &Cup::kind)
+        .Field("order", &Cup::order)
+        .Field("speed", &Cup::speed)
+        .Field("steps", &Cup::steps)
+        .Field("model", &Cup::model)
+        .Field("neighbour", &Cup::neighbour);
+    const auto level = library.LoadTemplate("Level.json");
+    std::filesystem::remove_all(root);  // built from the cache only
+    Platform::SceneObject& parent = engine.CreateObject("Level Manager");
+
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = Bench::AllocationCount();
+        Platform::SceneObject& copy = Platform::Instantiate(*level, &parent);
+        allocations += Bench::AllocationCount() - before;
+        state.PauseTiming();
+        engine.DestroyImmediate(copy);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(level->ObjectCount());
+    state.counters["allocs_per_copy"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                           static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_InstantiateTwoHundredObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

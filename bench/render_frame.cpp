@@ -1,0 +1,77 @@
+// Frame cost of a board of 300 meshes (cups, boxes, cylinders; a third of them outlined, a few
+// see-through) drawn offscreen through OpenGL, and of the same scene with the null renderer
+// (the headless frame the gameplay tests pay). Heap allocations per frame once warm.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "bench/support/FrameLoop.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+
+namespace {
+
+constexpr int kMeshes = 300;
+
+void BuildBoard(Platform::Engine& engine) {
+    using namespace Platform;
+    SceneObject& cameraObject = engine.CreateObject("Main Camera");
+    cameraObject.SetTag(Camera::kMainCameraTag);
+    cameraObject.GetTransform().SetPosition({0.0f, 30.0f, -20.0f});
+    cameraObject.GetTransform().SetEulerAngles({55.0f, 0.0f, 0.0f});
+    cameraObject.AddComponent<Camera>().SetOrthographicSize(14.0f);
+    const char* shapes[] = {"Cup", "RoundedBox", "Cylinder"};
+    for (int i = 0; i < kMeshes; ++i) {
+        SceneObject& object = engine.CreateObject("Piece");
+        object.GetTransform().SetPosition({static_cast<float>(i % 15) * 1.2f - 8.4f, 0.5f,
+                                           static_cast<float>(i / 15) * 1.2f - 12.0f});
+        const float hue = static_cast<float>(i % 7) / 7.0f;
+        Material material{
+            .color = {0.4f + 0.6f * hue, 0.8f - 0.5f * hue, 0.5f, i % 25 == 0 ? 0.6f : 1.0f}};
+        object.AddComponent<MeshRenderer>(Meshes::Find(shapes[i % 3]), material);
+        if (i % 3 == 0) {
+            object.AddComponent<Outline>().SetOutlineWidth(5.0f);
+        }
+    }
+}
+
+void RunFrames(benchmark::State& state, Platform::Engine& engine) {
+    Bench::StepFrames(state, engine, 5);
+    state.counters["draws"] =
+        static_cast<double>(engine.GetSystem<Platform::RenderSystem>().LastFrame().opaque.size());
+}
+
+// Offscreen: SDL's offscreen video driver, the game's own GL path with no display server.
+void BM_Offscreen300Meshes(benchmark::State& state) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    Platform::Engine engine;
+    std::string error;
+    auto backend = Platform::GlRenderBackend::Open({.vsync = false, .hidden = true}, error);
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    state.SetLabel(backend->Description());
+    engine.GetSystem<Platform::RenderSystem>().SetBackend(std::move(backend));
+    BuildBoard(engine);
+    RunFrames(state, engine);
+}
+BENCHMARK(BM_Offscreen300Meshes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_Headless300Meshes(benchmark::State& state) {
+    Platform::Engine engine;
+    BuildBoard(engine);
+    RunFrames(state, engine);
+}
+BENCHMARK(BM_Headless300Meshes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace Platform {
+class ComponentRegistry;
+}
+
+namespace Trellis {
+
+/// Registers the content-visible economy components (CurrencyManager).
+void RegisterEconomyComponents(Platform::ComponentRegistry& registry);
+
+}  // namespace Trellis

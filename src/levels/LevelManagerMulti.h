@@ -1,0 +1,57 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "levels/Level.h"
+#include "levels/LevelManager.h"
+#include "platform/content/Template.h"
+#include "platform/scene/Ref.h"
+
+namespace Trellis {
+
+/// The manager that picks each level from designer-set template lists and builds a fresh copy
+/// of it as a child of its own scene object (keeping the template's local placement). Every
+/// template's root carries a Level.
+///
+/// Template choice for a normal level: the starting list while LevelIndex is below its length,
+/// then the loop list, each at LevelIndex modulo the list's length. With 10 starting and 7 loop
+/// templates, LevelIndex 10 builds loop template 3 (10 % 7), 14 builds loop template 0. A
+/// challenge level (isHardLevel) builds _hardLevels[hardLevelIndex].
+class LevelManagerMulti : public LevelManager {
+public:
+    /// Designer-set: played once, in order, from the first start.
+    std::vector<std::shared_ptr<const Platform::Template>> _startingLevels;
+    /// Designer-set: played in a cycle once the starting list is exhausted.
+    std::vector<std::shared_ptr<const Platform::Template>> _loopLevels;
+    /// Designer-set: the challenge levels, by hardLevelIndex.
+    std::vector<std::shared_ptr<const Platform::Template>> _hardLevels;
+    /// The level built last (null before the first build, or once it is gone).
+    Platform::Ref<Level> _currentLevel;
+
+    void Init() override {}
+    /// Builds the chosen template, reports the level start, configures the new level and raises
+    /// OnLevelBuild with it. Throws std::logic_error naming the manager when no template can be
+    /// chosen (an empty list, a challenge index past the end) or the template's root has no
+    /// Level; nothing is built then.
+    void Build() override;
+    /// Builds, as Build() does.
+    void HardLevel() { Build(); }
+    /// Activates the current level.
+    void Activate() override;
+    /// Unloads the current level (it goes at the end of the frame) and builds the next at once.
+    void NextLevel() override;
+    /// Unloads the current level and builds the same choice again.
+    void RestartLevel() override;
+
+private:
+    [[nodiscard]] const Platform::Template& ChosenTemplate() const;
+    [[nodiscard]] const Platform::Template& TemplateAt(
+        const std::vector<std::shared_ptr<const Platform::Template>>& list,
+        std::string_view listName, int index) const;
+    [[nodiscard]] Level& CurrentLevel() const;
+    void Rebuild();
+};
+
+}  // namespace Trellis

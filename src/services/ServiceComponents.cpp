@@ -1,0 +1,39 @@
+#include "services/ServiceComponents.h"
+
+#include "platform/content/ComponentRegistry.h"
+#include "services/AudioManager.h"
+#include "services/HapticManager.h"
+
+namespace Platform {
+
+// An effect's item is nothing but its clip, so content names the clip.
+template <>
+struct FieldCodec<Trellis::Audio::AudioItem> {
+    using ClipCodec = FieldCodec<AudioClipPtr>;
+    using Stored = ClipCodec::Stored;
+    static Stored Read(const FieldInput& in) { return ClipCodec::Read(in); }
+    static Trellis::Audio::AudioItem Make(const Stored& stored, const BuildScope& scope) {
+        return {ClipCodec::Make(stored, scope)};
+    }
+    static nlohmann::json Write(const Trellis::Audio::AudioItem& value, FieldOutput& out) {
+        return ClipCodec::Write(value.Clip, out);
+    }
+};
+
+}  // namespace Platform
+
+namespace Trellis {
+
+void RegisterServiceComponents(Platform::ComponentRegistry& registry) {
+    registry.Register<AudioManager>("Trellis::AudioManager")
+        .Field("_pop", &AudioManager::_pop)
+        .Field("_collect", &AudioManager::_collect)
+        .Field("_confetti", &AudioManager::_confetti)
+        .Field("_levelComplete", &AudioManager::_levelComplete)
+        .Field("_levelFail", &AudioManager::_levelFail)
+        .Field("_bomb", &AudioManager::_bomb)
+        .Field("_bombDefuse", &AudioManager::_bombDefuse);
+    registry.Register<HapticManager>("Trellis::HapticManager");
+}
+
+}  // namespace Trellis

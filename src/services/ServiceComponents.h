@@ -1,0 +1,14 @@
+#pragma once
+
+namespace Platform {
+class ComponentRegistry;
+}
+
+namespace Trellis {
+
+/// Registers the content-visible service components: AudioManager (each effect's item is
+/// written as its clip's asset name, "_pop": "Pop"; the clips' asset kind must be declared) and
+/// HapticManager.
+void RegisterServiceComponents(Platform::ComponentRegistry& registry);
+
+}  // namespace Trellis

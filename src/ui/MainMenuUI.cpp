@@ -1,0 +1,18 @@
+#include "ui/MainMenuUI.h"
+
+#include "core/Game.h"
+#include "platform/scene/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "ui/UI.h"
+
+namespace Trellis::UI {
+
+void MainMenuUI::Init() {
+    if (!_tapToPlay) {
+        throw ScreenSetupError("MainMenuUI on \"" + Object().Path() +
+                               "\" has no _tapToPlay; set it to the tap-to-play button");
+    }
+    _tapToPlay->OnClick.Subscribe([] { Core::Game::Activate(); });
+}
+
+}  // namespace Trellis::UI
