@@ -110,8 +110,18 @@ TEST_F(ModelLook, KindsSideBySide) {
     }
     Place("prefabs/models/Cover.json", {1.3f, 0.0f, -7.8f});
     AimCamera({0.0f, 0.0f, -4.0f}, 55.0f, 4.4f);
-    const Image image = Capture("kinds.png");
-    EXPECT_EQ(image.width, kWidth);
+    Image image = Capture("kinds.png");
+    ASSERT_EQ(image.width, kWidth);
+
+    // The same in grey, as a player who tells no colours apart sees it.
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const float grey = Grey(image.PixelAt(x, y));
+            image.SetPixel(x, y, {grey, grey, grey, 1.0f});
+        }
+    }
+    std::string error;
+    EXPECT_TRUE(Platform::SavePng(image, OutputDir() / "kinds-grey.png", error)) << error;
 }
 
 // Every second box is packed: its lid must swing from behind the crate to over it. As in a
