@@ -110,7 +110,7 @@ BENCHMARK(BM_InstantiateTwoHundredObjectTemplate)->Unit(benchmark::kMicrosecond)
 
 void BM_InstantiateShippedCup(benchmark::State& state) {
     Platform::Engine engine;
-    Platform::ContentLibrary library(BREWLINE_CONTENT_DIR);
+    Platform::ContentLibrary library(std::filesystem::path(BREWLINE_SOURCE_DIR) / "content");
     Platform::RegisterPlatformComponents(library.Registry());
     Brewline::RegisterGameComponents(library.Registry());
     MeasureCopies(state, engine, *library.LoadTemplate("prefabs/Cup.json"));

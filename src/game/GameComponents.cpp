@@ -47,6 +47,20 @@ void RegisterCup(Platform::ComponentRegistry& registry) {
         .Field("triggerId", &RewindTrigger::triggerId);
 }
 
+void RegisterBoxLine(Platform::ComponentRegistry& registry) {
+    registry.Register<BoxController>("Brewline::BoxController")
+        .Field("coffeeBoxes", &BoxController::coffeeBoxes)
+        .Field("lines", &BoxController::lines)
+        .Field("cupHolderController", &BoxController::cupHolderController)
+        .Field("coffeeDestination", &BoxController::coffeeDestination)
+        .Field("productionLine", &BoxController::productionLine);
+    registry.Register<CoffeeBox>("Brewline::CoffeeBox")
+        .Field("coffeeType", &CoffeeBox::coffeeType)
+        .Field("coffeeSlots", &CoffeeBox::coffeeSlots)
+        .Field("boxParent", &CoffeeBox::boxParent)
+        .Field("animator", &CoffeeBox::animator);
+}
+
 void RegisterHolders(Platform::ComponentRegistry& registry) {
     registry.Register<CupHolder>("Brewline::CupHolder")
         .Field("isLocked", &CupHolder::isLocked)
@@ -62,14 +76,12 @@ void RegisterHolders(Platform::ComponentRegistry& registry) {
 }
 
 void RegisterLevelPieces(Platform::ComponentRegistry& registry) {
-    registry.Register<LevelController>("Brewline::LevelController");
+    registry.Register<LevelController>("Brewline::LevelController")
+        .Field("cameraSize", &LevelController::cameraSize)
+        .Field("confettiParticle", &LevelController::confettiParticle)
+        .Field("levelType", &LevelController::levelType);
     registry.Register<HelperController>("Brewline::HelperController")
         .Field("rewindCounter", &HelperController::rewindCounter);
-    registry.Register<BoxController>("Brewline::BoxController")
-        .Field("coffeeDestination", &BoxController::coffeeDestination);
-    registry.Register<CoffeeBox>("Brewline::CoffeeBox")
-        .Field("coffeeSlots", &CoffeeBox::coffeeSlots)
-        .Field("animator", &CoffeeBox::animator);
     registry.Register<NavMeshBaker>("Brewline::NavMeshBaker");
     registry.Register<Detector>("Brewline::Detector");
     registry.Register<ColorController>("Brewline::ColorController")
@@ -92,8 +104,11 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
     Trellis::UI::RegisterScreenComponents(registry);
     registry.RegisterEnum<CoffeeType>("Brewline::CoffeeType", std::span(kCoffeeTypeNames));
     registry.RegisterEnum<CoffeeStates>("Brewline::CoffeeStates", std::span(kCoffeeStatesNames));
+    registry.RegisterEnum<BoxStates>("Brewline::BoxStates", std::span(kBoxStatesNames));
+    registry.RegisterEnum<LevelTypes>("Brewline::LevelTypes", std::span(kLevelTypesNames));
     RegisterCup(registry);
     RegisterHolders(registry);
+    RegisterBoxLine(registry);
     RegisterLevelPieces(registry);
 }
 

@@ -1,0 +1,90 @@
+#include "game/app/GameApp.h"
+
+#include <exception>
+#include <memory>
+
+#include "game/GameComponents.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/base/Application.h"
+#include "platform/base/Log.h"
+#include "platform/content/ContentError.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/content/PlatformComponents.h"
+#include "platform/haptics/Haptics.h"
+#include "platform/input/InputSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/Scene.h"
+#include "platform/time/RealTimeDriver.h"
+
+namespace Brewline {
+namespace {
+
+bool OpenWindow(Platform::Engine& engine, const Platform::WindowDef& window) {
+    std::string error;
+    std::unique_ptr<Platform::GlRenderBackend> backend =
+        Platform::GlRenderBackend::Open(window, error);
+    if (!backend) {
+        Platform::Log::Error("cannot open the game window: " + error);
+        return false;
+    }
+    Platform::Log::Info("drawing with " + backend->Description());
+    engine.GetSystem<Platform::RenderSystem>().SetBackend(std::move(backend));
+    // Reads the window's events from the first frame on.
+    engine.GetSystem<Platform::InputSystem>();
+    return true;
+}
+
+bool LoadFirstScene(Platform::Engine& engine, Platform::ContentLibrary& content) {
+    try {
+        engine.SetActiveScene(content.LoadScene(0));
+        return true;
+    } catch (const std::exception& error) {
+        Platform::Log::Error(std::string("cannot load the game scene: ") + error.what());
+        return false;
+    }
+}
+
+}  // namespace
+
+std::filesystem::path GameAppDef::DefaultContentRoot() {
+    return BREWLINE_CONTENT_DIR;
+}
+
+int RunGame(const GameAppDef& def) {
+    if (!def.dataFolder.empty()) {
+        Platform::Application::SetPersistentDataPath(def.dataFolder);
+    }
+    // Chosen before the engine makes its mixer; with no sound card the device falls back to
+    // silence, with no controller rumble does nothing.
+    Platform::AudioSystem::SetOutput(def.sound ? Platform::AudioOutput::Device
+                                               : Platform::AudioOutput::Silent);
+    Platform::Haptics::UseDevice();
+
+    Platform::Engine engine;
+    if (!OpenWindow(engine, def.window)) {
+        return 1;
+    }
+    Platform::ContentLibrary content(def.contentRoot);
+    Platform::RegisterPlatformComponents(content.Registry());
+    RegisterGameComponents(content.Registry());
+    if (!LoadFirstScene(engine, content)) {
+        return 1;
+    }
+
+    Platform::RealTimeDriver driver(engine);
+    long frame = 0;
+    driver.Run({.beforeFrame =
+                    [&] {
+                        if (def.beforeFrame) {
+                            def.beforeFrame(frame);
+                        }
+                        ++frame;
+                        return true;
+                    },
+                .afterFrame = nullptr,
+                .maxFrames = def.maxFrames});
+    return 0;
+}
+
+}  // namespace Brewline

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "platform/render/GlRenderBackend.h"
+
+namespace Brewline {
+
+/// How the game runs: where its content and save live, its window, and hooks for tests.
+struct GameAppDef {
+    /// The content folder (holds scenes.json). Default: the one the build was made from.
+    std::filesystem::path contentRoot = DefaultContentRoot();
+    /// Where the save and preferences go; empty keeps the player's own folder.
+    std::filesystem::path dataFolder{};
+    Platform::WindowDef window{};
+    /// Sound through the system's device (falls back to silence when there is none); false is
+    /// silent from the start.
+    bool sound = true;
+    /// Stop after this many frames; 0 runs until the window closes.
+    long maxFrames = 0;
+    /// Called before each frame with the frame's number (tests push SDL events here).
+    std::function<void(long frame)> beforeFrame{};
+
+    [[nodiscard]] static std::filesystem::path DefaultContentRoot();
+};
+
+/// Opens the window, loads the first scene of the build list and runs the frame loop in real
+/// time at the application's target frame rate until the window is closed (a pause, which
+/// saves, then a quit) or `maxFrames` have run. Returns the process exit code: 0 after a normal
+/// end, 1 when the window or the content could not be opened (the reason is logged).
+int RunGame(const GameAppDef& def);
+
+}  // namespace Brewline
