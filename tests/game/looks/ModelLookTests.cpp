@@ -151,7 +151,7 @@ TEST_F(ModelLook, BoxesSideBySideOpenAndPacked) {
         ASSERT_TRUE(panel);
         const glm::vec3 lid = panel->GetTransform().Position() - crate;
         const bool packed = i % 2 == 1;
-        EXPECT_NEAR(lid.z, packed ? 0.0f : 1.0f, 0.05f);
+        EXPECT_NEAR(lid.z, packed ? 0.0f : 0.9f, 0.05f);  // the crate is 0.9 deep
         EXPECT_NEAR(lid.y, packed ? 0.46f : 0.42f, 0.05f);
     }
     AimCamera({0.0f, 0.0f, -10.4f}, 50.0f, 10.6f);
@@ -227,6 +227,27 @@ TEST_F(ModelLook, BoardFromAboveFront) {
     camera.GetTransform().SetPosition(camera.GetTransform().Position() +
                                       glm::vec3(0.0f, 0.0f, 1.8f));
     Capture("board-closeup.png");
+}
+
+// The shipped level template in the game's camera and light, after its first box has arrived.
+TEST_F(ModelLook, LevelTemplateInTheGameCamera) {
+    SceneObject& level = Load("prefabs/LevelTemplate.json");
+    auto& camera = *Load("prefabs/board/Camera.json").GetComponent<Platform::Camera>();
+    Run(1.5f);
+    const Image image = Capture("level.png");
+
+    const auto pixelAt = [&](glm::vec3 world) {
+        const glm::vec3 s = camera.WorldToScreenPoint(world);
+        return image.PixelAt(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
+    };
+    // The box at the station shows its kind's colour on the open lid behind it.
+    SceneObject* station = level.Find("Boxes/Box 0");
+    ASSERT_TRUE(station);
+    const Color lid = pixelAt(station->GetTransform().Position() + glm::vec3(0.6f, 0.42f, 0.9f));
+    const Color floor = pixelAt({-3.3f, -0.4f, 5.6f});  // left of the board
+    EXPECT_GT(
+        std::abs(Grey(lid) - Grey(floor)) + std::abs(lid.r - floor.r) + std::abs(lid.b - floor.b),
+        0.1f);
 }
 
 }  // namespace
