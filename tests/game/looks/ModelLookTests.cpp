@@ -234,6 +234,12 @@ TEST_F(ModelLook, LevelTemplateInTheGameCamera) {
     SceneObject& level = Load("prefabs/LevelTemplate.json");
     auto& camera = *Load("prefabs/board/Camera.json").GetComponent<Platform::Camera>();
     Run(1.5f);
+    // Two cups in the box at the station, where its spots put them, to see that they fit.
+    for (const char* spot : {"Boxes/Box 0/Spots/Spot 0", "Boxes/Box 0/Spots/Spot 1"}) {
+        SceneObject* place = level.Find(spot);
+        ASSERT_TRUE(place);
+        Platform::Instantiate(*library.LoadTemplate(CupModelFile("Latte")), place);
+    }
     const Image image = Capture("level.png");
 
     const auto pixelAt = [&](glm::vec3 world) {
