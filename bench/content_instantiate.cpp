@@ -1,6 +1,7 @@
 // Time to build one copy of a 200-object level template from the content cache (49 prefab
-// cups in three rows, with enum, number, list and reference fields), and heap allocations per
-// copy. Destroying the copy is not timed.
+// cups in three rows, with enum, number, list and reference fields), and of the shipped cup (a
+// model of primitives per coffee kind, a cover, detector volumes and effects; a level builds one
+// per cell at load), and heap allocations per copy. Destroying the copy is not timed.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -9,8 +10,12 @@
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
+#include "game/GameComponents.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/PlatformComponents.h"
+#include "platform/content/Template.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 namespace {
 
@@ -66,6 +71,23 @@ std::filesystem::path WriteContent() {
     return root;
 }
 
+void MeasureCopies(benchmark::State& state, Platform::Engine& engine,
+                   const Platform::Template& source) {
+    Platform::SceneObject& parent = engine.CreateObject("Parent");
+    std::size_t allocations = 0;
+    for (auto _ : state) {
+        const std::size_t before = Bench::AllocationCount();
+        Platform::SceneObject& copy = Platform::Instantiate(source, &parent);
+        allocations += Bench::AllocationCount() - before;
+        state.PauseTiming();
+        engine.DestroyImmediate(copy);
+        state.ResumeTiming();
+    }
+    state.counters["objects"] = static_cast<double>(source.ObjectCount());
+    state.counters["allocs_per_copy"] = benchmark::Counter(static_cast<double>(allocations) /
+                                                           static_cast<double>(state.iterations()));
+}
+
 void BM_InstantiateTwoHundredObjectTemplate(benchmark::State& state) {
     const auto root = WriteContent();
     Platform::Engine engine;
@@ -82,22 +104,18 @@ void BM_InstantiateTwoHundredObjectTemplate(benchmark::State& state) {
         .Field("neighbour", &Cup::neighbour);
     const auto level = library.LoadTemplate("Level.json");
     std::filesystem::remove_all(root);  // built from the cache only
-    Platform::SceneObject& parent = engine.CreateObject("Level Manager");
-
-    std::size_t allocations = 0;
-    for (auto _ : state) {
-        const std::size_t before = Bench::AllocationCount();
-        Platform::SceneObject& copy = Platform::Instantiate(*level, &parent);
-        allocations += Bench::AllocationCount() - before;
-        state.PauseTiming();
-        engine.DestroyImmediate(copy);
-        state.ResumeTiming();
-    }
-    state.counters["objects"] = static_cast<double>(level->ObjectCount());
-    state.counters["allocs_per_copy"] = benchmark::Counter(static_cast<double>(allocations) /
-                                                           static_cast<double>(state.iterations()));
+    MeasureCopies(state, engine, *level);
 }
 BENCHMARK(BM_InstantiateTwoHundredObjectTemplate)->Unit(benchmark::kMicrosecond);
+
+void BM_InstantiateShippedCup(benchmark::State& state) {
+    Platform::Engine engine;
+    Platform::ContentLibrary library(std::filesystem::path(BREWLINE_SOURCE_DIR) / "content");
+    Platform::RegisterPlatformComponents(library.Registry());
+    Brewline::RegisterGameComponents(library.Registry());
+    MeasureCopies(state, engine, *library.LoadTemplate("prefabs/Cup.json"));
+}
+BENCHMARK(BM_InstantiateShippedCup)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

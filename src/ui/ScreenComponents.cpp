@@ -2,7 +2,11 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UIImage.h"
+#include "platform/ui/UIText.h"
 #include "ui/GameUI.h"
+#include "ui/LevelCompleteUI.h"
+#include "ui/LevelFailUI.h"
 #include "ui/MainMenuUI.h"
 #include "ui/SubUI.h"
 #include "ui/UI.h"
@@ -15,7 +19,23 @@ void RegisterScreenComponents(Platform::ComponentRegistry& registry) {
         .Field("gameUI", &UI::gameUI);
     registry.Register<MainMenuUI>("Trellis::UI::MainMenuUI")
         .Field("_tapToPlay", &MainMenuUI::_tapToPlay);
-    registry.Register<GameUI>("Trellis::UI::GameUI");
+    registry.Register<GameUI>("Trellis::UI::GameUI")
+        .Field("levelText", &GameUI::levelText)
+        .Field("challengeUI", &GameUI::challengeUI);
+    registry.Register<LevelCompleteUI>("Trellis::UI::LevelCompleteUI")
+        .Field("_continueButton", &LevelCompleteUI::_continueButton)
+        .Field("_background", &LevelCompleteUI::_background)
+        .Field("_header", &LevelCompleteUI::_header)
+        .Field("_middleIcons", &LevelCompleteUI::_middleIcons)
+        .Field("_coinSpawnPosition", &LevelCompleteUI::_coinSpawnPosition)
+        .Field("_coins", &LevelCompleteUI::_coins)
+        .Field("_coinDestination", &LevelCompleteUI::_coinDestination)
+        .Field("_rewardText", &LevelCompleteUI::_rewardText);
+    registry.Register<LevelFailUI>("Trellis::UI::LevelFailUI")
+        .Field("_restartButton", &LevelFailUI::_restartButton)
+        .Field("_background", &LevelFailUI::_background)
+        .Field("_header", &LevelFailUI::_header)
+        .Field("_middleIcons", &LevelFailUI::_middleIcons);
 }
 
 }  // namespace Trellis::UI

@@ -7,7 +7,8 @@ class ComponentRegistry;
 namespace Trellis::UI {
 
 /// Registers the UI root and its screens for content: UI (_subUIs, gameUI), MainMenuUI
-/// (_tapToPlay, a Platform::Button) and GameUI.
+/// (_tapToPlay, a Platform::Button), GameUI (levelText, challengeUI),
+/// LevelCompleteUI and LevelFailUI with their designer-set fields.
 void RegisterScreenComponents(Platform::ComponentRegistry& registry);
 
 }  // namespace Trellis::UI

@@ -6,10 +6,21 @@
 #include <memory>
 #include <string>
 
+#include <SDL.h>
+
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
 
 namespace Testing {
+
+/// Mesa unloads its GL driver when the last window of the process closes; LeakSanitizer then no
+/// longer scans the driver's globals and reports what they point to as leaks. Holding SDL's video
+/// subsystem and GL library for the whole test process keeps the driver loaded.
+inline void KeepGlDriverLoaded() {
+    static const bool loaded =
+        SDL_InitSubSystem(SDL_INIT_VIDEO) == 0 && SDL_GL_LoadLibrary(nullptr) == 0;
+    EXPECT_TRUE(loaded) << SDL_GetError();
+}
 
 /// Opens the real OpenGL window with SDL's offscreen driver (no display server needed) and
 /// makes it the render system's backend. Returns the backend (owned by the render system), or
@@ -17,6 +28,7 @@ namespace Testing {
 inline Platform::GlRenderBackend* OpenOffscreenWindow(Platform::RenderSystem& render,
                                                       Platform::WindowDef def = {.vsync = false}) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    KeepGlDriverLoaded();
     std::string error;
     auto backend = Platform::GlRenderBackend::Open(def, error);
     EXPECT_TRUE(backend) << error;

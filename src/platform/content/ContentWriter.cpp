@@ -9,7 +9,9 @@
 #include "platform/content/Template.h"
 #include "platform/content/TemplatePlan.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
+#include "platform/tween/TweenTargets.h"
 
 namespace Platform {
 namespace {
@@ -107,12 +109,28 @@ private:
     std::unordered_map<const SceneObject*, std::string> _names;
 };
 
+bool IsAnchored(const SceneObject& object) {
+    for (const auto& component : object.Components()) {
+        if (dynamic_cast<const IAnchored*>(component.get())) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// A component placed by an anchored position (a UI rectangle) writes the object's x and y in
+// its own field, relative to its anchors. Writing them in the placement too would place the
+// object twice on the next load: the rectangle keeps the loaded position as its anchored one.
 ObjectPlacement PlacementOf(const SceneObject& object) {
     const Transform& transform = object.GetTransform();
+    glm::vec3 position = transform.LocalPosition();
+    if (IsAnchored(object)) {
+        position = {0.0f, 0.0f, position.z};
+    }
     return {object.Name(),
             object.Tag(),
             object.ActiveSelf(),
-            transform.LocalPosition(),
+            position,
             transform.LocalRotation(),
             transform.LocalScale()};
 }

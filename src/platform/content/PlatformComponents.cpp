@@ -5,6 +5,7 @@
 #include "platform/nav/NavComponents.h"
 #include "platform/physics/PhysicsComponents.h"
 #include "platform/render/RenderComponents.h"
+#include "platform/ui/UIComponents.h"
 
 namespace Platform {
 
@@ -14,6 +15,7 @@ void RegisterPlatformComponents(ComponentRegistry& registry) {
     RegisterPhysicsComponents(registry);
     RegisterNavComponents(registry);
     RegisterRenderComponents(registry);
+    RegisterUIComponents(registry);
 }
 
 }  // namespace Platform

@@ -1,6 +1,7 @@
 #include "platform/render/Mesh.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cmath>
 #include <map>
@@ -192,6 +193,136 @@ void AppendCupHandle(MeshBuilder& builder) {
     }
 }
 
+// The revolved wall of an open cup: outside, rim, inside and the inner floor. Radii are outer
+// radii; the wall leans out from `bottom` at y -0.5 to `top` at y 0.5.
+struct OpenBody {
+    float bottom;
+    float top;
+    float wall;
+    float floor;
+};
+
+void AppendOpenBody(MeshBuilder& builder, const OpenBody& body, int segments) {
+    // The outward normal of a wall that leans out leans down.
+    const glm::vec2 wallNormal = glm::normalize(glm::vec2(1.0f, -(body.top - body.bottom)));
+    const float innerFoot = body.bottom - body.wall + 0.02f;
+    builder.Revolve({{0.0f, -0.5f, {0, -1}},
+                     {body.bottom, -0.5f, {0, -1}},
+                     {body.bottom, -0.5f, wallNormal, false},
+                     {body.top, 0.5f, wallNormal},
+                     {body.top, 0.5f, {0, 1}, false},
+                     {body.top - body.wall, 0.5f, {0, 1}},
+                     {body.top - body.wall, 0.5f, -wallNormal, false},
+                     {innerFoot, body.floor, -wallNormal},
+                     {innerFoot, body.floor, {0, 1}, false},
+                     {0.0f, body.floor, {0, 1}}},
+                    segments);
+}
+
+float SignedArea(const std::vector<glm::vec2>& polygon) {
+    float area = 0.0f;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const glm::vec2& a = polygon[i];
+        const glm::vec2& b = polygon[(i + 1) % polygon.size()];
+        area += a.x * b.y - b.x * a.y;
+    }
+    return 0.5f * area;
+}
+
+float Cross(const glm::vec2& o, const glm::vec2& a, const glm::vec2& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+bool InTriangle(const glm::vec2& p, const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
+    return Cross(a, b, p) >= 0.0f && Cross(b, c, p) >= 0.0f && Cross(c, a, p) >= 0.0f;
+}
+
+// How far a triangle is from a sliver: twice its area over the sum of its squared sides
+// (largest for an equilateral one).
+float EarQuality(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
+    const float sides = glm::dot(b - a, b - a) + glm::dot(c - b, c - b) + glm::dot(a - c, a - c);
+    return sides > 0.0f ? Cross(a, b, c) / sides : 0.0f;
+}
+
+// Ear clipping of a simple polygon in counter-clockwise order: triangles as index triples. Each
+// step clips the fullest ear, since slivers along sharp tips would fall below the degenerate
+// triangle test and leave holes. The glyphs have a few dozen points, so the cubic search costs
+// nothing worth a better method.
+std::vector<std::array<std::uint32_t, 3>> Triangulate(const std::vector<glm::vec2>& polygon) {
+    std::vector<std::uint32_t> left(polygon.size());
+    for (std::uint32_t i = 0; i < left.size(); ++i) {
+        left[i] = i;
+    }
+    std::vector<std::array<std::uint32_t, 3>> triangles;
+    while (left.size() > 3) {
+        const std::size_t n = left.size();
+        std::size_t best = n;
+        float bestQuality = 0.0f;
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::uint32_t a = left[(i + n - 1) % n];
+            const std::uint32_t b = left[i];
+            const std::uint32_t c = left[(i + 1) % n];
+            const float quality = EarQuality(polygon[a], polygon[b], polygon[c]);
+            if (quality <= bestQuality) {
+                continue;  // reflex, flat, or no better than the best so far
+            }
+            const bool empty = std::none_of(left.begin(), left.end(), [&](std::uint32_t k) {
+                return k != a && k != b && k != c &&
+                       InTriangle(polygon[k], polygon[a], polygon[b], polygon[c]);
+            });
+            if (empty) {
+                best = i;
+                bestQuality = quality;
+            }
+        }
+        if (best == n) {
+            break;  // not a simple polygon: keep what was found rather than loop for ever
+        }
+        triangles.push_back({left[(best + n - 1) % n], left[best], left[(best + 1) % n]});
+        left.erase(left.begin() + static_cast<std::ptrdiff_t>(best));
+    }
+    if (left.size() == 3) {
+        triangles.push_back({left[0], left[1], left[2]});
+    }
+    return triangles;
+}
+
+// One slab of an Extrusion: the top and bottom faces and a wall of flat quads.
+void AppendSlab(MeshBuilder& builder, std::vector<glm::vec2> outline, float thickness) {
+    if (SignedArea(outline) < 0.0f) {
+        std::reverse(outline.begin(), outline.end());
+    }
+    const float half = 0.5f * thickness;
+    auto at = [](const glm::vec2& p, float y) { return glm::vec3(p.x, y, p.y); };
+    auto uv = [](const glm::vec2& p) { return glm::vec2(p.x + 0.5f, p.y + 0.5f); };
+    const auto triangles = Triangulate(outline);
+    for (const float y : {half, -half}) {
+        const glm::vec3 normal(0.0f, y > 0.0f ? 1.0f : -1.0f, 0.0f);
+        const std::uint32_t start = builder.VertexCount();
+        for (const glm::vec2& p : outline) {
+            builder.Vertex(at(p, y), normal, uv(p));
+        }
+        for (const auto& [a, b, c] : triangles) {
+            builder.Triangle(start + a, start + b, start + c);
+        }
+    }
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+        const glm::vec2& p = outline[i];
+        const glm::vec2& q = outline[(i + 1) % outline.size()];
+        const glm::vec2 edge = q - p;
+        if (glm::dot(edge, edge) < 1e-12f) {
+            continue;
+        }
+        // Counter-clockwise in (x, z) seen from +Y: the outside of an edge is on its right.
+        const glm::vec2 side = glm::normalize(glm::vec2(edge.y, -edge.x));
+        const glm::vec3 normal(side.x, 0.0f, side.y);
+        builder.QuadFace(builder.Vertex(at(p, -half), normal, uv(p)),
+                         builder.Vertex(at(q, -half), normal, uv(q)),
+                         builder.Vertex(at(q, half), normal, uv(q)),
+                         builder.Vertex(at(p, half), normal, uv(p)));
+    }
+}
+
 }  // namespace
 
 Mesh::Mesh(std::string name, std::vector<MeshVertex> vertices, std::vector<std::uint32_t> indices)
@@ -282,29 +413,72 @@ std::shared_ptr<const Mesh> Quad() {
 }
 
 std::shared_ptr<const Mesh> Cup(int segments) {
-    constexpr float kBottom = 0.36f;  // outer radius at the foot
-    constexpr float kTop = 0.45f;     // outer radius at the rim
-    constexpr float kWall = 0.05f;
-    constexpr float kFloor = -0.38f;  // inside floor height
-    // The wall leans out by (kTop - kBottom) over the height; its outward normal leans down.
-    const glm::vec2 wallNormal = glm::normalize(glm::vec2(1.0f, -(kTop - kBottom)));
     MeshBuilder builder;
-    builder.Revolve({{0.0f, -0.5f, {0, -1}},
-                     {kBottom, -0.5f, {0, -1}},
-                     {kBottom, -0.5f, wallNormal, false},
-                     {kTop, 0.5f, wallNormal},
-                     {kTop, 0.5f, {0, 1}, false},
-                     {kTop - kWall, 0.5f, {0, 1}},
-                     {kTop - kWall, 0.5f, -wallNormal, false},
-                     {kBottom - kWall + 0.02f, kFloor, -wallNormal},
-                     {kBottom - kWall + 0.02f, kFloor, {0, 1}, false},
-                     {0.0f, kFloor, {0, 1}}},
-                    segments);
+    AppendOpenBody(builder, {.bottom = 0.36f, .top = 0.45f, .wall = 0.05f, .floor = -0.38f},
+                   segments);
     AppendCupHandle(builder);
     return builder.Build("Cup");
 }
 
+std::shared_ptr<const Mesh> Tumbler(int segments) {
+    MeshBuilder builder;
+    AppendOpenBody(builder, {.bottom = 0.34f, .top = 0.5f, .wall = 0.04f, .floor = -0.4f},
+                   segments);
+    return builder.Build("Tumbler");
+}
+
+std::shared_ptr<const Mesh> Dome(int segments, int rings) {
+    std::vector<Ring> profile{{0.0f, 0.0f, {0, -1}}, {0.5f, 0.0f, {0, -1}}};
+    AppendCap(profile, 0.5f, 0.0f, rings, true);
+    profile[2].joinPrevious = false;
+    MeshBuilder builder;
+    builder.Revolve(profile, segments);
+    return builder.Build("Dome");
+}
+
+std::shared_ptr<const Mesh> Torus(int segments, int tubeSegments) {
+    constexpr float kMajor = 0.375f;
+    constexpr float kMinor = 0.125f;
+    std::vector<Ring> profile;
+    for (int i = 0; i <= tubeSegments; ++i) {
+        const float phi = static_cast<float>(i) / static_cast<float>(tubeSegments) * 2.0f *
+                          std::numbers::pi_v<float>;
+        profile.push_back({kMajor + kMinor * std::cos(phi),
+                           kMinor * std::sin(phi),
+                           {std::cos(phi), std::sin(phi)}});
+    }
+    MeshBuilder builder;
+    builder.Revolve(profile, segments);
+    return builder.Build("Torus");
+}
+
+std::shared_ptr<const Mesh> Slats(int count) {
+    constexpr glm::vec3 kSize(0.6f, 0.1f, 1.0f);
+    MeshBuilder builder;
+    for (int i = 0; i < count; ++i) {
+        const glm::vec3 offset(static_cast<float>(i) - 0.5f * static_cast<float>(count - 1), 0.0f,
+                               0.0f);
+        SixFaces(builder, 1, [&](const glm::vec3& p, const glm::vec3& faceNormal) {
+            return std::pair{p * kSize + offset, faceNormal};
+        });
+    }
+    return builder.Build("Slats");
+}
+
+std::shared_ptr<const Mesh> Extrusion(std::string name,
+                                      std::span<const std::vector<glm::vec2>> outlines,
+                                      float thickness) {
+    MeshBuilder builder;
+    for (const std::vector<glm::vec2>& outline : outlines) {
+        if (outline.size() >= 3) {
+            AppendSlab(builder, outline, thickness);
+        }
+    }
+    return builder.Build(std::move(name));
+}
+
 std::shared_ptr<const Mesh> Find(std::string_view name) {
+    constexpr std::string_view kGlyphPrefix = "Glyph/";
     using Factory = std::shared_ptr<const Mesh> (*)();
     static const std::pair<std::string_view, Factory> kShapes[] = {
         {"Cube", [] { return Cube(); }},
@@ -315,7 +489,14 @@ std::shared_ptr<const Mesh> Find(std::string_view name) {
         {"Quad", [] { return Quad(); }},
         {"RoundedBox", [] { return RoundedBox(); }},
         {"Cup", [] { return Cup(); }},
+        {"Tumbler", [] { return Tumbler(); }},
+        {"Dome", [] { return Dome(); }},
+        {"Torus", [] { return Torus(); }},
+        {"Slats", [] { return Slats(); }},
     };
+    if (name.starts_with(kGlyphPrefix)) {
+        return Glyph(name.substr(kGlyphPrefix.size()));
+    }
     static std::map<std::string_view, std::shared_ptr<const Mesh>> built;
     for (const auto& [shapeName, factory] : kShapes) {
         if (shapeName == name) {

@@ -20,6 +20,9 @@ struct Sprite {
     /// The texture rectangle as (u0, v0, u1, v1), v0 at the bottom of the picture.
     glm::vec4 uvRect{0.0f, 0.0f, 1.0f, 1.0f};
     glm::vec2 size{1.0f, 1.0f};
+    /// Nine-slice margins (left, bottom, right, top) in pixels of the picture: a sliced UI image
+    /// keeps them at their size and stretches the middle. Zero: not sliceable.
+    glm::vec4 border{0.0f};
 
     [[nodiscard]] float Aspect() const { return size.y > 0.0f ? size.x / size.y : 1.0f; }
 };

@@ -20,6 +20,8 @@ public:
 
     /// The object this component is attached to. Valid from AddComponent on.
     [[nodiscard]] SceneObject& Object() const { return *_object; }
+    /// False for a component made but not added to an object yet (a factory's default).
+    [[nodiscard]] bool IsAttached() const { return _object != nullptr; }
     [[nodiscard]] Transform& GetTransform() const;
 
     /// The readable type name used in logs and content errors ("Brewline::Coffee").

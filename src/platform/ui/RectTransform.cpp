@@ -31,13 +31,32 @@ bool QuadContains(const std::array<glm::vec3, 4>& corners, glm::vec2 point) {
     return true;
 }
 
+// Runs `edit`, then puts every rectangle below `object` back at the anchored position it had.
+template <typename Edit>
+void KeepAnchoredPositionsBelow(SceneObject& object, Edit&& edit) {
+    std::vector<std::pair<RectTransform*, glm::vec2>> kept;
+    for (RectTransform* below : object.GetComponentsInChildren<RectTransform>(true)) {
+        if (&below->Object() != &object) {
+            kept.emplace_back(below, below->AnchoredPosition());
+        }
+    }
+    std::forward<Edit>(edit)();
+    for (const auto& [below, position] : kept) {
+        below->SetAnchoredPosition(position);
+    }
+}
+
 }  // namespace
 
+// Children placed before the object had a rectangle were measured from its origin (a missing
+// rectangle counts as size 0 there); the new rectangle must not move them.
 RectTransform& RectTransform::Require(SceneObject& object) {
     if (auto* existing = object.GetComponent<RectTransform>()) {
         return *existing;
     }
-    return object.AddComponent<RectTransform>();
+    RectTransform* added = nullptr;
+    KeepAnchoredPositionsBelow(object, [&] { added = &object.AddComponent<RectTransform>(); });
+    return *added;
 }
 
 RectTransform* RectTransform::ParentRect() const {
@@ -49,16 +68,7 @@ RectTransform* RectTransform::ParentRect() const {
 // their anchored positions, as anchoring promises.
 template <typename Edit>
 void RectTransform::EditKeepingChildren(Edit&& edit) {
-    std::vector<std::pair<RectTransform*, glm::vec2>> kept;
-    for (RectTransform* below : Object().GetComponentsInChildren<RectTransform>(true)) {
-        if (below != this) {
-            kept.emplace_back(below, below->AnchoredPosition());
-        }
-    }
-    std::forward<Edit>(edit)();
-    for (const auto& [below, position] : kept) {
-        below->SetAnchoredPosition(position);
-    }
+    KeepAnchoredPositionsBelow(Object(), std::forward<Edit>(edit));
 }
 
 void RectTransform::SetAnchorMin(glm::vec2 anchor) {
@@ -100,6 +110,9 @@ glm::vec2 RectTransform::AnchorPoint() const {
 }
 
 glm::vec2 RectTransform::AnchoredPosition() const {
+    if (!IsAttached()) {
+        return glm::vec2(0.0f);
+    }
     return glm::vec2(GetTransform().LocalPosition()) - AnchorPoint();
 }
 

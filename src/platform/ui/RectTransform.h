@@ -55,6 +55,7 @@ public:
     [[nodiscard]] glm::vec2 SizeDelta() const { return _sizeDelta; }
     void SetSizeDelta(glm::vec2 sizeDelta);
 
+    /// (0, 0) while the component is not attached to an object.
     [[nodiscard]] glm::vec2 AnchoredPosition() const override;
     void SetAnchoredPosition(const glm::vec2& position) override;
 

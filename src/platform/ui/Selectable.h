@@ -34,6 +34,9 @@ public:
 
     /// The graphic that shows the look; may be null (no look).
     [[nodiscard]] Graphic* TargetGraphic() const;
+    /// The graphic given to SetTargetGraphic, or null while the default applies (what content
+    /// stores).
+    [[nodiscard]] Graphic* ChosenTargetGraphic() const { return _target.Get(); }
     void SetTargetGraphic(Graphic* graphic) {
         _target = graphic;
         _targetChosen = true;

@@ -15,8 +15,7 @@ UIMeshBuilder::UIMeshBuilder(FrameBuilder& frame, const glm::mat4& localToScreen
 }
 
 void UIMeshBuilder::AddQuad(const UIRect& area, const UIRect& uv, const Texture* texture,
-                            const glm::vec4& multiply) {
-    const glm::vec4 color = _color * multiply;
+                            const glm::vec4& color) {
     if (color.a <= 0.0f || area.Size().x == 0.0f || area.Size().y == 0.0f) {
         return;  // nothing to see, and no draw to pay for
     }

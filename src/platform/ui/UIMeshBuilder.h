@@ -25,13 +25,15 @@ public:
 
     /// The graphic's drawn colour (tint and group alpha applied).
     [[nodiscard]] const glm::vec4& Color() const { return _color; }
-    [[nodiscard]] const glm::mat4& LocalToScreen() const { return _toScreen; }
-    [[nodiscard]] FrameBuilder& Frame() const { return _frame; }
 
     /// A quad covering `area` that samples `uv` (texture coordinates, v up) of `texture` (null:
-    /// plain colour), coloured with the graphic's colour times `multiply`.
+    /// plain colour) in the graphic's drawn colour.
+    void AddQuad(const UIRect& area, const UIRect& uv, const Texture* texture) {
+        AddQuad(area, uv, texture, _color);
+    }
+    /// As above, in `color` as given (say, an inline picture that keeps its own colours).
     void AddQuad(const UIRect& area, const UIRect& uv, const Texture* texture,
-                 const glm::vec4& multiply = glm::vec4(1.0f));
+                 const glm::vec4& color);
     /// Hands the pending quads to the frame.
     void Finish();
 

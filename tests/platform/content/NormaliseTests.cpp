@@ -7,6 +7,7 @@ namespace ContentTest {
 namespace {
 
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 class NormaliseTest : public ContentFixture {
 protected:
@@ -79,6 +80,19 @@ TEST_F(NormaliseTest, OwnObjectsKeepWhatDiffersFromTheDefaultsAndWakeNothing) {
 )");
     EXPECT_TRUE(Probe::Calls().empty());
     EXPECT_EQ(ObjectCount(), objectsBefore);
+}
+
+TEST_F(NormaliseTest, AnAnchoredRectangleIsPlacedByItsAnchorsAloneAndStaysPut) {
+    Write("Screen.json", R"({"objects": [{"name": "Screen", "components": [
+      {"type": "Platform::Canvas"}], "children": [
+      {"name": "Bar", "components": [{"type": "Platform::RectTransform", "fields": {
+         "anchorMin": [0, 1], "anchorMax": [0, 1], "anchoredPosition": [190, -110],
+         "sizeDelta": [300, 100]}}],
+       "children": [{"name": "Coin", "components": [{"type": "Platform::RectTransform",
+         "fields": {"anchorMin": [0, 0.5], "anchorMax": [0, 0.5]}}]}]}]}]})");
+    const std::string normal = NormaliseTwice("Screen.json");
+    EXPECT_THAT(normal, Not(HasSubstr("\"position\""))) << normal;
+    EXPECT_THAT(normal, HasSubstr("\"anchoredPosition\": [190.0, -110.0]")) << normal;
 }
 
 TEST_F(NormaliseTest, PrefabInstancesKeepOnlyWhatDiffersFromThePrefab) {
