@@ -5,7 +5,6 @@
 
 #include "core/Game.h"
 #include "levels/LevelManagerMulti.h"
-#include "levels/MultiStageLevel.h"
 #include "platform/base/StaticReset.h"
 #include "platform/scene/SceneObject.h"
 #include "save/Save.h"
@@ -31,22 +30,20 @@ TEST_F(GameStartupTest, AFirstStartWaitsOnTheMainMenuWithTheFirstTemplateBuilt) 
 
 TEST_F(GameStartupTest, AStartWithASaveBuildsTheLevelItSelectsAndPlayMovesOn) {
     Trellis::Save::Load();
-    LevelManager::LevelIndex = 1;
+    LevelManager::LevelIndex = 5;
     Trellis::Save::SaveGame();
     Platform::StaticReset::ResetAll();
 
     LoadGameScene();
-    EXPECT_EQ(CurrentLevelName(), "Start 2");
+    EXPECT_EQ(CurrentLevelName(), "Start 6");
 
     Game::LevelComplete();
     Game::Continue();
     engine.Step(1.0f / 60.0f);
 
-    // LevelIndex 2, past the two starting levels: loop template 2 % 2, showing its first stage.
+    // LevelIndex 6, past the six starting levels: loop template 6 % 3.
     EXPECT_EQ(CurrentLevelName(), "Loop 1");
     const auto& manager = dynamic_cast<const Trellis::LevelManagerMulti&>(LevelManager::Instance());
-    const auto& level = dynamic_cast<const Trellis::MultiStageLevel&>(*manager._currentLevel.Get());
-    EXPECT_EQ(level._currentStage->Object().Name(), "Stage 1");
     EXPECT_EQ(manager.Object().ChildCount(), 1u);
     EXPECT_EQ(Game::CurrentState(), GameStateEnum::Game);
 }

@@ -11,6 +11,7 @@
 #include "platform/base/Random.h"
 #include "platform/content/PlatformComponents.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 #include "services/AudioManager.h"
@@ -59,6 +60,8 @@ std::string_view OutcomeName(LevelOutcome outcome) {
 }
 
 GameSession::GameSession(const SessionDef& def) : _library(def.contentRoot), _def(def) {
+    // No one watches: frames are drawn only when captured.
+    _engine.GetSystem<Platform::RenderSystem>().SetDrawsEachFrame(false);
     Platform::Random::InitState(def.seed);
     Platform::RegisterPlatformComponents(_library.Registry());
     RegisterGameComponents(_library.Registry());

@@ -63,7 +63,8 @@ using FrameHook = std::function<bool(long frame)>;
 
 /// The game as it starts, without a window: the first scene of the build list loaded into an
 /// engine stepped at a fixed 60 frames per second, with the save and preferences of the
-/// persistent data folder set before (Platform::Application::SetPersistentDataPath).
+/// persistent data folder set before (Platform::Application::SetPersistentDataPath). Frames
+/// are drawn only when captured (RenderSystem::CaptureFrame), so a run costs no drawing.
 ///
 /// Levels are played as the game plays them: the main menu's tap-to-play when the game waits
 /// there, the level-complete screen's continue after a completion; a level is built afresh

@@ -78,6 +78,9 @@ RenderSystem& RenderSystem::Get() {
 }
 
 void RenderSystem::RunPhase(FramePhase /*phase*/) {
+    if (!_drawsEachFrame) {
+        return;
+    }
     BuildFrame();
     _backend->Draw(_packet);
     _backend->Present();

@@ -62,6 +62,12 @@ public:
     void SetBackend(std::unique_ptr<RenderBackend> backend);
     [[nodiscard]] RenderBackend& Backend() const { return *_backend; }
 
+    /// Whether the Render phase builds and draws a frame (default true). A headless run that
+    /// nobody watches turns it off and saves the whole cost of drawing; CaptureFrame still
+    /// draws on demand, and LastFrame keeps the last frame built.
+    [[nodiscard]] bool DrawsEachFrame() const { return _drawsEachFrame; }
+    void SetDrawsEachFrame(bool draws) { _drawsEachFrame = draws; }
+
     [[nodiscard]] Camera* MainCamera() const;
     [[nodiscard]] const Color& AmbientLight() const { return _ambient; }
     void SetAmbientLight(const Color& ambient) { _ambient = ambient; }
@@ -104,6 +110,7 @@ private:
     std::vector<Outline*> _outlines;
     Color _ambient{0.4f, 0.4f, 0.42f, 1.0f};
     FramePacket _packet;
+    bool _drawsEachFrame = true;
 };
 
 }  // namespace Platform

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
@@ -70,6 +71,24 @@ TEST_F(Headless, OnlyEnabledRenderersOnActiveObjectsDrawAndOutlinesFollowThem) {
 
     inactive.Object().SetActive(true);
     EXPECT_TRUE(Draws(Frame().opaque, inactive));
+}
+
+TEST_F(Headless, ARunNobodyWatchesDrawsNothingUntilAFrameIsCaptured) {
+    AddCamera("Camera", {0.0f, 0.0f, -10.0f});
+    MeshRenderer& cube = AddCube("Cube");
+    auto& render = engine.GetSystem<RenderSystem>();
+    render.SetDrawsEachFrame(false);
+    EXPECT_FALSE(Draws(Frame().opaque, cube)) << "no frame built";
+    EXPECT_EQ(render.Backend().FramesDrawn(), 0);
+
+    std::string error;
+    EXPECT_FALSE(render.CaptureFrame(error)) << "the null renderer keeps no pixels";
+    EXPECT_TRUE(Draws(render.LastFrame().opaque, cube)) << "but the capture built the frame";
+    EXPECT_EQ(render.Backend().FramesDrawn(), 1);
+
+    render.SetDrawsEachFrame(true);
+    (void)Frame();
+    EXPECT_EQ(render.Backend().FramesDrawn(), 2);
 }
 
 TEST_F(Headless, SeeThroughDrawsAreSortedFarToNear) {
