@@ -14,8 +14,6 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
-#include "services/AudioManager.h"
-#include "services/HapticManager.h"
 
 namespace Brewline::Sim {
 namespace {
@@ -25,17 +23,6 @@ using Trellis::UI::GameStateEnum;
 
 // A scene that starts through a loading scene needs a few frames to reach the game.
 constexpr int kBootFrameLimit = 600;
-
-// The cups play sounds and vibrations through these managers; a game scene without them still
-// plays.
-void AddMissingManagers(Platform::Engine& engine) {
-    if (!engine.FindObjectOfType<Trellis::AudioManager>()) {
-        engine.CreateObject("Audio").AddComponent<Trellis::AudioManager>();
-    }
-    if (!engine.FindObjectOfType<Trellis::HapticManager>()) {
-        engine.CreateObject("Haptics").AddComponent<Trellis::HapticManager>();
-    }
-}
 
 // Where a finger lands on a cup seen from above.
 void TapOn(Platform::Engine& engine, const Platform::SceneObject& object) {
@@ -67,7 +54,6 @@ GameSession::GameSession(const SessionDef& def) : _library(def.contentRoot), _de
     RegisterGameComponents(_library.Registry());
     _engine.SetActiveScene(_library.LoadScene(0));
     WaitForLevelManager();
-    AddMissingManagers(_engine);
     _freshLevel = Trellis::LevelManager::LevelIndex;
 }
 
