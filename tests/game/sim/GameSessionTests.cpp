@@ -46,6 +46,18 @@ TEST_F(GameSessionTest, TheBotCompletesTheFirstLevelAndTheNextOneIsBuilt) {
     EXPECT_EQ(session.CurrentLevel().Name(), "Start 2");
 }
 
+TEST_F(GameSessionTest, TheBotCompletesTheChallengeLevel) {
+    GameSession session;
+    session.LevelManager().isHardLevel = true;  // as the challenge list starts it
+    session.LevelManager().hardLevelIndex = 0;
+    BotPlayer bot;
+    const LevelResult result = session.Play(1, bot);
+    EXPECT_EQ(result.name, "Hard 1");
+    EXPECT_EQ(result.outcome, LevelOutcome::Completed);
+    EXPECT_EQ(LevelManager::completedHardLevels.at(0), 1);
+    EXPECT_EQ(LevelManager::LevelIndex, 1) << "a challenge level leaves the index as it was";
+}
+
 // Five cups no box asks for, tapped at once, fill the holder row while a box waits.
 TEST_F(GameSessionTest, AFailedLevelKeepsTheIndexAndIsBuiltAfreshWhenPlayedAgain) {
     GameSession session;
