@@ -24,7 +24,7 @@ using Trellis::UI::GameStateEnum;
 // A scene that starts through a loading scene needs a few frames to reach the game.
 constexpr int kBootFrameLimit = 600;
 
-// Where a finger lands on a cup seen from above.
+// Where a finger covers a cup: its top, as the player sees it.
 void TapOn(Platform::Engine& engine, const Platform::SceneObject& object) {
     const glm::vec3 top = object.GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f);
     (void)engine.GetSystem<Platform::PhysicsWorld>().TapAt(top);
