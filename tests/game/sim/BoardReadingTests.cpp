@@ -82,7 +82,8 @@ TEST_F(BoardReadingTest, AHiddenCupShowsNoKind) {
     Build("content/levels/Start 4.json");
     ASSERT_TRUE(TapOn(CupAt(0, 2)));
     Run(0.2f);
-    const FreeCup* caramel = FreeCupAt(ReadBoard(*level), CupAt(1, 2));
+    const BoardReading reading = ReadBoard(*level);
+    const FreeCup* caramel = FreeCupAt(reading, CupAt(1, 2));
     ASSERT_NE(caramel, nullptr);
     EXPECT_NE(
         std::find(caramel->lockedNeighbours.begin(), caramel->lockedNeighbours.end(), std::nullopt),
