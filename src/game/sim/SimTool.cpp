@@ -18,10 +18,8 @@
 #include "game/sim/Player.h"
 #include "game/sim/SimReport.h"
 #include "platform/base/Application.h"
-#include "platform/render/Camera.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
-#include "platform/scene/SceneObject.h"
 
 namespace Brewline::Sim {
 namespace {
@@ -204,19 +202,6 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     return allCompleted ? 0 : 1;
 }
 
-// A game scene without a camera of its own is seen from straight above the holder row, so the
-// shots show the board, the row and the box line.
-void EnsureCamera(Platform::Engine& engine) {
-    if (engine.GetSystem<Platform::RenderSystem>().MainCamera()) {
-        return;
-    }
-    Platform::SceneObject& eye = engine.CreateObject("Sim Camera");
-    eye.SetTag(Platform::Camera::kMainCameraTag);
-    eye.GetTransform().SetPosition({0.0f, 30.0f, -1.0f});
-    eye.GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});
-    eye.AddComponent<Platform::Camera>().SetOrthographicSize(9.0f);
-}
-
 int Shots(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const auto options = ParseOptions(args, {"--out", "--frames", "--level", "--script", "--size",
                                              "--data", "--seed", "--content"});
@@ -248,7 +233,6 @@ int Shots(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     }
     auto& render = session.Engine().GetSystem<Platform::RenderSystem>();
     render.SetBackend(std::move(backend));
-    EnsureCamera(session.Engine());
 
     int written = 0;
     bool failed = false;
