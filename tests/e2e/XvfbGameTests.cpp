@@ -1,0 +1,125 @@
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "economy/CurrencyManager.h"
+#include "game/sim/GameSession.h"
+#include "game/sim/Player.h"
+#include "levels/LevelManager.h"
+#include "platform/base/Application.h"
+#include "platform/base/StaticReset.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Screen.h"
+#include "platform/scene/SceneObject.h"
+#include "save/Save.h"
+#include "support/DataFolder.h"
+
+namespace Brewline {
+namespace {
+
+// The game window's default size; under Xvfb window points are pixels.
+constexpr int kWindowWidth = 414;
+constexpr int kWindowHeight = 896;
+// Seconds after the window appears: the content has loaded and the main menu stands.
+constexpr double kTapToPlayAt = 3.0;
+// Clicks come this much later than the planned run's taps, so no click lands on a cup before it
+// is free in the real run.
+constexpr double kClickMargin = 0.4;
+// The continue button grows in over the second after the level-complete screen appears.
+constexpr double kContinueAfterCompletion = 2.5;
+constexpr double kCloseAfterContinue = 2.0;
+
+struct Click {
+    double at;
+    glm::vec2 point;  // window points from the top left
+};
+
+// The bot's taps, with where the camera shows each cup when it is tapped.
+class RecordingBot final : public Sim::Player {
+public:
+    std::vector<Click> taps;
+
+    const Platform::SceneObject* NextTap(long frame, double seconds,
+                                         const Platform::SceneObject& level) override {
+        const Platform::SceneObject* cup = _bot.NextTap(frame, seconds, level);
+        if (cup) {
+            const glm::vec3 top = cup->GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f);
+            taps.push_back(
+                {seconds, WindowPoint(Platform::Camera::Main()->WorldToScreenPoint(top))});
+        }
+        return cup;
+    }
+
+    // Screen pixels count rows from the bottom.
+    static glm::vec2 WindowPoint(glm::vec3 pixel) {
+        return {pixel.x, static_cast<float>(kWindowHeight) - pixel.y};
+    }
+
+private:
+    Sim::BotPlayer _bot;
+};
+
+glm::vec2 WindowPointOf(Sim::GameSession& session, const std::string& path) {
+    Platform::SceneObject* element = session.Engine().PersistentScene().Find(path);
+    for (const auto& scene : session.Engine().Scenes()) {
+        if (!element) {
+            element = scene->Find(path);
+        }
+    }
+    EXPECT_NE(element, nullptr) << path;
+    return element ? RecordingBot::WindowPoint(element->GetTransform().Position()) : glm::vec2(0);
+}
+
+// Plays the first level headless at the window's size and writes what a person would click,
+// when, for the real binary to be clicked the same way.
+void WritePlan(const std::filesystem::path& planFile, const std::filesystem::path& saveFolder) {
+    Platform::Application::SetPersistentDataPath(saveFolder);
+    Platform::Screen::SetSize(kWindowWidth, kWindowHeight);
+    Sim::GameSession session;
+    const glm::vec2 tapToPlay = WindowPointOf(session, "UI/MainMenuUI/TapToPlay");
+    const glm::vec2 continueButton = WindowPointOf(session, "UI/LevelCompleteUI/Continue");
+    RecordingBot bot;
+    const Sim::LevelResult result = session.Play(0, bot);
+    ASSERT_EQ(result.outcome, Sim::LevelOutcome::Completed);
+
+    std::ofstream plan(planFile);
+    plan << kTapToPlayAt << ' ' << tapToPlay.x << ' ' << tapToPlay.y << '\n';
+    const double levelStart = kTapToPlayAt + kClickMargin;
+    for (const Click& tap : bot.taps) {
+        plan << levelStart + tap.at << ' ' << tap.point.x << ' ' << tap.point.y << '\n';
+    }
+    const double continueAt = levelStart + result.simulatedSeconds + kContinueAfterCompletion;
+    plan << continueAt << ' ' << continueButton.x << ' ' << continueButton.y << '\n';
+    plan << continueAt + kCloseAfterContinue << " close\n";
+}
+
+// The real game binary in a virtual X display, clicked with xdotool through the main menu and
+// the first level, then closed: the save holds the second level and the coins.
+TEST(XvfbGame, TheGameBinaryClickedThroughTheFirstLevelSavesOnClose) {
+    Testing::DataFolder scratch;
+    const std::filesystem::path plan = scratch / "plan.txt";
+    ASSERT_NO_FATAL_FAILURE(WritePlan(plan, scratch / "headless"));
+    const std::filesystem::path home = scratch / "home";
+    std::filesystem::create_directories(home);
+
+    // The game draws into the X display, not offscreen as the other tests do.
+    const std::string command = "env -u SDL_VIDEODRIVER XDG_DATA_HOME='" + home.string() +
+                                "' xvfb-run -a -s '-screen 0 " + std::to_string(kWindowWidth) +
+                                "x" + std::to_string(kWindowHeight) +
+                                "x24' '" BREWLINE_SOURCE_DIR "/tests/e2e/click-through.sh' '" +
+                                BREWLINE_GAME_BINARY "' '" + plan.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+    Platform::StaticReset::ResetAll();
+    Platform::Application::SetPersistentDataPath(home / "brewline");
+    ASSERT_TRUE(Trellis::Save::Exists()) << "no save in " << (home / "brewline");
+    Trellis::Save::Load();
+    EXPECT_EQ(Trellis::LevelManager::LevelIndex, 1);
+    EXPECT_GT(Trellis::CurrencyManager::Balance(), 0);
+}
+
+}  // namespace
+}  // namespace Brewline
