@@ -108,6 +108,15 @@ TEST_F(CupTest, IgnoredTaps) {
     EXPECT_EQ(haptics->Played().size(), 1u);
 }
 
+TEST_F(CupTest, TapBeforeTheCupsFirstFrameIsIgnored) {
+    Platform::SceneObject& fresh = BuildLevel("tests/game/board/BoardLevel.json");
+    Coffee& cup = *fresh.Find("Board/Cell 0 0/Cup")->GetComponent<Coffee>();
+    ASSERT_FALSE(cup.IsStarted());
+    cup.OnTap();
+    EXPECT_EQ(cup.coffeStage, CoffeeStates::CanMove);
+    EXPECT_EQ(cup.cupHolder, nullptr);
+}
+
 TEST_F(CupTest, TapWithEveryUnlockedSlotReservedChangesNothing) {
     for (int i = 0; i < 5; ++i) {
         Slot(i).currentCoffee = &Cup(3, 0);
