@@ -171,8 +171,8 @@ void Coffee::RevealCoffee() {
 // A tap can reach a cup in the frame its level is built, before the cup's first frame has found
 // its agent and obstacle; such a tap is ignored like any tap while the cup is not ready.
 void Coffee::OnTap() {
-    if (Trellis::Core::Game::CurrentState() != Trellis::UI::GameStateEnum::Game ||
-        !IsStarted() || IsOnItsWay(coffeStage)) {
+    if (Trellis::Core::Game::CurrentState() != Trellis::UI::GameStateEnum::Game || !IsStarted() ||
+        IsOnItsWay(coffeStage)) {
         return;
     }
     if (coffeStage == CoffeeStates::Locked) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Event.h"
 #include "ui/SubUI.h"
 
 namespace Platform {
@@ -10,8 +11,8 @@ class UIText;
 namespace Trellis::UI {
 
 /// The in-game HUD, shown in the Game state. Today it is the screen that the UI root pairs with
-/// that state, with the level label and the challenge list that other screens reach; its
-/// buttons come with the rest of the HUD.
+/// that state, with the level label (refreshed on every level change) and the challenge list
+/// that other screens reach; its buttons come with the rest of the HUD.
 class GameUI : public SubUI {
 public:
     /// Designer-set: the level label ("关卡 N", "HARD N"); may be unset.
@@ -23,6 +24,16 @@ public:
     void Init() override {}
     /// Shows the challenge list.
     void OpenChallengeUI();
+    /// Refreshes the level label: "HARD " and the challenge's 1-based index on a challenge
+    /// level, else "关卡 " and LevelIndex + 1.
+    void SetButtonsOnLevelChange();
+
+    /// Refreshes once, then on every Game::OnLevelChange.
+    void Start() override;
+    void OnDestroy() override;
+
+private:
+    Platform::EventToken _levelChange{};
 };
 
 }  // namespace Trellis::UI
