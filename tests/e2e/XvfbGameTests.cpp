@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -23,13 +24,22 @@ namespace {
 // The game window's default size; under Xvfb window points are pixels.
 constexpr int kWindowWidth = 414;
 constexpr int kWindowHeight = 896;
-// Seconds after the window appears: the content has loaded and the main menu stands.
+// Seconds after the window appears: the content has loaded and the main menu stands. A second
+// click follows in case the first came too early; in play it lands on the holder row, where a
+// tap changes nothing.
 constexpr double kTapToPlayAt = 3.0;
+constexpr double kTapToPlayAgainAfter = 1.0;
 // Clicks come this much later than the planned run's taps, so no click lands on a cup before it
 // is free in the real run.
 constexpr double kClickMargin = 0.4;
-// The continue button grows in over the second after the level-complete screen appears.
+// The game runs on the wall clock, which a loaded machine may outrun; so the cups are clicked
+// again in later passes (a tap on a cup already on its way or served changes nothing) and the
+// continue button again and again.
+constexpr int kCupPasses = 3;
+constexpr double kPassSpacing = 0.4;
 constexpr double kContinueAfterCompletion = 2.5;
+constexpr int kContinueClicks = 10;
+constexpr double kContinueSpacing = 1.5;
 constexpr double kCloseAfterContinue = 2.0;
 
 struct Click {
@@ -86,14 +96,26 @@ void WritePlan(const std::filesystem::path& planFile, const std::filesystem::pat
     ASSERT_EQ(result.outcome, Sim::LevelOutcome::Completed);
 
     std::ofstream plan(planFile);
-    plan << kTapToPlayAt << ' ' << tapToPlay.x << ' ' << tapToPlay.y << '\n';
+    const auto click = [&plan](double at, glm::vec2 point) {
+        plan << at << ' ' << point.x << ' ' << point.y << '\n';
+    };
+    click(kTapToPlayAt, tapToPlay);
+    click(kTapToPlayAt + kTapToPlayAgainAfter, tapToPlay);
     const double levelStart = kTapToPlayAt + kClickMargin;
     for (const Click& tap : bot.taps) {
-        plan << levelStart + tap.at << ' ' << tap.point.x << ' ' << tap.point.y << '\n';
+        click(levelStart + tap.at, tap.point);
     }
-    const double continueAt = levelStart + result.simulatedSeconds + kContinueAfterCompletion;
-    plan << continueAt << ' ' << continueButton.x << ' ' << continueButton.y << '\n';
-    plan << continueAt + kCloseAfterContinue << " close\n";
+    double at = levelStart + result.simulatedSeconds;
+    for (int pass = 1; pass < kCupPasses; ++pass) {
+        for (const Click& tap : bot.taps) {
+            click(at += kPassSpacing, tap.point);
+        }
+    }
+    at = std::max(at, levelStart + result.simulatedSeconds + kContinueAfterCompletion);
+    for (int i = 0; i < kContinueClicks; ++i) {
+        click(at += kContinueSpacing, continueButton);
+    }
+    plan << at + kCloseAfterContinue << " close\n";
 }
 
 // The real game binary in a virtual X display, clicked with xdotool through the main menu and
