@@ -127,10 +127,12 @@ TEST(XvfbGame, TheGameBinaryClickedThroughTheFirstLevelSavesOnClose) {
     const std::filesystem::path home = scratch / "home";
     std::filesystem::create_directories(home);
 
-    // The game draws into the X display, not offscreen as the other tests do.
+    // The game draws into the X display, not offscreen as the other tests do; in sanitizer
+    // builds the X11 driver's D-Bus buffer is not counted as the game's leak.
     const std::string command = "env -u SDL_VIDEODRIVER XDG_DATA_HOME='" + home.string() +
-                                "' xvfb-run -a -s '-screen 0 " + std::to_string(kWindowWidth) +
-                                "x" + std::to_string(kWindowHeight) +
+                                "' LSAN_OPTIONS=suppressions='" BREWLINE_SOURCE_DIR
+                                "/tests/e2e/x11-leaks.supp' xvfb-run -a -s '-screen 0 " +
+                                std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight) +
                                 "x24' '" BREWLINE_SOURCE_DIR "/tests/e2e/click-through.sh' '" +
                                 BREWLINE_GAME_BINARY "' '" + plan.string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << command;
