@@ -15,6 +15,7 @@
 #include "platform/time/Time.h"
 #include "save/Save.h"
 #include "support/DataFolder.h"
+#include "support/SceneSearch.h"
 
 namespace Brewline {
 namespace {
@@ -95,12 +96,7 @@ private:
 
     // A UI element's centre on screen (its world position is in screen pixels).
     static glm::vec2 UiPoint(const std::string& path) {
-        Platform::SceneObject* element = Platform::Engine::Get().PersistentScene().Find(path);
-        for (const auto& scene : Platform::Engine::Get().Scenes()) {
-            if (!element) {
-                element = scene->Find(path);
-            }
-        }
+        Platform::SceneObject* element = Testing::FindInLoadedScenes(Platform::Engine::Get(), path);
         EXPECT_NE(element, nullptr) << path;
         return element ? glm::vec2(element->GetTransform().Position()) : ScreenCentre();
     }

@@ -17,6 +17,7 @@
 #include "platform/scene/SceneObject.h"
 #include "save/Save.h"
 #include "support/DataFolder.h"
+#include "support/SceneSearch.h"
 
 namespace Brewline {
 namespace {
@@ -73,12 +74,7 @@ private:
 };
 
 glm::vec2 WindowPointOf(Sim::GameSession& session, const std::string& path) {
-    Platform::SceneObject* element = session.Engine().PersistentScene().Find(path);
-    for (const auto& scene : session.Engine().Scenes()) {
-        if (!element) {
-            element = scene->Find(path);
-        }
-    }
+    Platform::SceneObject* element = Testing::FindInLoadedScenes(session.Engine(), path);
     EXPECT_NE(element, nullptr) << path;
     return element ? RecordingBot::WindowPoint(element->GetTransform().Position()) : glm::vec2(0);
 }

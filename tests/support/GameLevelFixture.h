@@ -9,6 +9,7 @@
 #include "platform/content/ContentLibrary.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/scene/Engine.h"
+#include "support/Stepping.h"
 
 namespace Platform {
 class SceneObject;
@@ -34,13 +35,7 @@ protected:
     /// Steps frames until `done()` holds, for at most `limitSeconds`; true if it held.
     template <typename Done>
     bool RunUntil(Done done, float limitSeconds) {
-        for (float t = 0.0f; t < limitSeconds; t += kDt) {
-            if (done()) {
-                return true;
-            }
-            engine.Step(kDt);
-        }
-        return done();
+        return ::Testing::StepUntil(engine, kDt, done, limitSeconds);
     }
     /// Taps the collider seen from above at the object's position (as a player's finger would).
     bool TapOn(const Platform::SceneObject& object);

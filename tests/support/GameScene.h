@@ -18,6 +18,8 @@
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UISystem.h"
 #include "support/DataFolder.h"
+#include "support/SceneSearch.h"
+#include "support/Stepping.h"
 
 namespace Testing {
 
@@ -50,14 +52,8 @@ protected:
 
     /// The scene object at `path` (from a root of the loaded scenes); fails the test if none.
     [[nodiscard]] Platform::SceneObject& Find(const std::string& path) const {
-        // Singletons move to the persistent scene, so every scene is searched.
-        if (Platform::SceneObject* found = engine.PersistentScene().Find(path)) {
+        if (Platform::SceneObject* found = FindInLoadedScenes(engine, path)) {
             return *found;
-        }
-        for (const auto& scene : engine.Scenes()) {
-            if (Platform::SceneObject* found = scene->Find(path)) {
-                return *found;
-            }
         }
         ADD_FAILURE() << "no object " << path;
         throw std::runtime_error("no object " + path);
@@ -85,13 +81,7 @@ protected:
     /// Steps frames until `done()` holds, for at most `limitSeconds`; whether it came to hold.
     template <typename Done>
     bool RunUntil(Done done, float limitSeconds) {
-        for (float t = 0.0f; t < limitSeconds; t += kFrame) {
-            if (done()) {
-                return true;
-            }
-            engine.Step(kFrame);
-        }
-        return done();
+        return StepUntil(engine, kFrame, done, limitSeconds);
     }
 
     /// Steps whole frames for `seconds` of game time.

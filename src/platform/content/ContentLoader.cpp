@@ -333,13 +333,13 @@ void ContentLoader::ReadFields(const PendingFields& pending) {
     PlanComponent& planned =
         _plan->nodes[static_cast<std::size_t>(pending.node)].components[pending.component];
     for (const auto& [name, value] : pending.fields->items()) {
-        const FieldSpec* spec = planned.type->FindField(name);
-        if (!spec) {
+        const FieldSpec* field = planned.type->FindField(name);
+        if (!field) {
             Fail(Child(pending.pointer, name),
                  "unknown field '" + name + "' of " + planned.type->Name());
         }
-        const auto slot = static_cast<std::size_t>(spec - planned.type->Fields().data());
-        planned.setters[slot] = spec->read(Input(value, Child(pending.pointer, name)));
+        const auto slot = static_cast<std::size_t>(field - planned.type->Fields().data());
+        planned.setters[slot] = field->read(Input(value, Child(pending.pointer, name)));
         planned.bases[slot] = 0;
     }
 }

@@ -16,15 +16,6 @@
 namespace Platform {
 namespace {
 
-constexpr std::array<std::pair<std::string_view, ParticlePreset>, 6> kPresetNames{{
-    {"Burst", ParticlePreset::Burst},
-    {"Confetti", ParticlePreset::Confetti},
-    {"Sparkle", ParticlePreset::Sparkle},
-    {"SmokeTrail", ParticlePreset::SmokeTrail},
-    {"Explosion", ParticlePreset::Explosion},
-    {"EmojiPopup", ParticlePreset::EmojiPopup},
-}};
-
 // Every effect gets its own seed, so drawing never moves the game's random sequence and the
 // same scene gives the same particles (also from one test to the next: the count is reset).
 constexpr std::uint32_t kFirstSeed = 12345;
@@ -43,7 +34,7 @@ float Lerp(float a, float b, float t) {
 }  // namespace
 
 std::optional<ParticlePreset> ParticlePresetFromName(std::string_view name) {
-    for (const auto& [presetName, preset] : kPresetNames) {
+    for (const auto& [presetName, preset] : kParticlePresetNames) {
         if (presetName == name) {
             return preset;
         }

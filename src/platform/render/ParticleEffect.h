@@ -1,10 +1,12 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <random>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <glm/vec2.hpp>
@@ -26,8 +28,17 @@ enum class ParticlePreset : std::uint8_t {
     EmojiPopup
 };
 
-/// The preset of a content name ("Burst", "Confetti", "Sparkle", "SmokeTrail", "Explosion",
-/// "EmojiPopup"), or nullopt.
+/// Every preset with its content name, in value order.
+inline constexpr std::array<std::pair<const char*, ParticlePreset>, 6> kParticlePresetNames{{
+    {"Burst", ParticlePreset::Burst},
+    {"Confetti", ParticlePreset::Confetti},
+    {"Sparkle", ParticlePreset::Sparkle},
+    {"SmokeTrail", ParticlePreset::SmokeTrail},
+    {"Explosion", ParticlePreset::Explosion},
+    {"EmojiPopup", ParticlePreset::EmojiPopup},
+}};
+
+/// The preset of a content name (see kParticlePresetNames), or nullopt.
 [[nodiscard]] std::optional<ParticlePreset> ParticlePresetFromName(std::string_view name);
 
 /// How an effect emits and moves its particles. Ranges are (min, max), picked uniformly per

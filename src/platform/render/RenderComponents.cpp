@@ -1,5 +1,7 @@
 #include "platform/render/RenderComponents.h"
 
+#include <span>
+
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
@@ -22,12 +24,7 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Assets().DeclareKind<const Sprite>(
         "sprite", [](std::string_view name) { return Sprites::Find(name); });
     registry.RegisterEnum<ParticlePreset>("Platform::ParticlePreset",
-                                          {{"Burst", ParticlePreset::Burst},
-                                           {"Confetti", ParticlePreset::Confetti},
-                                           {"Sparkle", ParticlePreset::Sparkle},
-                                           {"SmokeTrail", ParticlePreset::SmokeTrail},
-                                           {"Explosion", ParticlePreset::Explosion},
-                                           {"EmojiPopup", ParticlePreset::EmojiPopup}});
+                                          std::span(kParticlePresetNames));
 
     registry.Register<MeshRenderer>("Platform::MeshRenderer")
         .Property("mesh", &MeshRenderer::GetMesh, &MeshRenderer::SetMesh)
