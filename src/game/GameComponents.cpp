@@ -17,6 +17,7 @@
 #include "game/LevelController.h"
 #include "game/NavMeshBaker.h"
 #include "game/RewindController.h"
+#include "game/bomb/Bomb.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Material.h"
@@ -110,6 +111,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
     RegisterHolders(registry);
     RegisterBoxLine(registry);
     RegisterLevelPieces(registry);
+    RegisterBombComponents(registry);
 }
 
 }  // namespace Brewline
