@@ -1,27 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <memory>
-#include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
+#include "BombWorld.h"
 #include "core/Game.h"
 #include "game/Coffee.h"
 #include "game/bomb/Bomb.h"
-#include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
-#include "platform/content/Template.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
-#include "platform/render/WorldText.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
-#include "services/AudioManager.h"
-#include "support/GameLevelFixture.h"
 
 namespace Brewline {
 namespace {
@@ -31,108 +22,7 @@ using Platform::SceneObject;
 using Trellis::Core::Game;
 using Trellis::UI::GameStateEnum;
 
-// The fixture board, front row (row 0) next to the holder row; B is a blocked bomb:
-//
-//     row 2   Americano#   Americano     Americano#    the middle one free, but boxed in
-//     row 1   B (30 s)     B (timer)     Latte#        the middle bomb is the one under test
-//     row 0   Latte        Latte         Americano     free
-//
-// The front Latte leaving frees the middle bomb; the middle bomb disarmed frees its neighbours
-// (the side bomb, the locked Latte, the boxed-in Americano) and opens its cell.
-class BombTest : public Testing::GameLevelFixture {
-protected:
-    static constexpr float kClipSeconds = 3.0f;
-    static constexpr int kChannels = 4;
-
-    BombTest() { ListenToTheSounds(); }
-
-    // The fixture level with the middle bomb's designer-set timer and free flag.
-    SceneObject& Build(int timer, bool free = false) {
-        std::ifstream in(std::string(BREWLINE_SOURCE_DIR) + "/tests/game/bomb/BombLevel.json");
-        nlohmann::json level = nlohmann::json::parse(in);
-        for (auto& cell : level["objects"][0]["children"][4]["children"]) {
-            if (cell["name"] == "Cell 1 1") {
-                auto& fields = cell["children"][0]["overrides"][0]["components"]["Brewline::Bomb"];
-                fields["bombTimer"] = timer;
-                fields["canBeDisarmed"] = free;
-            }
-        }
-        level_ = &Platform::Instantiate(*library.ParseText(level.dump(), "BombLevel.json"));
-        return *level_;
-    }
-
-    [[nodiscard]] Bomb& Middle() const { return BombAt("Cell 1 1"); }
-    [[nodiscard]] Bomb& Side() const { return BombAt("Cell 1 0"); }
-    [[nodiscard]] Bomb& BombAt(const std::string& cell) const {
-        return *level_->Find("Board/" + cell + "/Bomb")->GetComponent<Bomb>();
-    }
-    [[nodiscard]] Coffee& Cup(int row, int column) const {
-        return *level_
-                    ->Find("Board/Cell " + std::to_string(row) + " " + std::to_string(column) +
-                           "/Cup")
-                    ->GetComponent<Coffee>();
-    }
-    static SceneObject& Model(const Bomb& bomb) { return *bomb.Object().Find("Upright/Model"); }
-    static SceneObject& Triggers(const Bomb& bomb) {
-        return *bomb.Object().Find("Upright/Triggers");
-    }
-    static Platform::Outline& OutlineOf(const Bomb& bomb) {
-        return *Model(bomb).Find("Look")->GetComponent<Platform::Outline>();
-    }
-    static Platform::ParticleEffect& Effect(const Bomb& bomb, const std::string& path) {
-        return *bomb.Object().Find("Upright/" + path)->GetComponent<Platform::ParticleEffect>();
-    }
-    static Platform::ParticleEffect& Fuse(const Bomb& bomb) {
-        return Effect(bomb, "Model/Look/Spark");
-    }
-    static std::string Label(const Bomb& bomb) { return bomb.CounterLabel()->Text(); }
-
-    // Every sound playing now, by clip name, with its pitch.
-    [[nodiscard]] std::vector<std::pair<std::string, float>> SoundsPlaying() const {
-        std::vector<std::pair<std::string, float>> playing;
-        for (const Platform::AudioSource* channel : _channels) {
-            if (channel->IsPlaying()) {
-                playing.emplace_back(channel->Clip()->Name(), channel->Pitch());
-            }
-        }
-        return playing;
-    }
-
-    // Steps until the middle bomb's label changes (at most `limit` seconds); the game time then.
-    double NextTick(float limit = 1.5f) {
-        const std::string shown = Label(Middle());
-        EXPECT_TRUE(RunUntil([&] { return Label(Middle()) != shown; }, limit)) << "after " << shown;
-        return Platform::Time::Now();
-    }
-
-    // Past the bake (0.25 s) and the pop-in, with the bombs counting.
-    void Settle() { Run(1.0f); }
-
-    SceneObject* level_ = nullptr;
-
-private:
-    // A pool of channels, each effect with a clip of its own name, so that a test can hear which
-    // effects play and at which pitch.
-    void ListenToTheSounds() {
-        auto& audio = Trellis::AudioManager::Instance();
-        for (int i = 0; i < kChannels; ++i) {
-            _channels.push_back(&audio.Object().AddComponent<Platform::AudioSource>());
-        }
-        const auto clip = [](const char* name) {
-            constexpr int kRate = 8000;
-            return std::make_shared<Platform::AudioClip>(
-                name, std::vector<float>(static_cast<std::size_t>(kClipSeconds * kRate)), kRate);
-        };
-        audio._bomb.Clip = clip("Bomb");
-        audio._bombDefuse.Clip = clip("BombDefuse");
-        audio._pop.Clip = clip("Pop");
-        Trellis::AudioManager::AudioEnabled = true;
-        audio.Init();
-    }
-
-    std::vector<Platform::AudioSource*> _channels;
-};
-
+using BombTest = Testing::BombWorld;
 using Sounds = std::vector<std::pair<std::string, float>>;
 
 TEST_F(BombTest, PopsUpCountsWholeSecondsAndExplodesAtZeroThenFailsTheLevel) {
@@ -180,7 +70,7 @@ TEST_F(BombTest, ATimerOfZeroOrLessExplodesOnTheFirstFrameShowingIt) {
         EXPECT_FALSE(Model(Middle()).ActiveSelf()) << timer;
         Run(Bomb::kLevelFailDelay + kDt);
         EXPECT_EQ(Game::CurrentState(), GameStateEnum::LevelFail) << timer;
-        engine.Destroy(*level_);
+        engine.Destroy(*level);
     }
 }
 
@@ -281,7 +171,7 @@ TEST_F(BombTest, TapsOnADisarmedOrExplodedBombDoNothing) {
     TapOn(Middle().Object());
     EXPECT_EQ(haptics->Played(), std::vector{HapticPreset::Success}) << "disarmed once";
 
-    engine.Destroy(*level_);
+    engine.Destroy(*level);
     haptics->Clear();
     Build(0, true);
     Settle();
@@ -346,7 +236,7 @@ TEST_F(BombTest, ALevelBuiltUnderTheMainMenuCountsOnlyIfTheGameStartsWithinASeco
         EXPECT_EQ(Label(Middle()), startsInTime ? "2" : "3") << startsInTime;
         Run(3.0f);
         EXPECT_EQ(Middle().BombStopped(), startsInTime) << startsInTime;
-        engine.Destroy(*level_);
+        engine.Destroy(*level);
         Run(Bomb::kLevelFailDelay);
     }
 }

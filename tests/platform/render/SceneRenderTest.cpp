@@ -170,6 +170,33 @@ SpriteRenderer& AddSprite(Engine& engine, const char* name, glm::vec3 position, 
     return renderer;
 }
 
+// A ground picture is drawn after the models and their outlines: the band round the lower edge
+// of a model standing on it, in front of the model's foot, must stay on top of the picture.
+TEST_F(SceneRender, AnOutlineStaysWholeOverTheGroundPictureUnderIt) {
+    AddSprite(engine, "Tile", {0.0f, 0.01f, 0.0f}, 4.0f, nullptr, kGreen);
+    MeshRenderer& ball = AddShape("Ball", "Sphere", {0.0f, 0.5f, 0.0f}, kRed);
+    auto& outline = ball.Object().AddComponent<Outline>();
+    outline.SetOutlineWidth(5.0f);
+    outline.SetOutlineColor(kOutlineColor);
+    engine.Step(1.0f / 60.0f);
+
+    const Image image = Capture("outline-on-ground.png");
+    const glm::vec3 centre = camera->WorldToScreenPoint({0.0f, 0.5f, 0.0f});
+    const int column = static_cast<int>(centre.x);
+    int y = image.height - 1 - static_cast<int>(centre.y);
+    while (y < image.height - 1 && !Near(image.PixelAt(column, y), kOutlineColor, 0.15f)) {
+        ++y;
+    }
+    int band = 0;
+    while (y < image.height - 1 && Near(image.PixelAt(column, y), kOutlineColor, 0.15f)) {
+        ++y;
+        ++band;
+    }
+    EXPECT_GE(band, 4) << "below the ball";
+    EXPECT_LE(band, 6);
+    EXPECT_TRUE(Near(image.PixelAt(column, y + 1), kGreen, 0.1f)) << "then the ground";
+}
+
 TEST_F(SceneRender, FlatPiecesWorldTextAndParticlesDrawOnTheBoard) {
     LookDown();
     constexpr Color kTile = ColorFromBytes(200, 170, 120);
