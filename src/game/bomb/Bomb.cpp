@@ -74,6 +74,10 @@ Platform::SceneObject& Bomb::Triggers() const {
     return *_triggers;
 }
 
+bool Bomb::HasExploded() const {
+    return bombStopped && bombObject && !bombObject->ActiveSelf();
+}
+
 void Bomb::Start() {
     bombCounter = Object().GetComponentInChildren<Platform::WorldText>();
     obstacle = Object().GetComponent<Platform::NavMeshObstacle>();

@@ -46,6 +46,8 @@ public:
     [[nodiscard]] bool CanBeDisarmed() const { return canBeDisarmed; }
     /// Disarmed or exploded: taps are ignored and the countdown has ended.
     [[nodiscard]] bool BombStopped() const { return bombStopped; }
+    /// Blown up: stopped with its model hidden (a disarmed bomb shrinks away instead).
+    [[nodiscard]] bool HasExploded() const;
     /// The label that shows the timer, found on the first frame; null before.
     [[nodiscard]] const Platform::WorldText* CounterLabel() const { return bombCounter; }
 

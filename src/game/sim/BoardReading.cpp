@@ -9,6 +9,7 @@
 #include "game/CoffeeBox.h"
 #include "game/CupHolder.h"
 #include "game/CupHolderController.h"
+#include "game/bomb/Bomb.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Brewline::Sim {
@@ -24,7 +25,7 @@ std::optional<CoffeeType> SeenKind(const Coffee& cup) {
     return cup.coffeeType;
 }
 
-bool AreNeighbours(const Coffee& a, const Coffee& b) {
+bool AreNeighbours(const Platform::Component& a, const Platform::Component& b) {
     const glm::vec3 offset = a.GetTransform().Position() - b.GetTransform().Position();
     const float dx = std::abs(offset.x);
     const float dz = std::abs(offset.z);
@@ -32,16 +33,35 @@ bool AreNeighbours(const Coffee& a, const Coffee& b) {
            (std::abs(dz - 1.0f) < kNeighbourTolerance && dx < kNeighbourTolerance);
 }
 
-std::vector<FreeCup> ReadFreeCups(const std::vector<Coffee*>& cups) {
+// A bomb that has stopped (disarmed or exploded) no longer counts down and shows no number.
+std::vector<SeenBomb> ReadBombs(const std::vector<Bomb*>& bombs) {
+    std::vector<SeenBomb> counting;
+    for (Bomb* bomb : bombs) {
+        if (!bomb->BombStopped()) {
+            counting.push_back(
+                {.bomb = bomb, .secondsLeft = bomb->BombTimer(), .free = bomb->CanBeDisarmed()});
+        }
+    }
+    return counting;
+}
+
+std::vector<FreeCup> ReadFreeCups(const std::vector<Coffee*>& cups,
+                                  const std::vector<SeenBomb>& bombs) {
     std::vector<FreeCup> free;
     for (Coffee* cup : cups) {
         if (cup->coffeStage != CoffeeStates::CanMove) {
             continue;
         }
-        FreeCup seen{.cup = cup, .kind = SeenKind(*cup), .lockedNeighbours = {}};
+        FreeCup seen{
+            .cup = cup, .kind = SeenKind(*cup), .lockedNeighbours = {}, .blockedBombs = {}};
         for (const Coffee* other : cups) {
             if (other->coffeStage == CoffeeStates::Locked && AreNeighbours(*cup, *other)) {
                 seen.lockedNeighbours.push_back(SeenKind(*other));
+            }
+        }
+        for (const SeenBomb& bomb : bombs) {
+            if (!bomb.free && AreNeighbours(*cup, *bomb.bomb)) {
+                seen.blockedBombs.push_back(bomb.secondsLeft);
             }
         }
         free.push_back(std::move(seen));
@@ -80,7 +100,8 @@ std::vector<WantedBox> ReadQueue(const BoxController& line) {
 
 BoardReading ReadBoard(const Platform::SceneObject& level) {
     BoardReading reading;
-    reading.freeCups = ReadFreeCups(level.GetComponentsInChildren<Coffee>());
+    reading.bombs = ReadBombs(level.GetComponentsInChildren<Bomb>());
+    reading.freeCups = ReadFreeCups(level.GetComponentsInChildren<Coffee>(), reading.bombs);
     const std::vector<BoxController*> lines = level.GetComponentsInChildren<BoxController>();
     if (lines.empty()) {
         return reading;
