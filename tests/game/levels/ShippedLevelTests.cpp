@@ -13,6 +13,7 @@
 #include "game/CupHolder.h"
 #include "game/CupHolderController.h"
 #include "game/LevelController.h"
+#include "game/bomb/Bomb.h"
 #include "levels/LevelManager.h"
 #include "platform/scene/SceneObject.h"
 #include "support/DataFolder.h"
@@ -26,6 +27,8 @@ struct ShippedLevel {
     /// The LevelIndex at which the player first meets it.
     int index = 0;
     bool starting = true;
+    /// Bombs on its board.
+    int bombs = 0;
 };
 
 void PrintTo(const ShippedLevel& level, std::ostream* out) {
@@ -37,6 +40,8 @@ struct Board {
     int locked = 0;
     int hidden = 0;
     int freeSlots = 0;
+    int bombs = 0;
+    int freeBombs = 0;
 };
 
 class ShippedLevels : public Testing::GameLevelFixture,
@@ -51,6 +56,10 @@ protected:
             ++board.cups;
             board.locked += cup->coffeStage == CoffeeStates::Locked ? 1 : 0;
             board.hidden += cup->isHidden ? 1 : 0;
+        }
+        for (const Bomb* bomb : level->GetComponentsInChildren<Bomb>()) {
+            ++board.bombs;
+            board.freeBombs += bomb->CanBeDisarmed() ? 1 : 0;
         }
         const auto& row = *level->GetComponentsInChildren<CupHolderController>().front();
         for (const CupHolder* slot : row.cupHolders) {
@@ -81,10 +90,15 @@ TEST_P(ShippedLevels, BoxesAskForExactlyTheCupsOnTheBoard) {
 }
 
 // Locked cups from the second level, a hidden cup from the fourth, the fifth holder slot open
-// from the fifth (LevelIndex 4) on.
+// and bombs from the fifth (LevelIndex 4) on; where bombs come, one is free from the start and
+// the others are freed by their neighbours.
 TEST_P(ShippedLevels, FeaturesArriveWithTheLevelsThePlayerMeets) {
     const ShippedLevel& shipped = GetParam();
     const Board board = Read(shipped);
+    EXPECT_EQ(board.bombs, shipped.bombs);
+    if (shipped.starting && board.bombs > 0) {
+        EXPECT_EQ(board.freeBombs, 1);
+    }
     if (!shipped.starting) {
         EXPECT_GT(board.locked, 0);
         EXPECT_GT(board.hidden, 0);
@@ -96,14 +110,17 @@ TEST_P(ShippedLevels, FeaturesArriveWithTheLevelsThePlayerMeets) {
     EXPECT_EQ(board.freeSlots, shipped.index >= 4 ? 5 : 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ShippedLevels,
-    ::testing::Values(ShippedLevel{"Start 1.json", 0}, ShippedLevel{"Start 2.json", 1},
-                      ShippedLevel{"Start 3.json", 2}, ShippedLevel{"Start 4.json", 3},
-                      ShippedLevel{"Start 5.json", 4}, ShippedLevel{"Start 6.json", 5},
-                      ShippedLevel{"Loop 1.json", 6, false}, ShippedLevel{"Loop 2.json", 7, false},
-                      ShippedLevel{"Loop 3.json", 8, false},
-                      ShippedLevel{"Hard 1.json", 0, false}));
+INSTANTIATE_TEST_SUITE_P(Files, ShippedLevels,
+                         ::testing::Values(ShippedLevel{"Start 1.json", 0},
+                                           ShippedLevel{"Start 2.json", 1},
+                                           ShippedLevel{"Start 3.json", 2},
+                                           ShippedLevel{"Start 4.json", 3},
+                                           ShippedLevel{"Start 5.json", 4, true, 2},
+                                           ShippedLevel{"Start 6.json", 5, true, 2},
+                                           ShippedLevel{"Loop 1.json", 6, false},
+                                           ShippedLevel{"Loop 2.json", 7, false, 2},
+                                           ShippedLevel{"Loop 3.json", 8, false},
+                                           ShippedLevel{"Hard 1.json", 0, false}));
 
 class StartingLevels : public ShippedLevels {};
 
