@@ -18,6 +18,7 @@
 #include "game/NavMeshBaker.h"
 #include "game/RewindController.h"
 #include "game/bomb/Bomb.h"
+#include "game/tutorial/TutorialController.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Material.h"
@@ -112,6 +113,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
     RegisterBoxLine(registry);
     RegisterLevelPieces(registry);
     RegisterBombComponents(registry);
+    RegisterTutorialComponents(registry);
 }
 
 }  // namespace Brewline

@@ -10,6 +10,7 @@
 #include "game/CupHolder.h"
 #include "game/CupHolderController.h"
 #include "game/bomb/Bomb.h"
+#include "game/tutorial/TutorialController.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Brewline::Sim {
@@ -96,12 +97,35 @@ std::vector<WantedBox> ReadQueue(const BoxController& line) {
     return queue;
 }
 
+// The hands stand over the taught cups in the controller's order.
+void ReadTutorialHand(const Platform::SceneObject& level, BoardReading& reading) {
+    const auto* tutorial = level.GetComponentInChildren<TutorialController>();
+    if (!tutorial) {
+        return;
+    }
+    const std::size_t count = std::min(tutorial->tutorialHands.size(), tutorial->coffees.size());
+    for (std::size_t turn = 0; turn < count; ++turn) {
+        const Platform::SceneObject* hand = tutorial->tutorialHands[turn];
+        if (!hand || !hand->ActiveInHierarchy()) {
+            continue;
+        }
+        reading.handShown = true;
+        const auto pointed = std::find_if(
+            reading.freeCups.begin(), reading.freeCups.end(),
+            [cup = tutorial->coffees[turn]](const FreeCup& each) { return each.cup == cup; });
+        if (pointed != reading.freeCups.end()) {
+            reading.pointedCup = static_cast<std::size_t>(pointed - reading.freeCups.begin());
+        }
+    }
+}
+
 }  // namespace
 
 BoardReading ReadBoard(const Platform::SceneObject& level) {
     BoardReading reading;
     reading.bombs = ReadBombs(level.GetComponentsInChildren<Bomb>());
     reading.freeCups = ReadFreeCups(level.GetComponentsInChildren<Coffee>(), reading.bombs);
+    ReadTutorialHand(level, reading);
     const std::vector<BoxController*> lines = level.GetComponentsInChildren<BoxController>();
     if (lines.empty()) {
         return reading;

@@ -46,7 +46,7 @@ struct WantedBox {
 };
 
 /// What a player sees of a level in play, and nothing more: the cups that can be tapped, the
-/// holder row, the boxes on the conveyor and the bombs' countdowns.
+/// holder row, the boxes on the conveyor, the bombs' countdowns and the tutorial's hand.
 struct BoardReading {
     std::vector<FreeCup> freeCups;
     /// Unlocked holder slots that no cup has reserved.
@@ -58,6 +58,10 @@ struct BoardReading {
     std::vector<WantedBox> queue;
     /// The bombs still counting, free or blocked.
     std::vector<SeenBomb> bombs;
+    /// A tutorial hand is shown: a player taps what it points at and nothing else.
+    bool handShown = false;
+    /// The index in `freeCups` of the cup the shown hand points at; none while it cannot move.
+    std::optional<std::size_t> pointedCup;
 };
 
 /// Reads the level whose root is `level` (it holds the cups, a holder row and a box line).

@@ -113,6 +113,9 @@ std::optional<std::size_t> Bot::ChooseTap(const BoardReading& reading) const {
     if (reading.freeSlots <= 0 || reading.freeCups.empty()) {
         return std::nullopt;
     }
+    if (reading.handShown) {
+        return reading.pointedCup;
+    }
     const std::vector<WantedBox> missing = StillMissing(reading);
     std::vector<Candidate> candidates;
     for (std::size_t i = 0; i < reading.freeCups.size(); ++i) {

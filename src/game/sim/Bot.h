@@ -26,7 +26,9 @@ struct BotDef {
 /// The cups already in the row are first given to the boxes they will fill; a kind's rank is
 /// then the place in the queue of the first box that still lacks it (0: the station box).
 /// A free bomb is tapped before anything else (a tap on it takes no slot), the one with the
-/// least time left first. Then the bot taps, in this order of preference:
+/// least time left first. While a tutorial hand is shown the bot taps the cup it points at, as
+/// soon as that cup can move and a slot is free, and nothing else. Otherwise it taps, in this
+/// order of preference:
 /// 0. a cup that frees a blocked bomb with `bombUrgency` seconds or less left, the soonest bomb
 ///    first;
 /// 1. a cup of rank 0, whatever the row holds;

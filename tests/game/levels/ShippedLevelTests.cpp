@@ -14,6 +14,7 @@
 #include "game/CupHolderController.h"
 #include "game/LevelController.h"
 #include "game/bomb/Bomb.h"
+#include "game/tutorial/TutorialController.h"
 #include "levels/LevelManager.h"
 #include "platform/scene/SceneObject.h"
 #include "support/DataFolder.h"
@@ -42,6 +43,7 @@ struct Board {
     int freeSlots = 0;
     int bombs = 0;
     int freeBombs = 0;
+    bool tutorial = false;
 };
 
 class ShippedLevels : public Testing::GameLevelFixture,
@@ -61,6 +63,7 @@ protected:
             ++board.bombs;
             board.freeBombs += bomb->CanBeDisarmed() ? 1 : 0;
         }
+        board.tutorial = !level->GetComponentsInChildren<TutorialController>().empty();
         const auto& row = *level->GetComponentsInChildren<CupHolderController>().front();
         for (const CupHolder* slot : row.cupHolders) {
             board.freeSlots += slot->isLocked ? 0 : 1;
@@ -89,13 +92,15 @@ TEST_P(ShippedLevels, BoxesAskForExactlyTheCupsOnTheBoard) {
     }
 }
 
-// Locked cups from the second level, a hidden cup from the fourth, the fifth holder slot open
-// and bombs from the fifth (LevelIndex 4) on; where bombs come, one is free from the start and
-// the others are freed by their neighbours.
+// The tutorial in the first level, where only the pointed cup can move at the start; locked
+// cups from the second level, a hidden cup from the fourth, the fifth holder slot open and bombs
+// from the fifth (LevelIndex 4) on; where bombs come, one is free from the start and the others
+// are freed by their neighbours.
 TEST_P(ShippedLevels, FeaturesArriveWithTheLevelsThePlayerMeets) {
     const ShippedLevel& shipped = GetParam();
     const Board board = Read(shipped);
     EXPECT_EQ(board.bombs, shipped.bombs);
+    EXPECT_EQ(board.tutorial, shipped.starting && shipped.index == 0);
     if (shipped.starting && board.bombs > 0) {
         EXPECT_EQ(board.freeBombs, 1);
     }
@@ -105,7 +110,10 @@ TEST_P(ShippedLevels, FeaturesArriveWithTheLevelsThePlayerMeets) {
         EXPECT_EQ(board.freeSlots, 5);
         return;
     }
-    EXPECT_EQ(board.locked > 0, shipped.index >= 1);
+    if (shipped.index == 0) {
+        EXPECT_EQ(board.locked, board.cups - 1) << "only the pointed cup can move";
+    }
+    EXPECT_GT(board.locked, 0);
     EXPECT_EQ(board.hidden > 0, shipped.index >= 3);
     EXPECT_EQ(board.freeSlots, shipped.index >= 4 ? 5 : 4);
 }
@@ -124,12 +132,17 @@ INSTANTIATE_TEST_SUITE_P(Files, ShippedLevels,
 
 class StartingLevels : public ShippedLevels {};
 
+// The tutorial holds no more cups than the second level; from there each level holds more.
 TEST_F(StartingLevels, GrowLevelByLevel) {
     int previous = 0;
     for (int index = 0; index < 6; ++index) {
         const ShippedLevel shipped{"Start " + std::to_string(index + 1) + ".json", index};
         const int cups = Read(shipped).cups;
-        EXPECT_GT(cups, previous) << shipped.file;
+        if (index == 1) {
+            EXPECT_GE(cups, previous) << shipped.file;
+        } else {
+            EXPECT_GT(cups, previous) << shipped.file;
+        }
         previous = cups;
         engine.Destroy(*level);
         engine.Step(kDt);

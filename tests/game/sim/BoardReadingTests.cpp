@@ -7,6 +7,7 @@
 #include "game/Coffee.h"
 #include "game/bomb/Bomb.h"
 #include "game/sim/BoardReading.h"
+#include "levels/LevelManager.h"
 #include "platform/scene/SceneObject.h"
 #include "support/DataFolder.h"
 #include "support/GameLevelFixture.h"
@@ -90,6 +91,28 @@ TEST_F(BoardReadingTest, AHiddenCupShowsNoKind) {
         std::find(caramel->lockedNeighbours.begin(), caramel->lockedNeighbours.end(), std::nullopt),
         caramel->lockedNeighbours.end())
         << "the hidden cup behind it";
+}
+
+//     Co# Co# Co#
+//     Am4 Am5 Am6        the tutorial: a hand over each taught cup in its turn
+//     La1 La2 La3
+TEST_F(BoardReadingTest, SeesTheCupTheTutorialHandPointsAt) {
+    Trellis::LevelManager::LevelIndex = 0;
+    Build("content/levels/Start 1.json");
+    BoardReading reading = ReadBoard(*level);
+    EXPECT_TRUE(reading.handShown);
+    ASSERT_EQ(reading.freeCups.size(), 1U) << "the others wait for their turn";
+    ASSERT_EQ(reading.pointedCup, 0U);
+    EXPECT_EQ(&reading.freeCups[0].cup->Object(), &CupAt(0, 0));
+
+    ASSERT_TRUE(TapOn(CupAt(0, 0)));
+    reading = ReadBoard(*level);
+    ASSERT_TRUE(reading.pointedCup);
+    EXPECT_EQ(&reading.freeCups[*reading.pointedCup].cup->Object(), &CupAt(0, 1));
+
+    Trellis::LevelManager::LevelIndex = 1;
+    Build("content/levels/Start 1.json");
+    EXPECT_FALSE(ReadBoard(*level).handShown) << "the hands show only in the first level";
 }
 
 //     Am#  Am   Am#

@@ -43,7 +43,9 @@ BoardReading Reading(std::vector<FreeCup> freeCups, int freeSlots, std::vector<W
             .freeSlots = freeSlots,
             .rowCups = std::move(rowCups),
             .queue = std::move(queue),
-            .bombs = std::move(bombs)};
+            .bombs = std::move(bombs),
+            .handShown = false,
+            .pointedCup = std::nullopt};
 }
 
 SeenBomb Bomb(int secondsLeft, bool free) {
@@ -99,6 +101,17 @@ INSTANTIATE_TEST_SUITE_P(
                 Reading({Cup(La), Cup(Am, {}, {40})}, 3, Queue({La})), 0},
         BotCase{"of two cups that free bombs, the one that frees the sooner bomb",
                 Reading({Cup(La, {}, {15}), Cup(Am, {}, {6})}, 3, Queue({La})), 1}));
+
+TEST(BotTutorial, TapsOnlyTheCupTheHandPointsAt) {
+    BoardReading reading = Reading({Cup(La), Cup(Am)}, 3, Queue({La}));
+    reading.handShown = true;
+    reading.pointedCup = 1;
+    EXPECT_EQ(Bot().ChooseTap(reading), 1U) << "not the station's kind";
+    reading.pointedCup = std::nullopt;
+    EXPECT_EQ(Bot().ChooseTap(reading), std::nullopt) << "the pointed cup cannot move yet";
+    reading.handShown = false;
+    EXPECT_EQ(Bot().ChooseTap(reading), 0U) << "the lesson over, the bot plays as ever";
+}
 
 TEST(BotBombs, TapsTheFreeBombWithTheLeastTimeLeftFirst) {
     const BoardReading reading =

@@ -36,8 +36,8 @@ TEST_F(GameSessionTest, TheBotCompletesTheFirstLevelAndTheNextOneIsBuilt) {
     const LevelResult result = session.Play(0, bot);
     EXPECT_EQ(result.outcome, LevelOutcome::Completed);
     EXPECT_EQ(result.name, "Start 1");
-    EXPECT_EQ(result.taps, 6) << "one tap a cup";
-    // Six cups served, then the 1.5 s celebration.
+    EXPECT_EQ(result.taps, 9) << "one tap a cup";
+    // Nine cups served, then the 1.5 s celebration.
     EXPECT_GT(result.simulatedSeconds, 3.0);
     EXPECT_LT(result.simulatedSeconds, 30.0);
     EXPECT_GT(result.wallSeconds, 0.0);
