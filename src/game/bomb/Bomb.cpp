@@ -143,12 +143,12 @@ void Bomb::OnTriggerEnter(Platform::Collider& other) {
         return;
     }
     canBeDisarmed = true;
-    Platform::Outline& outline = BombOutline();
-    outline.SetEnabled(true);
-    outline.SetOutlineWidth(0.0f);
+    Platform::Outline* outline = &BombOutline();
+    outline->SetEnabled(true);
+    outline->SetOutlineWidth(0.0f);
     Tweens().FloatTo(
-        outline, [&outline] { return outline.OutlineWidth(); },
-        [&outline](float width) { outline.SetOutlineWidth(width); }, kOutlineWidth, kPopDuration,
+        *outline, [outline] { return outline->OutlineWidth(); },
+        [outline](float width) { outline->SetOutlineWidth(width); }, kOutlineWidth, kPopDuration,
         {.ease = Ease::OutBack});
 }
 

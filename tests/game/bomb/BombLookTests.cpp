@@ -17,6 +17,7 @@
 #include "platform/render/WorldText.h"
 #include "platform/scene/SceneObject.h"
 #include "support/OffscreenWindow.h"
+#include "support/Pixels.h"
 
 namespace Brewline {
 namespace {
@@ -29,8 +30,7 @@ constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kOutlineGreen{0.224f, 0.769f, 0.353f, 1.0f};
 
 bool Near(const Color& a, const Color& b, float tolerance) {
-    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&
-           std::abs(a.b - b.b) <= tolerance;
+    return static_cast<bool>(::Testing::ColorNear(a, b, tolerance));
 }
 
 // The bomb's navy body, lit or in shade.
@@ -78,20 +78,9 @@ protected:
         return image;
     }
 
-    // Pixels within `radius` pixels of the projection of `world` that pass `test`.
     template <typename Test>
     int Count(const Image& image, glm::vec3 world, int radius, Test test) const {
-        const glm::vec3 s = camera->WorldToScreenPoint(world);
-        const int cx = static_cast<int>(s.x);
-        const int cy = image.height - 1 - static_cast<int>(s.y);
-        int count = 0;
-        for (int y = std::max(cy - radius, 0); y <= std::min(cy + radius, image.height - 1); ++y) {
-            for (int x = std::max(cx - radius, 0); x <= std::min(cx + radius, image.width - 1);
-                 ++x) {
-                count += test(image.PixelAt(x, y)) ? 1 : 0;
-            }
-        }
-        return count;
+        return ::Testing::CountPixelsAround(image, *camera, world, radius, test);
     }
 
     // The ring just outside a bomb's body, seen from the camera: where its outline lies.

@@ -22,6 +22,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "support/OffscreenWindow.h"
+#include "support/Pixels.h"
 
 namespace Platform {
 namespace {
@@ -38,17 +39,8 @@ std::filesystem::path OutputDir() {
     return dir;
 }
 
-// Each channel within `tolerance` (0..1).
 ::testing::AssertionResult Near(const Color& actual, const Color& expected, float tolerance) {
-    for (int c = 0; c < 3; ++c) {
-        if (std::abs(actual[c] - expected[c]) > tolerance) {
-            return ::testing::AssertionFailure()
-                   << "colour (" << actual.r << ", " << actual.g << ", " << actual.b
-                   << ") is not near (" << expected.r << ", " << expected.g << ", " << expected.b
-                   << ")";
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return Testing::ColorNear(actual, expected, tolerance);
 }
 
 class SceneRender : public ::testing::Test {
@@ -96,17 +88,9 @@ protected:
     // `color`.
     int CountNear(const Image& image, glm::vec3 world, int radius, const Color& color,
                   float tolerance) const {
-        const glm::vec3 s = camera->WorldToScreenPoint(world);
-        const int cx = static_cast<int>(s.x);
-        const int cy = image.height - 1 - static_cast<int>(s.y);
-        int count = 0;
-        for (int y = std::max(cy - radius, 0); y <= std::min(cy + radius, image.height - 1); ++y) {
-            for (int x = std::max(cx - radius, 0); x <= std::min(cx + radius, image.width - 1);
-                 ++x) {
-                count += Near(image.PixelAt(x, y), color, tolerance) ? 1 : 0;
-            }
-        }
-        return count;
+        return Testing::CountPixelsAround(image, *camera, world, radius, [&](const Color& c) {
+            return static_cast<bool>(Near(c, color, tolerance));
+        });
     }
 
     WindowDef windowDef{.vsync = false};
