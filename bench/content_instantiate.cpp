@@ -10,7 +10,7 @@
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
-#include "game/GameComponents.h"
+#include "game/app/GameComponents.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/PlatformComponents.h"
 #include "platform/content/Template.h"

@@ -1,15 +1,15 @@
-#include "game/Coffee.h"
+#include "game/board/Coffee.h"
 
 #include <cassert>
 
 #include "core/Game.h"
-#include "game/BoxController.h"
-#include "game/CoffeeBox.h"
-#include "game/CupHolder.h"
-#include "game/CupHolderController.h"
-#include "game/HelperController.h"
-#include "game/LevelController.h"
-#include "game/RewindController.h"
+#include "game/board/RewindController.h"
+#include "game/boosters/HelperController.h"
+#include "game/boxline/BoxController.h"
+#include "game/boxline/CoffeeBox.h"
+#include "game/holders/CupHolder.h"
+#include "game/holders/CupHolderController.h"
+#include "game/level/LevelController.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/nav/NavMeshAgent.h"

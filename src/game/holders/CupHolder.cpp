@@ -1,8 +1,8 @@
-#include "game/CupHolder.h"
+#include "game/holders/CupHolder.h"
 
 #include <string>
 
-#include "game/CupHolderController.h"
+#include "game/holders/CupHolderController.h"
 #include "levels/LevelManager.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/render/WorldText.h"

@@ -1,9 +1,9 @@
-#include "game/CupHolderController.h"
+#include "game/holders/CupHolderController.h"
 
 #include <algorithm>
 
 #include "core/Game.h"
-#include "game/CupHolder.h"
+#include "game/holders/CupHolder.h"
 #include "platform/time/Time.h"
 
 namespace Brewline {

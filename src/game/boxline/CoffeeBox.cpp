@@ -1,4 +1,4 @@
-#include "game/CoffeeBox.h"
+#include "game/boxline/CoffeeBox.h"
 
 #include <string>
 

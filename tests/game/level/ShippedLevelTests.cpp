@@ -7,12 +7,12 @@
 #include <ostream>
 #include <string>
 
-#include "game/BoxController.h"
-#include "game/Coffee.h"
-#include "game/CoffeeBox.h"
-#include "game/CupHolder.h"
-#include "game/CupHolderController.h"
-#include "game/LevelController.h"
+#include "game/board/Coffee.h"
+#include "game/boxline/BoxController.h"
+#include "game/boxline/CoffeeBox.h"
+#include "game/holders/CupHolder.h"
+#include "game/holders/CupHolderController.h"
+#include "game/level/LevelController.h"
 #include "levels/LevelManager.h"
 #include "platform/scene/SceneObject.h"
 #include "support/DataFolder.h"

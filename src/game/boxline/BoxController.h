@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "game/CoffeeType.h"
+#include "game/board/CoffeeType.h"
 #include "platform/scene/Behaviour.h"
 
 namespace Platform {

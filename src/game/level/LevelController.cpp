@@ -1,4 +1,4 @@
-#include "game/LevelController.h"
+#include "game/level/LevelController.h"
 
 #include "core/Game.h"
 #include "platform/render/Camera.h"

@@ -7,11 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "core/Game.h"
-#include "game/BoxController.h"
-#include "game/Coffee.h"
-#include "game/CoffeeBox.h"
-#include "game/CupHolderController.h"
-#include "game/LevelController.h"
+#include "game/board/Coffee.h"
+#include "game/boxline/BoxController.h"
+#include "game/boxline/CoffeeBox.h"
+#include "game/holders/CupHolderController.h"
+#include "game/level/LevelController.h"
 #include "levels/LevelManager.h"
 #include "platform/base/Log.h"
 #include "platform/render/Animator.h"
@@ -76,7 +76,7 @@ protected:
 //     row 0   Latte      Americano  Latte        boxes: Latte, Americano
 TEST_F(LevelTemplate, FixedTapOrderServesEveryCupAndCompletesTheLevel) {
     Platform::LogCapture log;
-    Build("tests/game/boxline/CompletableLevel.json");
+    Build("tests/game/level/CompletableLevel.json");
     int levelChanges = 0;
     Game::OnLevelChange.Subscribe([&levelChanges] { ++levelChanges; });
     Platform::Transform& belt = level->Find("BoxLine/Belt")->GetTransform();
@@ -123,7 +123,7 @@ TEST_F(LevelTemplate, FixedTapOrderServesEveryCupAndCompletesTheLevel) {
 }
 
 TEST_F(LevelTemplate, CupsNoBoxAsksForFillTheRowAndFailTheLevel) {
-    Build("tests/game/boxline/FailingLevel.json");
+    Build("tests/game/level/FailingLevel.json");
     Run(1.0f);
     for (int column = 0; column < 5; ++column) {
         Tap(0, column);
@@ -202,8 +202,8 @@ INSTANTIATE_TEST_SUITE_P(Files, NormalisedContent,
                          ::testing::Values("content/prefabs/CoffeeBox.json",
                                            "content/prefabs/BoxLine.json",
                                            "content/prefabs/LevelTemplate.json",
-                                           "tests/game/boxline/CompletableLevel.json",
-                                           "tests/game/boxline/FailingLevel.json"));
+                                           "tests/game/level/CompletableLevel.json",
+                                           "tests/game/level/FailingLevel.json"));
 
 }  // namespace
 }  // namespace Brewline

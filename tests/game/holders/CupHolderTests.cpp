@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/Game.h"
-#include "game/Coffee.h"
-#include "game/CupHolder.h"
-#include "game/CupHolderController.h"
+#include "game/board/Coffee.h"
+#include "game/holders/CupHolder.h"
+#include "game/holders/CupHolderController.h"
 #include "levels/LevelManager.h"
 #include "platform/render/WorldText.h"
 #include "platform/scene/SceneObject.h"

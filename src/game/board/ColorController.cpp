@@ -1,4 +1,4 @@
-#include "game/ColorController.h"
+#include "game/board/ColorController.h"
 
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"

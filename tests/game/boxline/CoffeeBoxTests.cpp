@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game/CoffeeBox.h"
-#include "game/LevelController.h"
+#include "game/boxline/CoffeeBox.h"
 #include "platform/base/Log.h"
 #include "platform/render/Animator.h"
-#include "platform/render/Camera.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 
@@ -12,26 +10,6 @@ namespace Brewline {
 namespace {
 
 using Platform::SceneObject;
-
-TEST(LevelControllerCamera, EveryEnableSetsTheMainCameraToTheLevelsSize) {
-    Platform::Engine engine;
-    SceneObject& eye = engine.CreateObject("Main Camera");
-    eye.SetTag(Platform::Camera::kMainCameraTag);
-    auto& camera = eye.AddComponent<Platform::Camera>();
-    camera.SetOrthographicSize(5.0f);
-
-    SceneObject& root = engine.CreateObject("Level");
-    root.SetActive(false);  // as content builds it: fields first, then the lifecycle
-    auto& level = root.AddComponent<LevelController>();
-    level.cameraSize = 11.5f;
-    root.SetActive(true);
-    EXPECT_FLOAT_EQ(camera.OrthographicSize(), 11.5f);
-
-    level.SetEnabled(false);
-    camera.SetOrthographicSize(5.0f);
-    level.SetEnabled(true);
-    EXPECT_FLOAT_EQ(camera.OrthographicSize(), 11.5f);
-}
 
 class BoxTooling : public ::testing::Test {
 protected:

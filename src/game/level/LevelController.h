@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/LevelTypes.h"
+#include "game/level/LevelTypes.h"
 #include "platform/scene/Behaviour.h"
 
 namespace Platform {

@@ -3,8 +3,8 @@
 #include <string_view>
 #include <vector>
 
-#include "game/BoxStates.h"
-#include "game/CoffeeType.h"
+#include "game/board/CoffeeType.h"
+#include "game/boxline/BoxStates.h"
 #include "platform/scene/Behaviour.h"
 
 namespace Platform {

@@ -4,8 +4,8 @@
 
 #include <glm/vec3.hpp>
 
-#include "game/CoffeeStates.h"
-#include "game/CoffeeType.h"
+#include "game/board/CoffeeStates.h"
+#include "game/board/CoffeeType.h"
 #include "platform/scene/Behaviour.h"
 
 namespace Platform {

@@ -1,11 +1,9 @@
-#include "game/RewindController.h"
+#include "game/board/RewindController.h"
 
 #include <array>
 #include <utility>
 
-#include "game/Coffee.h"
-#include "platform/physics/Collider.h"
-#include "platform/scene/SceneObject.h"
+#include "game/board/Coffee.h"
 
 namespace Brewline {
 
@@ -36,17 +34,6 @@ void RewindController::Record(int triggerId, Coffee& coffee) {
     const auto& [recordedCoffee, recordedState] = records[static_cast<std::size_t>(triggerId - 1)];
     *recordedCoffee = &coffee;
     *recordedState = coffee.coffeStage;
-}
-
-void RewindTrigger::OnTriggerEnter(Platform::Collider& other) {
-    if (!rewindController || !other.Object().CompareTag("Coffee")) {
-        return;
-    }
-    Coffee* coffee = other.Object().GetComponent<Coffee>();
-    if (!coffee) {
-        return;
-    }
-    rewindController->Record(triggerId, *coffee);
 }
 
 }  // namespace Brewline

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "game/CoffeeStates.h"
+#include "game/board/CoffeeStates.h"
 #include "platform/scene/Behaviour.h"
 
 namespace Brewline {
@@ -26,19 +26,6 @@ public:
     void Record(int triggerId, Coffee& coffee);
 
     [[nodiscard]] std::string TypeName() const override { return "Brewline::RewindController"; }
-};
-
-/// On each rewind volume of a cup: which record of the cup's RewindController it fills.
-class RewindTrigger final : public Platform::Behaviour {
-public:
-    RewindController* rewindController = nullptr;
-    /// 1 to 4.
-    int triggerId = 0;
-
-    /// Records a cup (a collider tagged "Coffee") entering the volume, with its state now.
-    void OnTriggerEnter(Platform::Collider& other) override;
-
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::RewindTrigger"; }
 };
 
 }  // namespace Brewline

@@ -1,4 +1,4 @@
-#include "game/NavMeshBaker.h"
+#include "game/level/NavMeshBaker.h"
 
 #include "platform/nav/NavMeshSurface.h"
 #include "platform/scene/SceneObject.h"

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "core/Game.h"
-#include "game/Coffee.h"
-#include "game/CupHolder.h"
-#include "game/CupHolderController.h"
-#include "game/HelperController.h"
-#include "game/LevelController.h"
-#include "game/RewindController.h"
+#include "game/board/Coffee.h"
+#include "game/board/RewindController.h"
+#include "game/boosters/HelperController.h"
+#include "game/holders/CupHolder.h"
+#include "game/holders/CupHolderController.h"
+#include "game/level/LevelController.h"
 #include "platform/base/Log.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
