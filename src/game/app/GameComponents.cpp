@@ -30,7 +30,7 @@ namespace Brewline {
 namespace {
 
 void RegisterCup(Platform::ComponentRegistry& registry) {
-    registry.Register<Coffee>("Brewline::Coffee")
+    registry.Register<Coffee>()
         .Field("coffeeType", &Coffee::coffeeType)
         .Field("coffeStage", &Coffee::coffeStage)
         .Field("isHidden", &Coffee::isHidden)
@@ -43,20 +43,20 @@ void RegisterCup(Platform::ComponentRegistry& registry) {
         .Field("cupHolderController", &Coffee::cupHolderController)
         .Field("_triggers", &Coffee::_triggers)
         .Field("_rewindTriggers", &Coffee::_rewindTriggers);
-    registry.Register<RewindController>("Brewline::RewindController");
-    registry.Register<RewindTrigger>("Brewline::RewindTrigger")
+    registry.Register<RewindController>();
+    registry.Register<RewindTrigger>()
         .Field("rewindController", &RewindTrigger::rewindController)
         .Field("triggerId", &RewindTrigger::triggerId);
 }
 
 void RegisterBoxLine(Platform::ComponentRegistry& registry) {
-    registry.Register<BoxController>("Brewline::BoxController")
+    registry.Register<BoxController>()
         .Field("coffeeBoxes", &BoxController::coffeeBoxes)
         .Field("lines", &BoxController::lines)
         .Field("cupHolderController", &BoxController::cupHolderController)
         .Field("coffeeDestination", &BoxController::coffeeDestination)
         .Field("productionLine", &BoxController::productionLine);
-    registry.Register<CoffeeBox>("Brewline::CoffeeBox")
+    registry.Register<CoffeeBox>()
         .Field("coffeeType", &CoffeeBox::coffeeType)
         .Field("coffeeSlots", &CoffeeBox::coffeeSlots)
         .Field("boxParent", &CoffeeBox::boxParent)
@@ -64,7 +64,7 @@ void RegisterBoxLine(Platform::ComponentRegistry& registry) {
 }
 
 void RegisterHolders(Platform::ComponentRegistry& registry) {
-    registry.Register<CupHolder>("Brewline::CupHolder")
+    registry.Register<CupHolder>()
         .Field("isLocked", &CupHolder::isLocked)
         .Field("_unlockLevel", &CupHolder::_unlockLevel)
         .Field("_lockSprite", &CupHolder::_lockSprite)
@@ -73,20 +73,18 @@ void RegisterHolders(Platform::ComponentRegistry& registry) {
         .Field("_baseSprite", &CupHolder::_baseSprite)
         .Field("appearDelay", &CupHolder::appearDelay)
         .Field("appearParticle", &CupHolder::appearParticle);
-    registry.Register<CupHolderController>("Brewline::CupHolderController")
-        .Field("cupHolders", &CupHolderController::cupHolders);
+    registry.Register<CupHolderController>().Field("cupHolders", &CupHolderController::cupHolders);
 }
 
 void RegisterLevelPieces(Platform::ComponentRegistry& registry) {
-    registry.Register<LevelController>("Brewline::LevelController")
+    registry.Register<LevelController>()
         .Field("cameraSize", &LevelController::cameraSize)
         .Field("confettiParticle", &LevelController::confettiParticle)
         .Field("levelType", &LevelController::levelType);
-    registry.Register<HelperController>("Brewline::HelperController")
-        .Field("rewindCounter", &HelperController::rewindCounter);
-    registry.Register<NavMeshBaker>("Brewline::NavMeshBaker");
-    registry.Register<Detector>("Brewline::Detector");
-    registry.Register<ColorController>("Brewline::ColorController")
+    registry.Register<HelperController>().Field("rewindCounter", &HelperController::rewindCounter);
+    registry.Register<NavMeshBaker>();
+    registry.Register<Detector>();
+    registry.Register<ColorController>()
         .Field("backgroundMat", &ColorController::backgroundMat)
         .Field("groundColor", &ColorController::groundColor)
         .Field("cupHolderColor", &ColorController::cupHolderColor)
@@ -104,10 +102,10 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
     Trellis::RegisterServiceComponents(registry);
     Trellis::RegisterEconomyComponents(registry);
     Trellis::UI::RegisterScreenComponents(registry);
-    registry.RegisterEnum<CoffeeType>("Brewline::CoffeeType", std::span(kCoffeeTypeNames));
-    registry.RegisterEnum<CoffeeStates>("Brewline::CoffeeStates", std::span(kCoffeeStatesNames));
-    registry.RegisterEnum<BoxStates>("Brewline::BoxStates", std::span(kBoxStatesNames));
-    registry.RegisterEnum<LevelTypes>("Brewline::LevelTypes", std::span(kLevelTypesNames));
+    registry.RegisterEnum<CoffeeType>(std::span(kCoffeeTypeNames));
+    registry.RegisterEnum<CoffeeStates>(std::span(kCoffeeStatesNames));
+    registry.RegisterEnum<BoxStates>(std::span(kBoxStatesNames));
+    registry.RegisterEnum<LevelTypes>(std::span(kLevelTypesNames));
     RegisterCup(registry);
     RegisterHolders(registry);
     RegisterBoxLine(registry);
