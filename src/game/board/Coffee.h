@@ -115,7 +115,6 @@ public:
     void OnTriggerEnter(Platform::Collider& other) override;
     void OnValidate() override;
     [[nodiscard]] const Platform::InvokeTable& Invokables() const override;
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::Coffee"; }
 
     /// The model of the cup's kind (`_currentCoffeeModel`).
     [[nodiscard]] Platform::Transform& Model() const;

@@ -34,7 +34,6 @@ public:
     void UpdateColors();
 
     void OnValidate() override { UpdateColors(); }
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::ColorController"; }
 };
 
 }  // namespace Brewline

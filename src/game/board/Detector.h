@@ -6,9 +6,6 @@ namespace Brewline {
 
 /// Marks a piece of a level; the short-lived volumes that free neighbours are recognised by the
 /// tag "Detector", not by this behaviour.
-class Detector final : public Platform::Behaviour {
-public:
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::Detector"; }
-};
+class Detector final : public Platform::Behaviour {};
 
 }  // namespace Brewline

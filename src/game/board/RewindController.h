@@ -24,8 +24,6 @@ public:
     void SetCoffeeStatesBack();
     /// Fills record `triggerId` (1 to 4; others are ignored) with `coffee` and its state now.
     void Record(int triggerId, Coffee& coffee);
-
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::RewindController"; }
 };
 
 }  // namespace Brewline

@@ -15,8 +15,6 @@ public:
 
     /// Records a cup (a collider tagged "Coffee") entering the volume, with its state now.
     void OnTriggerEnter(Platform::Collider& other) override;
-
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::RewindTrigger"; }
 };
 
 }  // namespace Brewline

@@ -15,8 +15,6 @@ public:
     /// The cup moved last by a tap; cleared when it is served by walking into the box or when its
     /// rewind completes.
     Coffee* lastCoffee = nullptr;
-
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::HelperController"; }
 };
 
 }  // namespace Brewline

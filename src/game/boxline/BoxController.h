@@ -89,7 +89,6 @@ public:
 
     void Start() override;
     [[nodiscard]] const Platform::InvokeTable& Invokables() const override;
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::BoxController"; }
 
 private:
     void AdvanceBelt();

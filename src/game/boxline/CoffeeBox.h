@@ -56,7 +56,6 @@ public:
 
     void Awake() override;
     void OnValidate() override;
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::CoffeeBox"; }
 };
 
 }  // namespace Brewline

@@ -49,7 +49,6 @@ public:
 
     void Start() override;
     void OnValidate() override;
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::CupHolder"; }
 
 private:
     void ShowLockAndLabel();

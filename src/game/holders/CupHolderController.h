@@ -42,7 +42,6 @@ public:
 
     void Start() override;
     void Update() override;
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::CupHolderController"; }
 
 private:
     [[nodiscard]] static bool LacksArrivedCup(const CupHolder& slot);

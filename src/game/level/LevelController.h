@@ -43,7 +43,6 @@ public:
     /// Sets the main camera's orthographic size (whenever the level is enabled).
     void OnEnable() override;
     [[nodiscard]] const Platform::InvokeTable& Invokables() const override;
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::LevelController"; }
 };
 
 }  // namespace Brewline

@@ -23,7 +23,6 @@ public:
 
     void Awake() override;
     [[nodiscard]] const Platform::InvokeTable& Invokables() const override;
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::NavMeshBaker"; }
 };
 
 }  // namespace Brewline
