@@ -1,5 +1,7 @@
 #include "platform/render/Mesh.h"
 
+#include "platform/render/MeshBuilder.h"
+
 #include <algorithm>
 #include <array>
 #include <atomic>
@@ -35,135 +37,6 @@ std::vector<glm::vec3> SmoothNormals(const std::vector<MeshVertex>& vertices) {
         smooth.push_back(glm::length(sum) > 1e-6f ? glm::normalize(sum) : v.normal);
     }
     return smooth;
-}
-
-// Collects vertices and triangles; every triangle is wound to face along its vertices' normals,
-// so the shapes below only say which points form a face, never in which order.
-class MeshBuilder {
-public:
-    [[nodiscard]] std::uint32_t VertexCount() const {
-        return static_cast<std::uint32_t>(_vertices.size());
-    }
-
-    std::uint32_t Vertex(const glm::vec3& position, const glm::vec3& normal, const glm::vec2& uv) {
-        _vertices.push_back({position, normal, uv});
-        return static_cast<std::uint32_t>(_vertices.size() - 1);
-    }
-
-    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        const glm::vec3& pa = _vertices[a].position;
-        const glm::vec3 face = glm::cross(_vertices[b].position - pa, _vertices[c].position - pa);
-        if (glm::dot(face, face) < 1e-14f) {
-            return;  // degenerate (the pole of a revolved shape)
-        }
-        const glm::vec3 normal = _vertices[a].normal + _vertices[b].normal + _vertices[c].normal;
-        if (glm::dot(face, normal) < 0.0f) {
-            std::swap(b, c);
-        }
-        _indices.insert(_indices.end(), {a, b, c});
-    }
-
-    void QuadFace(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-        Triangle(a, b, c);
-        Triangle(a, c, d);
-    }
-
-    // A ring of points of a surface of revolution about Y: radius and height, and the profile
-    // normal (outward radial component, up component). `joinPrevious` false starts a new strip,
-    // which is how hard edges are made (the same point listed twice with two normals).
-    struct Ring {
-        float radius;
-        float y;
-        glm::vec2 normal;
-        bool joinPrevious = true;
-    };
-
-    void Revolve(const std::vector<Ring>& rings, int segments) {
-        std::uint32_t previousStart = 0;
-        for (std::size_t r = 0; r < rings.size(); ++r) {
-            const Ring& ring = rings[r];
-            const std::uint32_t start = static_cast<std::uint32_t>(_vertices.size());
-            for (int s = 0; s <= segments; ++s) {
-                const float u = static_cast<float>(s) / static_cast<float>(segments);
-                const float angle = u * 2.0f * std::numbers::pi_v<float>;
-                const float c = std::cos(angle);
-                const float si = std::sin(angle);
-                Vertex(
-                    {ring.radius * c, ring.y, ring.radius * si},
-                    glm::normalize(glm::vec3(ring.normal.x * c, ring.normal.y, ring.normal.x * si)),
-                    {u, ring.y + 0.5f});
-            }
-            if (r > 0 && ring.joinPrevious) {
-                for (int s = 0; s < segments; ++s) {
-                    const auto su = static_cast<std::uint32_t>(s);
-                    QuadFace(previousStart + su, previousStart + su + 1, start + su + 1,
-                             start + su);
-                }
-            }
-            previousStart = start;
-        }
-    }
-
-    std::shared_ptr<const Mesh> Build(std::string name) {
-        return std::make_shared<const Mesh>(std::move(name), std::move(_vertices),
-                                            std::move(_indices));
-    }
-
-private:
-    std::vector<MeshVertex> _vertices;
-    std::vector<std::uint32_t> _indices;
-};
-
-using Ring = MeshBuilder::Ring;
-
-// Rings of a quarter circle of `radius` centred at (0, centreY), from the side (angle 0) to the
-// pole (angle 90 degrees), upwards when `up`, else downwards.
-void AppendCap(std::vector<Ring>& rings, float radius, float centreY, int steps, bool up) {
-    for (int i = 0; i <= steps; ++i) {
-        const float t = static_cast<float>(up ? i : steps - i) / static_cast<float>(steps);
-        const float angle = t * std::numbers::pi_v<float> * 0.5f;
-        const float side = up ? 1.0f : -1.0f;
-        rings.push_back({radius * std::cos(angle),
-                         centreY + side * radius * std::sin(angle),
-                         {std::cos(angle), side * std::sin(angle)}});
-    }
-}
-
-// A face of a box: the grid of `steps` x `steps` cells on the side whose outward axis is `axis`
-// with sign `sign`; `shape` maps a point of the unit cube and the face's normal to the final
-// position and normal.
-template <typename Shape>
-void BoxFace(MeshBuilder& builder, int axis, float sign, int steps, Shape shape) {
-    const int u = (axis + 1) % 3;
-    const int v = (axis + 2) % 3;
-    std::vector<std::uint32_t> ids;
-    for (int j = 0; j <= steps; ++j) {
-        for (int i = 0; i <= steps; ++i) {
-            glm::vec3 p(0.0f);
-            p[axis] = 0.5f * sign;
-            p[u] = static_cast<float>(i) / static_cast<float>(steps) - 0.5f;
-            p[v] = static_cast<float>(j) / static_cast<float>(steps) - 0.5f;
-            glm::vec3 faceNormal(0.0f);
-            faceNormal[axis] = sign;
-            const auto [position, normal] = shape(p, faceNormal);
-            ids.push_back(builder.Vertex(position, normal, {p[u] + 0.5f, p[v] + 0.5f}));
-        }
-    }
-    const auto row = static_cast<std::uint32_t>(steps + 1);
-    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(steps); ++j) {
-        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(steps); ++i) {
-            builder.QuadFace(ids[j * row + i], ids[j * row + i + 1], ids[(j + 1) * row + i + 1],
-                             ids[(j + 1) * row + i]);
-        }
-    }
-}
-
-template <typename Shape>
-void SixFaces(MeshBuilder& builder, int steps, Shape shape) {
-    for (int axis = 0; axis < 3; ++axis) {
-        BoxFace(builder, axis, 1.0f, steps, shape);
-        BoxFace(builder, axis, -1.0f, steps, shape);
-    }
 }
 
 void AppendCupHandle(MeshBuilder& builder) {
@@ -344,7 +217,7 @@ namespace Meshes {
 
 std::shared_ptr<const Mesh> Cube() {
     MeshBuilder builder;
-    SixFaces(builder, 1, [](const glm::vec3& p, const glm::vec3& faceNormal) {
+    builder.CubeFaces(1, [](const glm::vec3& p, const glm::vec3& faceNormal) {
         return std::pair{p, faceNormal};
     });
     return builder.Build("Cube");
@@ -354,7 +227,7 @@ std::shared_ptr<const Mesh> RoundedBox(float radius, int segments) {
     radius = std::clamp(radius, 0.001f, 0.5f);
     const float inner = 0.5f - radius;
     MeshBuilder builder;
-    SixFaces(builder, segments * 2 + 1, [inner, radius](const glm::vec3& p, const glm::vec3&) {
+    builder.CubeFaces(segments * 2 + 1, [inner, radius](const glm::vec3& p, const glm::vec3&) {
         const glm::vec3 core = glm::clamp(p, glm::vec3(-inner), glm::vec3(inner));
         const glm::vec3 normal = glm::normalize(p - core);
         return std::pair{core + normal * radius, normal};
@@ -375,10 +248,10 @@ std::shared_ptr<const Mesh> Cylinder(int segments) {
 }
 
 std::shared_ptr<const Mesh> Sphere(int segments, int rings) {
-    std::vector<Ring> profile;
-    AppendCap(profile, 0.5f, 0.0f, rings / 2, false);
+    std::vector<MeshBuilder::Ring> profile;
+    AppendQuarterCircle(profile, 0.5f, 0.0f, rings / 2, false);
     profile.pop_back();  // the equator is the first ring of the upper half
-    AppendCap(profile, 0.5f, 0.0f, rings / 2, true);
+    AppendQuarterCircle(profile, 0.5f, 0.0f, rings / 2, true);
     MeshBuilder builder;
     builder.Revolve(profile, segments);
     return builder.Build("Sphere");
@@ -386,9 +259,9 @@ std::shared_ptr<const Mesh> Sphere(int segments, int rings) {
 
 std::shared_ptr<const Mesh> Capsule(int segments, int capRings) {
     constexpr float kRadius = 0.25f;
-    std::vector<Ring> profile;
-    AppendCap(profile, kRadius, -0.5f + kRadius, capRings, false);
-    AppendCap(profile, kRadius, 0.5f - kRadius, capRings, true);
+    std::vector<MeshBuilder::Ring> profile;
+    AppendQuarterCircle(profile, kRadius, -0.5f + kRadius, capRings, false);
+    AppendQuarterCircle(profile, kRadius, 0.5f - kRadius, capRings, true);
     MeshBuilder builder;
     builder.Revolve(profile, segments);
     return builder.Build("Capsule");
@@ -396,7 +269,7 @@ std::shared_ptr<const Mesh> Capsule(int segments, int capRings) {
 
 std::shared_ptr<const Mesh> Plane() {
     MeshBuilder builder;
-    BoxFace(builder, 1, 1.0f, 1, [](const glm::vec3& p, const glm::vec3& up) {
+    builder.CubeFace(1, 1.0f, 1, [](const glm::vec3& p, const glm::vec3& up) {
         return std::pair{glm::vec3(p.x, 0.0f, p.z), up};
     });
     return builder.Build("Plane");
@@ -428,8 +301,8 @@ std::shared_ptr<const Mesh> Tumbler(int segments) {
 }
 
 std::shared_ptr<const Mesh> Dome(int segments, int rings) {
-    std::vector<Ring> profile{{0.0f, 0.0f, {0, -1}}, {0.5f, 0.0f, {0, -1}}};
-    AppendCap(profile, 0.5f, 0.0f, rings, true);
+    std::vector<MeshBuilder::Ring> profile{{0.0f, 0.0f, {0, -1}}, {0.5f, 0.0f, {0, -1}}};
+    AppendQuarterCircle(profile, 0.5f, 0.0f, rings, true);
     profile[2].joinPrevious = false;
     MeshBuilder builder;
     builder.Revolve(profile, segments);
@@ -439,7 +312,7 @@ std::shared_ptr<const Mesh> Dome(int segments, int rings) {
 std::shared_ptr<const Mesh> Torus(int segments, int tubeSegments) {
     constexpr float kMajor = 0.375f;
     constexpr float kMinor = 0.125f;
-    std::vector<Ring> profile;
+    std::vector<MeshBuilder::Ring> profile;
     for (int i = 0; i <= tubeSegments; ++i) {
         const float phi = static_cast<float>(i) / static_cast<float>(tubeSegments) * 2.0f *
                           std::numbers::pi_v<float>;
@@ -458,7 +331,7 @@ std::shared_ptr<const Mesh> Slats(int count) {
     for (int i = 0; i < count; ++i) {
         const glm::vec3 offset(static_cast<float>(i) - 0.5f * static_cast<float>(count - 1), 0.0f,
                                0.0f);
-        SixFaces(builder, 1, [&](const glm::vec3& p, const glm::vec3& faceNormal) {
+        builder.CubeFaces(1, [&](const glm::vec3& p, const glm::vec3& faceNormal) {
             return std::pair{p * kSize + offset, faceNormal};
         });
     }
