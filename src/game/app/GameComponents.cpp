@@ -19,6 +19,7 @@
 #include "game/holders/CupHolderController.h"
 #include "game/level/LevelController.h"
 #include "game/level/NavMeshBaker.h"
+#include "game/looks/GameLooks.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Material.h"
@@ -102,6 +103,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
     Trellis::RegisterServiceComponents(registry);
     Trellis::RegisterEconomyComponents(registry);
     Trellis::UI::RegisterScreenComponents(registry);
+    RegisterGameLooks(registry.Assets());
     registry.RegisterEnum<CoffeeType>(std::span(kCoffeeTypeNames));
     registry.RegisterEnum<CoffeeStates>(std::span(kCoffeeStatesNames));
     registry.RegisterEnum<BoxStates>(std::span(kBoxStatesNames));

@@ -8,7 +8,8 @@ namespace Brewline {
 
 /// Registers every type the game's content can name beyond the engine's own: the framework's
 /// (bootstrap, level managers), the services', the economy's, the screens' and the game's
-/// behaviours and enums ("Brewline::Coffee", ...). Call after Platform::RegisterPlatformComponents.
+/// behaviours and enums ("Brewline::Coffee", ...), and the game's looks (RegisterGameLooks).
+/// Call after Platform::RegisterPlatformComponents.
 void RegisterGameComponents(Platform::ComponentRegistry& registry);
 
 }  // namespace Brewline

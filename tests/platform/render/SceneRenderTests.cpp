@@ -29,7 +29,7 @@ namespace {
 constexpr Color kBackground{0.1f, 0.1f, 0.2f, 1.0f};
 constexpr Color kRed{0.9f, 0.1f, 0.1f, 1.0f};
 constexpr Color kGreen{0.1f, 0.8f, 0.2f, 1.0f};
-constexpr Color kCupColor{0.95f, 0.95f, 0.9f, 1.0f};
+constexpr Color kPale{0.95f, 0.95f, 0.9f, 1.0f};
 constexpr Color kOutlineColor{1.0f, 0.85f, 0.0f, 1.0f};
 
 std::filesystem::path OutputDir() {
@@ -118,9 +118,9 @@ protected:
 TEST_F(SceneRender, ShapesAppearWhereTheCameraProjectsThem) {
     AddShape("Cylinder", "Cylinder", {-1.5f, 0.5f, 2.5f}, kRed);
     AddShape("Cube", "Cube", {1.5f, 0.5f, 2.5f}, kGreen);
-    MeshRenderer& cup = AddShape("Cup", "Cup", {0.0f, 0.5f, -1.0f}, kCupColor);
-    cup.GetTransform().SetLocalScale(glm::vec3(2.0f));
-    auto& outline = cup.Object().AddComponent<Outline>();
+    MeshRenderer& outlined = AddShape("Outlined", "Cylinder", {0.0f, 0.5f, -1.0f}, kPale);
+    outlined.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    auto& outline = outlined.Object().AddComponent<Outline>();
     outline.SetOutlineWidth(5.0f);
     outline.SetOutlineColor(kOutlineColor);
     MeshRenderer& hidden = AddShape("Hidden", "Cube", {0.0f, 0.5f, 4.0f}, kRed);
@@ -139,8 +139,8 @@ TEST_F(SceneRender, ShapesAppearWhereTheCameraProjectsThem) {
     EXPECT_LT(cube.r, 0.2f);
     EXPECT_TRUE(Near(PixelUnder(image, {0.0f, 0.5f, 4.0f}), kBackground, 0.02f));
 
-    // From the middle of the cup's body leftwards: cup, then a band of outline about 5 pixels
-    // wide, then background.
+    // From the middle of the outlined body leftwards: body, then a band of outline about 5
+    // pixels wide, then background.
     const glm::vec3 centre = camera->WorldToScreenPoint({0.0f, 0.3f, -1.0f});
     const int row = image.height - 1 - static_cast<int>(centre.y);
     int x = static_cast<int>(centre.x);

@@ -1,6 +1,8 @@
-// The symbols of Meshes::Glyph: outlines drawn in a unit square with +y at the top, then fitted
+// The symbols of GameMeshes::Glyph: outlines drawn in a unit square with +y at the top, then fitted
 // and extruded. Shapes are chosen to read apart at a glance in grey: each has its own
 // silhouette, not just its own size.
+#include "game/looks/GameMeshes.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -12,10 +14,10 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "platform/render/Mesh.h"
-
-namespace Platform::Meshes {
+namespace Brewline::GameMeshes {
 namespace {
+
+using Platform::Mesh;
 
 using Outline = std::vector<glm::vec2>;
 using Outlines = std::vector<Outline>;
@@ -318,7 +320,8 @@ std::shared_ptr<const Mesh> Glyph(std::string_view name) {
             auto& mesh = built[glyphName];
             if (!mesh) {
                 const Outlines outlines = Fitted(shape());
-                mesh = Extrusion("Glyph/" + std::string(glyphName), outlines, kThickness);
+                mesh = Platform::Meshes::Extrusion("Glyph/" + std::string(glyphName), outlines,
+                                                   kThickness);
             }
             return mesh;
         }
@@ -326,4 +329,4 @@ std::shared_ptr<const Mesh> Glyph(std::string_view name) {
     return nullptr;
 }
 
-}  // namespace Platform::Meshes
+}  // namespace Brewline::GameMeshes

@@ -1,0 +1,12 @@
+#include "game/looks/GameLooks.h"
+
+#include "game/looks/GameMeshes.h"
+#include "platform/content/AssetTable.h"
+
+namespace Brewline {
+
+void RegisterGameLooks(Platform::AssetTable& assets) {
+    assets.AddResolver<const Platform::Mesh>(&GameMeshes::Find);
+}
+
+}  // namespace Brewline
