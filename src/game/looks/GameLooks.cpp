@@ -1,5 +1,6 @@
 #include "game/looks/GameLooks.h"
 
+#include "game/looks/CupIcons.h"
 #include "game/looks/GameMeshes.h"
 #include "platform/content/AssetTable.h"
 
@@ -7,6 +8,7 @@ namespace Brewline {
 
 void RegisterGameLooks(Platform::AssetTable& assets) {
     assets.AddResolver<const Platform::Mesh>(&GameMeshes::Find);
+    assets.AddResolver<const Platform::Sprite>(&CupIcons::Find);
 }
 
 }  // namespace Brewline

@@ -6,9 +6,10 @@ class AssetTable;
 
 namespace Brewline {
 
-/// Adds the game's models to the asset kinds the engine declared, so content names them like
-/// the engine's own: the meshes of GameMeshes ("Cup", "Glyph/Heart", ...). Call after
-/// Platform::RegisterPlatformComponents (RegisterGameComponents does).
+/// Adds the game's looks to the asset kinds the engine declared, so that content names them like
+/// the engine's own: the models of GameMeshes ("Cup", "Glyph/Heart", ...) and the icons of
+/// CupIcons ("Cup0", ...). Call after Platform::RegisterPlatformComponents (RegisterGameComponents
+/// does).
 void RegisterGameLooks(Platform::AssetTable& assets);
 
 }  // namespace Brewline

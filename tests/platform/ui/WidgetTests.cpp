@@ -10,6 +10,7 @@
 #include "platform/ui/SlicedFilledImage.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UIText.h"
+#include "support/AtlasChecks.h"
 
 using Platform::SceneObject;
 using Platform::SlicedFilledImage;
@@ -173,7 +174,9 @@ TEST_F(SlicedBar, KeepsTheBordersAndStretchesTheMiddle) {
     EXPECT_FLOAT_EQ(v[1].uv.x - v[0].uv.x, 14.0f * uvPerPixel);
 
     bar->SetNativeSize();
-    EXPECT_EQ(bar->Rect().Size(), glm::vec2(64.0f, 32.0f));
+    // The size comes back from the sprite's place in the atlas, in floats: near, not exact.
+    EXPECT_NEAR(bar->Rect().Size().x, 64.0f, 1e-3f);
+    EXPECT_NEAR(bar->Rect().Size().y, 32.0f, 1e-3f);
 }
 
 TEST_F(SlicedBar, FillCutsThePictureAlongItsDirection) {
@@ -216,46 +219,8 @@ TEST_F(SlicedBar, ACutBorderSamplesOnlyThePartThatShows) {
 
 TEST(UISpriteAtlas, HoldsEveryPictureByNameWithInkAndNoOverlap) {
     const SpriteAtlas& atlas = SpriteAtlas::Default();
-    std::vector<std::string> expected{"Coin", "Star",   "Gem",   "Heart",  "Lock",    "Gear",
-                                      "Hand", "SunRay", "Panel", "Button", "BarBack", "BarFill"};
-    for (int i = 0; i < SpriteAtlas::kCupIconCount; ++i) {
-        expected.push_back(SpriteAtlas::CupIconName(i));
-    }
-    const auto& texture = *atlas.AtlasTexture();
-    std::vector<glm::vec4> rects;
-    std::set<std::vector<std::uint8_t>> distinctPictures;
-    for (const std::string& name : expected) {
-        const auto sprite = atlas.Find(name);
-        ASSERT_TRUE(sprite) << name;
-        EXPECT_EQ(sprite->texture.get(), &texture) << name;
-        // Ink (coverage summed over the pixels) inside its own rectangle.
-        const int x0 = static_cast<int>(sprite->uvRect.x * texture.Width());
-        const int x1 = static_cast<int>(sprite->uvRect.z * texture.Width());
-        const int y0 = static_cast<int>(sprite->uvRect.y * texture.Height());
-        const int y1 = static_cast<int>(sprite->uvRect.w * texture.Height());
-        std::vector<std::uint8_t> pixels;
-        float ink = 0.0f;
-        for (int y = y0; y < y1; ++y) {
-            for (int x = x0; x < x1; ++x) {
-                const auto* p =
-                    &texture.Pixels()[(static_cast<std::size_t>(y) * texture.Width() + x) * 4];
-                pixels.insert(pixels.end(), p, p + 4);
-                ink += static_cast<float>(p[3]) / 255.0f;
-            }
-        }
-        EXPECT_GT(ink, static_cast<float>((x1 - x0) * (y1 - y0)) / 20.0f)
-            << name << " has hardly any ink";
-        distinctPictures.insert(pixels);
-        for (const glm::vec4& other : rects) {
-            const bool apart = sprite->uvRect.z <= other.x || other.z <= sprite->uvRect.x ||
-                               sprite->uvRect.w <= other.y || other.w <= sprite->uvRect.y;
-            EXPECT_TRUE(apart) << name << " overlaps another picture";
-        }
-        rects.push_back(sprite->uvRect);
-    }
-    EXPECT_EQ(distinctPictures.size(), expected.size());
-    EXPECT_EQ(atlas.Names().size(), expected.size());
-    EXPECT_EQ(atlas.Find("NoSuchPicture"), nullptr);
+    Testing::ExpectPackedPictures(atlas, {"Coin", "Star", "Gem", "Heart", "Lock", "Gear", "Hand",
+                                          "SunRay", "Panel", "Button", "BarBack", "BarFill"});
     EXPECT_EQ(atlas.RichTextSprites().At(0), atlas.Find("Coin").get());
     EXPECT_EQ(atlas.RichTextSprites().At(2), atlas.Find("Gem").get());
     EXPECT_NE(atlas.Find("Button")->border, glm::vec4(0.0f));
