@@ -66,8 +66,8 @@ float EarQuality(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
 
 // Ear clipping of a simple polygon in counter-clockwise order: triangles as index triples. Each
 // step clips the fullest ear, since slivers along sharp tips would fall below the degenerate
-// triangle test and leave holes. The glyphs have a few dozen points, so the cubic search costs
-// nothing worth a better method.
+// triangle test and leave holes. Outlines of symbols have a few dozen points, so the cubic
+// search costs nothing worth a better method.
 std::vector<std::array<std::uint32_t, 3>> Triangulate(const std::vector<glm::vec2>& polygon) {
     std::vector<std::uint32_t> left(polygon.size());
     for (std::uint32_t i = 0; i < left.size(); ++i) {
