@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <map>
+#include <string_view>
 #include <tuple>
 #include <utility>
 
@@ -54,6 +55,13 @@ inline float SignedVolume(const Platform::Mesh& mesh) {
                            glm::cross(v[idx[t + 1]].position, v[idx[t + 2]].position));
     }
     return volume / 6.0f;
+}
+
+/// Checks that `mesh` is called `name` and is a closed solid whose triangles face outwards.
+inline void ExpectSolid(const Platform::Mesh& mesh, std::string_view name) {
+    EXPECT_EQ(mesh.Name(), name);
+    EXPECT_EQ(UnmatchedEdges(mesh), 0) << name << " is not closed";
+    EXPECT_GT(SignedVolume(mesh), 0.0f) << name << " faces inwards";
 }
 
 /// Checks the mesh's bounds against the documented ones, to a thousandth.

@@ -14,8 +14,6 @@ namespace Brewline {
 namespace {
 
 using Platform::Mesh;
-using Testing::MeshSolids::SignedVolume;
-using Testing::MeshSolids::UnmatchedEdges;
 
 std::vector<std::string> SolidNames() {
     std::vector<std::string> names{"Dome", "Slats", "Tumbler"};
@@ -27,12 +25,9 @@ std::vector<std::string> SolidNames() {
 
 TEST(GameMeshes, SolidsAreClosedAndFaceOutwards) {
     for (const std::string& name : SolidNames()) {
-        SCOPED_TRACE(name);
         const auto mesh = GameMeshes::Find(name);
-        ASSERT_TRUE(mesh);
-        EXPECT_EQ(mesh->Name(), name);
-        EXPECT_EQ(UnmatchedEdges(*mesh), 0);
-        EXPECT_GT(SignedVolume(*mesh), 0.0f);
+        ASSERT_TRUE(mesh) << name;
+        Testing::MeshSolids::ExpectSolid(*mesh, name);
     }
 }
 

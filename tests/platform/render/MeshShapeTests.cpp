@@ -14,12 +14,9 @@ using Testing::MeshSolids::UnmatchedEdges;
 
 TEST(MeshShapes, SolidsAreClosedAndFaceOutwards) {
     for (const char* name : {"Cube", "Cylinder", "Sphere", "Capsule", "RoundedBox", "Torus"}) {
-        SCOPED_TRACE(name);
         const auto mesh = Meshes::Find(name);
-        ASSERT_TRUE(mesh);
-        EXPECT_EQ(mesh->Name(), name);
-        EXPECT_EQ(UnmatchedEdges(*mesh), 0);
-        EXPECT_GT(SignedVolume(*mesh), 0.0f);
+        ASSERT_TRUE(mesh) << name;
+        Testing::MeshSolids::ExpectSolid(*mesh, name);
     }
 }
 
