@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "core/Game.h"
-#include "game/Coffee.h"
+#include "game/board/Coffee.h"
 #include "game/bomb/Bomb.h"
 #include "game/sim/BoardReading.h"
 #include "game/sim/Player.h"

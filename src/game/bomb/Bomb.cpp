@@ -186,7 +186,7 @@ Platform::Routine Bomb::DespawnBomb() {
 }
 
 void RegisterBombComponents(Platform::ComponentRegistry& registry) {
-    registry.Register<Bomb>("Brewline::Bomb")
+    registry.Register<Bomb>()
         .Field("bombTimer", &Bomb::bombTimer)
         .Field("canBeDisarmed", &Bomb::canBeDisarmed)
         .Field("bombStopped", &Bomb::bombStopped)

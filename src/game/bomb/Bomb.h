@@ -66,7 +66,6 @@ public:
     void OnTap() override;
     void OnTriggerEnter(Platform::Collider& other) override;
     [[nodiscard]] const Platform::InvokeTable& Invokables() const override;
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::Bomb"; }
 
 private:
     friend void RegisterBombComponents(Platform::ComponentRegistry& registry);

@@ -4,7 +4,7 @@
 #include <iterator>
 #include <string>
 
-#include "game/Coffee.h"
+#include "game/board/Coffee.h"
 #include "game/tutorial/TutorialHand.h"
 #include "game/tutorial/TutorialManager.h"
 #include "levels/LevelManager.h"
@@ -84,18 +84,18 @@ void TutorialCoffee::OnTap() {
 }
 
 void RegisterTutorialComponents(Platform::ComponentRegistry& registry) {
-    registry.Register<TutorialController>("Brewline::TutorialController")
+    registry.Register<TutorialController>()
         .Field("coffees", &TutorialController::coffees)
         .Field("tutorialHands", &TutorialController::tutorialHands)
         .Field("tutorialHandParent", &TutorialController::tutorialHandParent)
         .Field("tutorialIndex", &TutorialController::tutorialIndex);
-    registry.Register<TutorialCoffee>("Brewline::TutorialCoffee")
+    registry.Register<TutorialCoffee>()
         .Field("tutorialController", &TutorialCoffee::tutorialController)
         .Field("CoffeeClicked", &TutorialCoffee::CoffeeClicked);
-    registry.Register<TutorialHand>("Brewline::TutorialHand")
+    registry.Register<TutorialHand>()
         .Field("bobDistance", &TutorialHand::bobDistance)
         .Field("bobSeconds", &TutorialHand::bobSeconds);
-    registry.Register<Trellis::TutorialManager>("Trellis::TutorialManager");
+    registry.Register<Trellis::TutorialManager>();
 }
 
 }  // namespace Brewline

@@ -46,7 +46,6 @@ public:
 
     /// Outside the first level, hides the hands; in it, leaves only the first cup tappable.
     void Start() override;
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::TutorialController"; }
 
 private:
     [[nodiscard]] bool HasEveryPiece() const;
@@ -63,7 +62,6 @@ public:
     bool CoffeeClicked = false;
 
     void OnTap() override;
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::TutorialCoffee"; }
 };
 
 /// Registers the tutorial's behaviours: "Brewline::TutorialController", "Brewline::TutorialCoffee"

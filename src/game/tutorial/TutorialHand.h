@@ -19,7 +19,6 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::TutorialHand"; }
 
 private:
     glm::vec3 _rest{0.0f};

@@ -5,7 +5,7 @@
 
 #include "BombWorld.h"
 #include "core/Game.h"
-#include "game/Coffee.h"
+#include "game/board/Coffee.h"
 #include "game/bomb/Bomb.h"
 #include "platform/base/Log.h"
 #include "platform/nav/NavMeshObstacle.h"

@@ -5,7 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "game/Coffee.h"
+#include "game/board/Coffee.h"
 #include "game/bomb/Bomb.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/Template.h"

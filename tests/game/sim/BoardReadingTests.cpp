@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/Coffee.h"
+#include "game/board/Coffee.h"
 #include "game/bomb/Bomb.h"
 #include "game/sim/BoardReading.h"
 #include "levels/LevelManager.h"

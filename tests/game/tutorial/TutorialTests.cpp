@@ -8,8 +8,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "core/Game.h"
-#include "game/Coffee.h"
-#include "game/CupHolderController.h"
+#include "game/board/Coffee.h"
+#include "game/holders/CupHolderController.h"
 #include "game/tutorial/TutorialController.h"
 #include "game/tutorial/TutorialHand.h"
 #include "levels/LevelManager.h"
