@@ -9,8 +9,8 @@
 #include "game/CupHolderController.h"
 #include "game/LevelController.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/time/Routine.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace Brewline {

@@ -7,7 +7,7 @@
 #include "core/Game.h"
 #include "game/GameComponents.h"
 #include "levels/LevelManagerSingle.h"
-#include "platform/content/PlatformComponents.h"
+#include "platform/app/PlatformComponents.h"
 #include "platform/content/Template.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneObject.h"

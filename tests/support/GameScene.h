@@ -12,8 +12,8 @@
 
 #include "game/GameComponents.h"
 #include "levels/LevelManagerMulti.h"
+#include "platform/app/PlatformComponents.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/content/PlatformComponents.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UISystem.h"

@@ -7,10 +7,10 @@
 #include <ostream>
 #include <vector>
 
+#include "platform/app/PlatformComponents.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentNormaliser.h"
-#include "platform/content/PlatformComponents.h"
 
 namespace Platform {
 namespace {

@@ -7,10 +7,10 @@
 
 #include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
 
-#include "platform/physics/BulletState.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BulletState.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 

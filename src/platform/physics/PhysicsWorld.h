@@ -7,7 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/physics/Ray.h"
+#include "platform/base/Ray.h"
 #include "platform/physics/RayCamera.h"
 #include "platform/scene/Engine.h"
 

@@ -2,7 +2,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/physics/Ray.h"
+#include "platform/base/Ray.h"
 
 namespace Platform {
 

@@ -9,10 +9,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/base/Ref.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/Ref.h"
 
 namespace Platform {
 

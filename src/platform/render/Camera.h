@@ -4,7 +4,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/physics/Ray.h"
+#include "platform/base/Ray.h"
 #include "platform/physics/RayCamera.h"
 #include "platform/render/Color.h"
 #include "platform/render/Screen.h"

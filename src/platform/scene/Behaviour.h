@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "platform/scene/Component.h"
-#include "platform/time/InvokeTable.h"
-#include "platform/time/Routine.h"
-#include "platform/time/Scheduler.h"
+#include "platform/scene/InvokeTable.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Scheduler.h"
 
 namespace Platform {
 

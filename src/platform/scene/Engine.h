@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "platform/scene/Scene.h"
-#include "platform/time/Scheduler.h"
+#include "platform/scene/Scheduler.h"
 
 namespace Platform {
 

@@ -7,8 +7,8 @@
 #include <glm/glm.hpp>
 
 #include "platform/base/Event.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/Ref.h"
 
 namespace Platform {
 
