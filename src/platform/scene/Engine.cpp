@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/base/Application.h"
 #include "platform/time/Time.h"
 
 namespace Platform {
@@ -23,6 +24,7 @@ Engine::Engine() {
     Time::Reset();
     _persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     CreateScene("Untitled");
+    _pauseToken = Application::PauseChanging().Subscribe(this, &Engine::NotifyApplicationPause);
 }
 
 Engine::~Engine() {
@@ -42,6 +44,7 @@ Engine::~Engine() {
     while (!_systems.empty()) {
         _systems.pop_back();
     }
+    Application::PauseChanging().Unsubscribe(_pauseToken);
     g_current = nullptr;
 }
 

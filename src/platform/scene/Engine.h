@@ -8,6 +8,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/base/Event.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Scheduler.h"
 
@@ -132,9 +133,6 @@ public:
         Engine& _engine;
     };
 
-    /// Delivers OnApplicationPause to every awake behaviour (through Application::NotifyPause).
-    void NotifyApplicationPause(bool paused);
-
     /// Runs the end-of-frame destruction now (also run at shutdown).
     void FlushDestroyed();
 
@@ -158,6 +156,8 @@ private:
     void RunSystems(FramePhase phase);
     void RunPendingStarts();
     void RunUpdates(void (Behaviour::*hook)());
+    // Application::PauseChanging: OnApplicationPause to every awake behaviour.
+    void NotifyApplicationPause(bool paused);
 
     // Lifecycle plumbing used by SceneObject and Behaviour.
     void RequestAwake(Behaviour& behaviour);
@@ -174,6 +174,7 @@ private:
     void DestroyAllObjects(Scene& scene);
 
     Scheduler _scheduler;
+    EventToken _pauseToken;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> _systems;
     std::array<std::vector<EngineSystem*>, kFramePhaseCount> _phaseSystems;
     std::unique_ptr<Scene> _persistent;
