@@ -9,10 +9,9 @@
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
 #include "platform/input/Pointer.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/input/TapRouter.h"
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
-#include "platform/ui/UISystem.h"
 
 namespace Platform {
 namespace {
@@ -90,19 +89,6 @@ glm::vec2 PixelsOfFinger(float x, float y) {
 
 }  // namespace
 
-// The physics world is made first when missing, so that it outlives this system (systems go
-// newest first) and the tap camera can be taken back in the destructor.
-InputSystem::InputSystem() {
-    Engine::Get().GetSystem<PhysicsWorld>().SetTapCamera(&_tapRays);
-}
-
-InputSystem::~InputSystem() {
-    if (auto* physics = Engine::Get().FindSystem<PhysicsWorld>();
-        physics && physics->TapCamera() == &_tapRays) {
-        physics->SetTapCamera(nullptr);
-    }
-}
-
 std::span<const FramePhase> InputSystem::Phases() const {
     return kPhases;
 }
@@ -111,7 +97,7 @@ void InputSystem::RunPhase(FramePhase /*phase*/) {
     PumpEvents();
 }
 
-// The UI may have run its own Input phase before this one; dispatching here makes this
+// The tap router may have run its own phase before this one; dispatching here makes this
 // frame's presses reach it in this frame whatever the order of the two systems.
 void InputSystem::PumpEvents() {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
@@ -123,7 +109,7 @@ void InputSystem::PumpEvents() {
     }
     if (_pointerEventsQueued) {
         _pointerEventsQueued = false;
-        UserInterface().DispatchPointer();
+        Engine::Get().GetSystem<TapRouter>().DispatchPointer();
     }
 }
 
@@ -217,13 +203,13 @@ void InputSystem::HandleFinger(const SDL_Event& event) {
 
 void InputSystem::PressPointer(glm::vec2 pixels) {
     Pointer::Press(pixels, Time::FrameCount());
-    UserInterface().PointerDown(pixels);
+    Engine::Get().GetSystem<TapRouter>().PointerDown(pixels);
     _pointerEventsQueued = true;
 }
 
 void InputSystem::ReleasePointer(glm::vec2 pixels) {
     Pointer::Release(pixels, Time::FrameCount());
-    UserInterface().PointerUp(pixels);
+    Engine::Get().GetSystem<TapRouter>().PointerUp(pixels);
     _pointerEventsQueued = true;
 }
 

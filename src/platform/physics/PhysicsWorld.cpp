@@ -11,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/detail/BulletState.h"
+#include "platform/scene/BehaviourCalls.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 
@@ -124,18 +125,6 @@ bool SceneOrderLess(const Collider& x, const Collider& y) {
         b = b->Parent();
     }
     return a->SiblingIndex() < b->SiblingIndex();
-}
-
-// Appends every awake behaviour of the object to `into`, taken before any is called so that a
-// handler may change the object's components. Callers walk the appended range by index and cut
-// it off afterwards: a handler may tap or trigger again, appending behind them.
-void CollectReceivers(const SceneObject& object, std::vector<Ref<Behaviour>>& into) {
-    for (const auto& component : object.Components()) {
-        if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-            behaviour && behaviour->IsAwake()) {
-            into.emplace_back(*behaviour);
-        }
-    }
 }
 
 // Remembers which child of a compound shape the closest hit was on.
@@ -574,27 +563,11 @@ struct PhysicsWorld::Impl {
         if (!InWorld(receiver) || !InWorld(other)) {
             return;
         }
-        CallEach(receiver.Get()->Object(), [&other](Behaviour& behaviour) {
+        CallAwakeBehaviours(receiver.Get()->Object(), receivers, [&other](Behaviour& behaviour) {
             if (InWorld(other)) {
                 behaviour.OnTriggerEnter(*other.Get());
             }
         });
-    }
-
-    // Calls `call` on every awake behaviour of the object that is still alive when its turn
-    // comes; the object's behaviours are taken first.
-    template <typename Call>
-    void CallEach(const SceneObject& object, const Call& call) {
-        const std::size_t first = receivers.size();
-        CollectReceivers(object, receivers);
-        const std::size_t end = receivers.size();
-        for (std::size_t i = first; i < end; ++i) {
-            const Ref<Behaviour> target = receivers[i];  // a copy: the buffer may grow meanwhile
-            if (Behaviour* behaviour = target.Get()) {
-                call(*behaviour);
-            }
-        }
-        receivers.erase(receivers.begin() + static_cast<std::ptrdiff_t>(first), receivers.end());
     }
 
     void SyncAll() {
@@ -658,7 +631,7 @@ void PhysicsWorld::SetGravity(const glm::vec3& gravity) {
     }
 }
 
-// Rays and taps -------------------------------------------------------------------------------
+// Rays ------------------------------------------------------------------------------------------
 
 std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistance,
                                                 bool hitTriggers) {
@@ -686,28 +659,6 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const Ray& ray, float maxDistanc
     hit.normal = ToGlm(callback.m_hitNormalWorld.normalized());
     hit.distance = callback.m_closestHitFraction * length;
     return hit;
-}
-
-Collider* PhysicsWorld::PickTap(const Ray& ray) {
-    const std::optional<RaycastHit> hit = Raycast(ray);
-    if (!hit) {
-        return nullptr;
-    }
-    Ref<Collider> tapped(hit->collider);
-    _impl->CallEach(hit->collider->Object(), [](Behaviour& behaviour) { behaviour.OnTap(); });
-    return tapped.Get();
-}
-
-Collider* PhysicsWorld::TapAt(const glm::vec3& worldPoint) {
-    if (_tapCamera) {
-        return PickTap(_tapCamera->RayThroughWorldPoint(worldPoint));
-    }
-    const glm::vec3 above = worldPoint + glm::vec3(0.0f, kTapRayLength * 0.5f, 0.0f);
-    return PickTap(Ray{above, {0.0f, -1.0f, 0.0f}});
-}
-
-Collider* PhysicsWorld::TapScreenPoint(const glm::vec2& screenPixels) {
-    return _tapCamera ? PickTap(_tapCamera->ScreenPointToRay(screenPixels)) : nullptr;
 }
 
 std::size_t PhysicsWorld::ColliderCount() const {
