@@ -6,7 +6,7 @@
 namespace Platform {
 namespace {
 
-constexpr FramePhase kPhases[] = {FramePhase::Input};
+constexpr FramePhase kPhases[] = {FramePhase::SceneLoading};
 constexpr float kFileReadProgress = 0.5f;
 
 std::string SceneLabel(int buildIndex) {

@@ -97,8 +97,6 @@ void InputSystem::RunPhase(FramePhase /*phase*/) {
     PumpEvents();
 }
 
-// The tap router may have run its own phase before this one; dispatching here makes this
-// frame's presses reach it in this frame whatever the order of the two systems.
 void InputSystem::PumpEvents() {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
         return;
@@ -106,10 +104,6 @@ void InputSystem::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         HandleEvent(event);
-    }
-    if (_pointerEventsQueued) {
-        _pointerEventsQueued = false;
-        Engine::Get().GetSystem<TapRouter>().DispatchPointer();
     }
 }
 
@@ -204,13 +198,11 @@ void InputSystem::HandleFinger(const SDL_Event& event) {
 void InputSystem::PressPointer(glm::vec2 pixels) {
     Pointer::Press(pixels, Time::FrameCount());
     Engine::Get().GetSystem<TapRouter>().PointerDown(pixels);
-    _pointerEventsQueued = true;
 }
 
 void InputSystem::ReleasePointer(glm::vec2 pixels) {
     Pointer::Release(pixels, Time::FrameCount());
     Engine::Get().GetSystem<TapRouter>().PointerUp(pixels);
-    _pointerEventsQueued = true;
 }
 
 void InputSystem::HandleWindowEvent(const SDL_Event& event) {

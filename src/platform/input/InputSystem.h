@@ -19,8 +19,8 @@ namespace Platform {
 /// | key down / up (repeats ignored)            | Keyboard state                               |
 /// | mouse button, motion                       | Mouse state; the left button is the Pointer  |
 /// | first finger down, its motion, its lift    | the Pointer (SDL's mouse copies are dropped) |
-/// | Pointer press / release                    | the tap router's pointer (UI first, then the |
-/// |                                            | world), dispatched this frame                |
+/// | Pointer press / release                    | queued for the tap router, which handles it  |
+/// |                                            | in this frame's Pointer phase                |
 /// | focus lost, minimised, hidden              | Application::NotifyPause(true), once         |
 /// | focus gained, restored, shown (if paused)  | Application::NotifyPause(false)              |
 /// | window close, quit                         | pause (if not paused), then Application::Quit|
@@ -54,7 +54,6 @@ private:
     bool _pausedByWindow = false;
     bool _pointerFromFinger = false;
     std::int64_t _finger = 0;
-    bool _pointerEventsQueued = false;
     std::uint64_t _events = 0;
 };
 

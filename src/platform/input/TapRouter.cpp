@@ -12,7 +12,7 @@
 namespace Platform {
 namespace {
 
-constexpr std::array kPhases{FramePhase::Input};
+constexpr std::array kPhases{FramePhase::Pointer};
 
 }  // namespace
 

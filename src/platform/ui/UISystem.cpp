@@ -13,7 +13,7 @@
 namespace Platform {
 namespace {
 
-constexpr std::array kPhases{FramePhase::Input};
+constexpr std::array kPhases{FramePhase::CanvasLayout};
 
 template <typename T>
 void EraseValue(std::vector<T*>& list, const T* value) {

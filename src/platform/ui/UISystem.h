@@ -49,7 +49,7 @@ public:
 
     // Screen ----------------------------------------------------------------------------------
     /// The screen size in pixels that canvases fit to (Screen's size; canvases follow a change
-    /// in the next frame's Input phase).
+    /// in the next frame's CanvasLayout phase).
     [[nodiscard]] static glm::vec2 ScreenSize();
 
     // Pointer ---------------------------------------------------------------------------------
