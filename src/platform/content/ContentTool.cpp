@@ -7,7 +7,6 @@
 #include <ostream>
 #include <vector>
 
-#include "platform/app/PlatformComponents.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentNormaliser.h"
@@ -101,7 +100,6 @@ bool BringToNormalForm(const fs::path& file, const fs::path& root, const Request
                        const std::function<void(ComponentRegistry&)>& registerTypes,
                        std::ostream& out, std::ostream& err) {
     ContentLibrary library(root);
-    RegisterPlatformComponents(library.Registry());
     if (registerTypes) {
         registerTypes(library.Registry());
     }
