@@ -62,6 +62,8 @@ class ComponentTypeBuilder {
 public:
     explicit ComponentTypeBuilder(ComponentType& type) : _type(&type) {}
 
+    // clang-tidy 14 misses the move of `name` in a call that depends on T.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
     /// A data member of T (or of a base of T) whose type has a FieldCodec: bool, integers,
     /// float, double, std::string, registered enums, glm::vec2/3/4, Color, std::vector of any of
     /// these, SceneObject*, Ref<SceneObject>, Transform*, component pointers or Refs,
@@ -106,6 +108,7 @@ public:
         });
         return *this;
     }
+    // NOLINTEND(performance-unnecessary-value-param)
 
     /// A field with its own reading and writing (settings structs, derived values).
     ComponentTypeBuilder& CustomField(FieldSpec field) {
@@ -155,6 +158,8 @@ public:
         return Register<T>(std::move(name), [] { return std::make_unique<T>(); });
     }
 
+    // clang-tidy 14 misses the move of `name` in a call that depends on T.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
     /// As Register(name), with a factory (for types without a default constructor).
     template <typename T>
     requires std::is_base_of_v<Component, T> ComponentTypeBuilder<T> Register(
@@ -164,6 +169,7 @@ public:
             [factory = std::move(factory)]() -> std::unique_ptr<Component> { return factory(); });
         return ComponentTypeBuilder<T>(type);
     }
+    // NOLINTEND(performance-unnecessary-value-param)
 
     /// Registers the value names of enum E; register an enum before content that uses it loads.
     /// Throws std::logic_error when E is registered already.
