@@ -14,7 +14,7 @@
 #include "game/sim/Player.h"
 #include "game/tutorial/TutorialController.h"
 #include "levels/LevelManagerMulti.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/input/TapRouter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -75,7 +75,7 @@ protected:
             }
             if (const auto* target = player.NextTap(frame, seconds, CurrentLevel())) {
                 const glm::vec3 top = target->GetTransform().Position() + glm::vec3(0, 0.5f, 0);
-                engine.GetSystem<Platform::PhysicsWorld>().TapAt(top);
+                (void)engine.GetSystem<Platform::TapRouter>().TapAt(top);
             }
             engine.Step(kFrame);
         }

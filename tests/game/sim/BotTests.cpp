@@ -28,8 +28,9 @@ FreeCup HiddenCup() {
     return {.cup = nullptr, .kind = std::nullopt, .lockedNeighbours = {}, .blockedBombs = {}};
 }
 
-std::vector<WantedBox> Queue(std::vector<CoffeeType> kinds) {
+std::vector<WantedBox> Queue(const std::vector<CoffeeType>& kinds) {
     std::vector<WantedBox> queue;
+    queue.reserve(kinds.size());
     for (CoffeeType kind : kinds) {
         queue.push_back({.kind = kind, .missing = 3});
     }
