@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -505,6 +506,25 @@ TEST_F(SaveTest, AnUnreadableFileIsKeptAsideAndTheDefaultsApply) {
 
     Trellis::Save::SaveGame();
     EXPECT_EQ(folder.Read(aside[0].filename().string()), "not a save");
+}
+
+// Set aside within the same second, the later files take numbered names beside the first.
+TEST_F(SaveTest, DamagedSavesSetAsideOneAfterAnotherAreAllKept) {
+    const std::vector<std::string> damaged{"first damage", "second damage", "third damage"};
+    Platform::LogCapture log;
+    for (const std::string& contents : damaged) {
+        folder.Write("save.dat", contents);
+        Trellis::Save::SetAsideUnreadable("it is damaged");
+    }
+
+    std::multiset<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        EXPECT_EQ(entry.path().filename().string().rfind("save.dat.unreadable-", 0), 0u)
+            << entry.path();
+        kept.insert(folder.Read(entry.path().filename().string()));
+    }
+    EXPECT_EQ(kept, std::multiset<std::string>(damaged.begin(), damaged.end()));
+    EXPECT_EQ(log.Count("it was kept as"), 3);
 }
 
 // Interrupted writes -----------------------------------------------------------------------
