@@ -407,6 +407,23 @@ const Damage kDamages[] = {
          return b;
      },
      "interrupted write"},
+    {"length in the header one short",
+     [](std::vector<std::uint8_t> b) {
+         const auto length = static_cast<std::uint32_t>(b.size() - 16 - 1);
+         for (std::size_t i = 0; i < 4; ++i) {
+             b[8 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+         }
+         return b;
+     },
+     "announces"},
+    {"checksum of the body without its last byte",
+     [](std::vector<std::uint8_t> b) {
+         const std::vector<std::uint8_t> cut(b.begin() + 16, b.end() - 1);
+         const std::vector<std::uint8_t> cutFile = Trellis::SaveFile::Frame(cut);
+         std::copy(cutFile.begin() + 12, cutFile.begin() + 16, b.begin() + 12);
+         return b;
+     },
+     "checksum"},
     {"one body byte flipped",
      [](std::vector<std::uint8_t> b) {
          b[b.size() / 2] ^= 0x01;
@@ -461,6 +478,17 @@ const Damage kDamages[] = {
      },
      "nests deeper"},
 };
+
+// The header's length and checksum are those of the body, the checksum by the IEEE CRC-32 (its
+// check value for "123456789" is CBF43926), both little-endian.
+TEST(SaveFileFrame, TheHeaderHoldsTheBodysLengthAndCrc32) {
+    const std::string text = "123456789";
+    const std::vector<std::uint8_t> file =
+        Trellis::SaveFile::Frame(std::vector<std::uint8_t>(text.begin(), text.end()));
+    ASSERT_EQ(file.size(), 16u + text.size());
+    EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 8, file.begin() + 16),
+              (std::vector<std::uint8_t>{9, 0, 0, 0, 0x26, 0x39, 0xF4, 0xCB}));
+}
 
 class DamagedSaveTest : public SaveTest, public ::testing::WithParamInterface<Damage> {};
 
