@@ -5,7 +5,7 @@
 #include <string>
 
 #include "core/Game.h"
-#include "game/GameComponents.h"
+#include "game/app/GameComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
