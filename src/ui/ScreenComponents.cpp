@@ -2,16 +2,39 @@
 
 #include "platform/content/ComponentRegistry.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/SlicedFilledImage.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
+#include "ui/BalanceIndicator.h"
+#include "ui/EXPBar.h"
 #include "ui/GameUI.h"
 #include "ui/LevelCompleteUI.h"
 #include "ui/LevelFailUI.h"
 #include "ui/MainMenuUI.h"
+#include "ui/PremiumBalanceIndicator.h"
+#include "ui/Progress.h"
 #include "ui/SubUI.h"
 #include "ui/UI.h"
 
 namespace Trellis::UI {
+namespace {
+
+void RegisterIndicators(Platform::ComponentRegistry& registry) {
+    registry.Register<BalanceIndicator>("Trellis::UI::BalanceIndicator")
+        .Field("_text", &BalanceIndicator::_text)
+        .Field("coinIcon", &BalanceIndicator::coinIcon);
+    registry.Register<PremiumBalanceIndicator>("Trellis::UI::PremiumBalanceIndicator")
+        .Field("_text", &PremiumBalanceIndicator::_text);
+    registry.Register<EXPBar>("Trellis::UI::EXPBar")
+        .Field("_fill", &EXPBar::_fill)
+        .Field("_level", &EXPBar::_level);
+    registry.Register<Progress>("Trellis::UI::Progress")
+        .Field("_fill", &Progress::_fill)
+        .Field("_currentLevelIdText", &Progress::_currentLevelIdText)
+        .Field("_nextLevelIdText", &Progress::_nextLevelIdText);
+}
+
+}  // namespace
 
 void RegisterScreenComponents(Platform::ComponentRegistry& registry) {
     registry.Register<UI>("Trellis::UI::UI")
@@ -36,6 +59,7 @@ void RegisterScreenComponents(Platform::ComponentRegistry& registry) {
         .Field("_background", &LevelFailUI::_background)
         .Field("_header", &LevelFailUI::_header)
         .Field("_middleIcons", &LevelFailUI::_middleIcons);
+    RegisterIndicators(registry);
 }
 
 }  // namespace Trellis::UI
