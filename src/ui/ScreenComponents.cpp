@@ -11,6 +11,7 @@
 #include "ui/LevelCompleteUI.h"
 #include "ui/LevelFailUI.h"
 #include "ui/MainMenuUI.h"
+#include "ui/NotEnoughCoins.h"
 #include "ui/PremiumBalanceIndicator.h"
 #include "ui/Progress.h"
 #include "ui/SubUI.h"
@@ -32,6 +33,7 @@ void RegisterIndicators(Platform::ComponentRegistry& registry) {
         .Field("_fill", &Progress::_fill)
         .Field("_currentLevelIdText", &Progress::_currentLevelIdText)
         .Field("_nextLevelIdText", &Progress::_nextLevelIdText);
+    registry.Register<NotEnoughCoins>("Trellis::UI::NotEnoughCoins");
 }
 
 }  // namespace
