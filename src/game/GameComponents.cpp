@@ -13,10 +13,10 @@
 #include "game/ColorController.h"
 #include "game/CupHolder.h"
 #include "game/CupHolderController.h"
-#include "game/HelperController.h"
 #include "game/LevelController.h"
 #include "game/NavMeshBaker.h"
 #include "game/RewindController.h"
+#include "game/boosters/HelperController.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Material.h"
@@ -81,7 +81,10 @@ void RegisterLevelPieces(Platform::ComponentRegistry& registry) {
         .Field("confettiParticle", &LevelController::confettiParticle)
         .Field("levelType", &LevelController::levelType);
     registry.Register<HelperController>("Brewline::HelperController")
-        .Field("rewindCounter", &HelperController::rewindCounter);
+        .Field("rewindCounter", &HelperController::rewindCounter)
+        .Field("cupHolderController", &HelperController::cupHolderController)
+        .Field("boxController", &HelperController::boxController)
+        .Field("coffeeSlots", &HelperController::coffeeSlots);
     registry.Register<NavMeshBaker>("Brewline::NavMeshBaker");
     registry.Register<Detector>("Brewline::Detector");
     registry.Register<ColorController>("Brewline::ColorController")

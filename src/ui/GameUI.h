@@ -8,6 +8,10 @@ class SceneObject;
 class UIText;
 }  // namespace Platform
 
+namespace Brewline {
+class HelperController;
+}  // namespace Brewline
+
 namespace Trellis::UI {
 
 /// The in-game HUD, shown in the Game state. Today it is the screen that the UI root pairs with
@@ -15,6 +19,8 @@ namespace Trellis::UI {
 /// that other screens reach; its buttons come with the rest of the HUD.
 class GameUI : public SubUI {
 public:
+    /// The booster controller of the level being played; it sets itself here on its first frame.
+    Brewline::HelperController* helperController = nullptr;
     /// Designer-set: the level label ("关卡 N", "HARD N"); may be unset.
     Platform::UIText* levelText = nullptr;
     /// Designer-set: the challenge list; may be unset.

@@ -4,9 +4,9 @@
 #include "game/Coffee.h"
 #include "game/CupHolder.h"
 #include "game/CupHolderController.h"
-#include "game/HelperController.h"
 #include "game/LevelController.h"
 #include "game/RewindController.h"
+#include "game/boosters/HelperController.h"
 #include "platform/base/Log.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
@@ -171,6 +171,19 @@ TEST_F(CupTest, BlockedCupLogsAndGoesBackToItsCellLocked) {
 
     TapOn(boxedIn.Object());
     EXPECT_EQ(Slot(0).currentCoffee, nullptr) << "a locked cup needs a new detector contact";
+}
+
+TEST_F(CupTest, ACupLockedAgainAfterADepartureStillShowsItsSadFace) {
+    Coffee& boxedIn = Cup(2, 1);
+    ASSERT_TRUE(TapOn(boxedIn.Object()));
+    Run(0.2f);
+    ASSERT_EQ(boxedIn.coffeStage, CoffeeStates::Locked) << "no way out: back in its cell";
+    haptics->Clear();
+
+    ASSERT_TRUE(TapOn(boxedIn.Object()));
+    EXPECT_TRUE(boxedIn._sadEmoji->Object().ActiveInHierarchy());
+    EXPECT_TRUE(boxedIn._sadEmoji->IsPlaying());
+    EXPECT_EQ(haptics->Played(), std::vector{HapticPreset::Failure});
 }
 
 TEST_F(CupTest, RewindOfACupInItsSlotReturnsItFreeAndRelocksItsNeighbours) {

@@ -13,6 +13,7 @@
 #include "game/CupHolder.h"
 #include "game/CupHolderController.h"
 #include "game/LevelController.h"
+#include "game/boosters/HelperController.h"
 #include "levels/LevelManager.h"
 #include "platform/scene/SceneObject.h"
 #include "support/DataFolder.h"
@@ -78,6 +79,17 @@ TEST_P(ShippedLevels, BoxesAskForExactlyTheCupsOnTheBoard) {
     for (const auto& [kind, surplus] : balance) {
         EXPECT_EQ(surplus, 0) << CoffeeTypeName(kind);
     }
+}
+
+TEST_P(ShippedLevels, TheBoostersKnowTheBoardTheHolderRowAndTheBoxLine) {
+    (void)Read(GetParam());
+    const auto& boosters = *level->GetComponent<HelperController>();
+    EXPECT_EQ(boosters.coffeeSlots, level->FindChild("Board"));
+    EXPECT_EQ(boosters.cupHolderController,
+              level->GetComponentsInChildren<CupHolderController>().front());
+    EXPECT_EQ(boosters.boxController, level->GetComponentsInChildren<BoxController>().front());
+    EXPECT_EQ(boosters.levelController, level->GetComponent<LevelController>());
+    EXPECT_EQ(boosters.rewindCounter, 0) << "nothing to undo before the first tap";
 }
 
 // Locked cups from the second level, a hidden cup from the fourth, the fifth holder slot open
