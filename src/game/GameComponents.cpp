@@ -17,6 +17,7 @@
 #include "game/NavMeshBaker.h"
 #include "game/RewindController.h"
 #include "game/boosters/HelperController.h"
+#include "game/looks/HudIcons.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Material.h"
@@ -113,6 +114,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
     RegisterHolders(registry);
     RegisterBoxLine(registry);
     RegisterLevelPieces(registry);
+    RegisterHudIcons(registry.Assets());
 }
 
 }  // namespace Brewline

@@ -33,6 +33,42 @@ void RegisterIndicators(Platform::ComponentRegistry& registry) {
         .Field("_fill", &Progress::_fill)
         .Field("_currentLevelIdText", &Progress::_currentLevelIdText)
         .Field("_nextLevelIdText", &Progress::_nextLevelIdText);
+}
+
+void RegisterHud(Platform::ComponentRegistry& registry) {
+    registry.Register<GameUI>("Trellis::UI::GameUI")
+        .Field("helperButtons", &GameUI::helperButtons)
+        .Field("unlockRewindLevel", &GameUI::unlockRewindLevel)
+        .Field("rewind", &GameUI::rewind)
+        .Field("rewindLock", &GameUI::rewindLock)
+        .Field("rewindPrice", &GameUI::rewindPrice)
+        .Field("rewindPriceText", &GameUI::rewindPriceText)
+        .Field("unlockBonusRowLevel", &GameUI::unlockBonusRowLevel)
+        .Field("bonusRow", &GameUI::bonusRow)
+        .Field("bonusRowLock", &GameUI::bonusRowLock)
+        .Field("bonusRowPrice", &GameUI::bonusRowPrice)
+        .Field("bonusRowPriceText", &GameUI::bonusRowPriceText)
+        .Field("unlockPickerLevel", &GameUI::unlockPickerLevel)
+        .Field("picker", &GameUI::picker)
+        .Field("pickerLock", &GameUI::pickerLock)
+        .Field("pickerPrice", &GameUI::pickerPrice)
+        .Field("pickerPriceText", &GameUI::pickerPriceText)
+        .Field("notEnoughCoins", &GameUI::notEnoughCoins)
+        .Field("coffeeCollectionButton", &GameUI::coffeeCollectionButton)
+        .Field("challengeAnnouncement", &GameUI::challengeAnnouncement)
+        .Field("goToChallengeButton", &GameUI::goToChallengeButton)
+        .Field("challengeUI", &GameUI::challengeUI)
+        .Field("challengeButton", &GameUI::challengeButton)
+        .Field("closeChallengeButton", &GameUI::closeChallengeButton)
+        .Field("hardLevels", &GameUI::hardLevels)
+        .Field("legendaryLevels", &GameUI::legendaryLevels)
+        .Field("hardLevelText", &GameUI::hardLevelText)
+        .Field("legendaryLevelText", &GameUI::legendaryLevelText)
+        .Field("hardTab", &GameUI::hardTab)
+        .Field("legendaryTab", &GameUI::legendaryTab)
+        .Field("legendaryBackground", &GameUI::legendaryBackground)
+        .Field("levelText", &GameUI::levelText)
+        .Field("restartLevel", &GameUI::restartLevel);
     registry.Register<NotEnoughCoins>("Trellis::UI::NotEnoughCoins");
 }
 
@@ -44,9 +80,7 @@ void RegisterScreenComponents(Platform::ComponentRegistry& registry) {
         .Field("gameUI", &UI::gameUI);
     registry.Register<MainMenuUI>("Trellis::UI::MainMenuUI")
         .Field("_tapToPlay", &MainMenuUI::_tapToPlay);
-    registry.Register<GameUI>("Trellis::UI::GameUI")
-        .Field("levelText", &GameUI::levelText)
-        .Field("challengeUI", &GameUI::challengeUI);
+    RegisterHud(registry);
     registry.Register<LevelCompleteUI>("Trellis::UI::LevelCompleteUI")
         .Field("_continueButton", &LevelCompleteUI::_continueButton)
         .Field("_background", &LevelCompleteUI::_background)
