@@ -128,6 +128,17 @@ Image Trophy() {
     return painter.ToImage();
 }
 
+// A deep violet that lightens towards the top, stretched behind the legendary tab.
+Image Legendary() {
+    PicturePainter painter(16, 64);
+    painter.Fill(RoundedBox(painter.Center(), painter.Size() * 0.5f + 1.0f, 0.0f), [](glm::vec2 p) {
+        return Color(
+            glm::mix(glm::vec3(0.22f, 0.1f, 0.4f), glm::vec3(0.55f, 0.3f, 0.8f), p.y / 64.0f),
+            1.0f);
+    });
+    return painter.ToImage();
+}
+
 }  // namespace
 
 const Platform::SpriteAtlas& HudIcons() {
@@ -136,7 +147,8 @@ const Platform::SpriteAtlas& HudIcons() {
                                               {"BonusRow", BonusRow()},
                                               {"Picker", Picker()},
                                               {"Restart", Restart()},
-                                              {"Trophy", Trophy()}},
+                                              {"Trophy", Trophy()},
+                                              {"Legendary", Legendary()}},
                                              512);
     return atlas;
 }
