@@ -351,13 +351,11 @@ void Coffee::ReturnToStartingPosition() {
     }
     _returningToCell = true;
     coffeStage = CoffeeStates::CanMove;
-    ReleaseSlot();
-    cupHolder = nullptr;
+    LeaveTheHolderRow();
     currentDestination = nullptr;
     if (helperController) {
         helperController->rewindCounter -= 1;
     }
-    atCoffeeSlot = false;
     if (rewindController) {
         rewindController->SetCoffeeStatesBack();
     }
@@ -415,8 +413,9 @@ void Coffee::MoveWithPicker() {
     }
 }
 
-// A cup lifted from the holder row (standing in its slot or on its way there) gives its slot
-// back, as a cup the box pulls does, and the row checks again whether it is full.
+// A cup rewound or lifted by the picker out of the holder row (standing in its slot or on its way
+// there) gives its slot back, and the row checks again whether it is full, as when a cup leaves
+// for the box: a full row's fail countdown stops once there is room.
 void Coffee::LeaveTheHolderRow() {
     if (!cupHolder) {
         return;

@@ -55,6 +55,8 @@ void HelperController::ActivateBonusRow() {
         slot->UnlockBonusRow();
     }
     isBonusRowActive = true;
+    // The new slots give a full row room: its fail countdown stops.
+    cupHolderController->CheckCupHolderSlots();
 }
 
 bool HelperController::PickerAllowed() const {
