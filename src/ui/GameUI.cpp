@@ -154,9 +154,12 @@ void GameUI::ShowPrice(const Booster& booster) {
 }
 
 // The free use is granted whatever the balance.
+bool GameUI::IsAffordable(int price, const char* freeKey) {
+    return CurrencyManager::Instance().HasEnoughBalance(price) || FreeUseLeft(freeKey);
+}
+
 bool GameUI::CanPay(const Booster& booster) const {
-    if (CurrencyManager::Instance().HasEnoughBalance(booster.price) ||
-        FreeUseLeft(booster.freeKey)) {
+    if (IsAffordable(booster.price, booster.freeKey)) {
         return true;
     }
     if (notEnoughCoins) {

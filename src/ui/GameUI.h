@@ -107,6 +107,10 @@ public:
     void ActivateBonusRow();
     void ActivatePicker();
 
+    /// Whether a purchase of a booster at `price` whose free use is kept under `freeKey` goes
+    /// through: the free use is left, or the balance covers the price.
+    [[nodiscard]] static bool IsAffordable(int price, const char* freeKey);
+
     void OpenChallengeUI();
     void CloseChallengeUI();
     /// Closes the announcement and opens the challenge list.

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "game/app/GameApp.h"
+#include "game/sim/BoosterUse.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/scene/Engine.h"
 
@@ -42,6 +43,8 @@ struct LevelResult {
     std::string name;
     LevelOutcome outcome = LevelOutcome::TimedOut;
     int taps = 0;
+    /// Boosters the player bought.
+    BoosterCount boosters{};
     /// Game time from the level's start to its end, seconds.
     double simulatedSeconds = 0.0;
     /// Time the computer took, seconds.

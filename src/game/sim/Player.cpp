@@ -14,6 +14,10 @@ const Platform::SceneObject* BotPlayer::NextTap(long /*frame*/, double seconds,
     if (seconds < _nextTapAt) {
         return nullptr;
     }
+    if (_usesBoosters && _boosters.PressIfFailing(level)) {
+        _nextTapAt = seconds + _tapInterval;
+        return nullptr;
+    }
     const BoardReading reading = ReadBoard(level);
     const Bot& bot = seconds - _lastTapAt >= kPatience ? _impatient : _bot;
     const std::optional<std::size_t> choice = bot.ChooseTap(reading);

@@ -8,15 +8,37 @@ namespace {
 
 constexpr int kBarWidth = 20;
 
-std::string Row(std::string_view level, std::string_view name, std::string_view result,
-                std::string_view taps, std::string_view simulated, std::string_view wall) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%-6.*s %-10.*s %-11.*s %5.*s %9.*s %8.*s\n",
-                  static_cast<int>(level.size()), level.data(), static_cast<int>(name.size()),
-                  name.data(), static_cast<int>(result.size()), result.data(),
-                  static_cast<int>(taps.size()), taps.data(), static_cast<int>(simulated.size()),
-                  simulated.data(), static_cast<int>(wall.size()), wall.data());
+struct Cells {
+    std::string_view level, name, result, taps, boosters, simulated, wall;
+};
+
+int Width(std::string_view text) {
+    return static_cast<int>(text.size());
+}
+
+std::string Row(const Cells& c) {
+    char line[192];
+    std::snprintf(line, sizeof line, "%-6.*s %-10.*s %-11.*s %5.*s  %-8.*s %9.*s %8.*s\n",
+                  Width(c.level), c.level.data(), Width(c.name), c.name.data(), Width(c.result),
+                  c.result.data(), Width(c.taps), c.taps.data(), Width(c.boosters),
+                  c.boosters.data(), Width(c.simulated), c.simulated.data(), Width(c.wall),
+                  c.wall.data());
     return line;
+}
+
+// "-" for none, else the count of each booster used: R rewinds, B bonus rows, P pickers.
+std::string BoosterText(const BoosterCount& count) {
+    if (count.Total() == 0) {
+        return "-";
+    }
+    std::string text;
+    for (const auto& [letter, used] :
+         {std::pair{'R', count.rewinds}, {'B', count.bonusRows}, {'P', count.pickers}}) {
+        if (used > 0) {
+            text += (text.empty() ? "" : " ") + std::string(1, letter) + std::to_string(used);
+        }
+    }
+    return text;
 }
 
 std::string Fixed(double value, int decimals) {
@@ -53,23 +75,26 @@ double SimulatedSpeed(const std::vector<LevelResult>& results) {
 }
 
 std::string ResultTable(const std::vector<LevelResult>& results) {
-    std::string table = Row("level", "template", "result", "taps", "sim s", "wall s");
+    std::string table = Row({"level", "template", "result", "taps", "boosters", "sim s", "wall s"});
     int completed = 0;
     int taps = 0;
+    BoosterCount boosters;
     double simulated = 0.0;
     double wall = 0.0;
     for (const LevelResult& each : results) {
-        table += Row(std::to_string(each.index), each.name, OutcomeName(each.outcome),
-                     std::to_string(each.taps), Fixed(each.simulatedSeconds, 1),
-                     Fixed(each.wallSeconds, 2));
+        table += Row({std::to_string(each.index), each.name, OutcomeName(each.outcome),
+                      std::to_string(each.taps), BoosterText(each.boosters),
+                      Fixed(each.simulatedSeconds, 1), Fixed(each.wallSeconds, 2)});
         completed += each.outcome == LevelOutcome::Completed ? 1 : 0;
         taps += each.taps;
+        boosters += each.boosters;
         simulated += each.simulatedSeconds;
         wall += each.wallSeconds;
     }
     const std::string summary =
         std::to_string(completed) + "/" + std::to_string(results.size()) + " done";
-    table += Row("total", "", summary, std::to_string(taps), Fixed(simulated, 1), Fixed(wall, 2));
+    table += Row({"total", "", summary, std::to_string(taps), BoosterText(boosters),
+                  Fixed(simulated, 1), Fixed(wall, 2)});
     table += Fixed(SimulatedSpeed(results), 0) + " simulated seconds per wall second\n";
     return table;
 }
