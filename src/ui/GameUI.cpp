@@ -1,5 +1,6 @@
 #include "ui/GameUI.h"
 
+#include <functional>
 #include <string>
 
 #include "core/Game.h"
@@ -176,46 +177,53 @@ void GameUI::Charge(const Booster& booster) {
     }
 }
 
-void GameUI::ActivateRewind() {
-    const Booster booster = RewindBooster();
+void GameUI::Buy(const Booster& booster, const std::function<void()>& act, Payment payment) {
     if (!CanPay(booster)) {
         return;
     }
-    if (helperController) {
-        helperController->ActivateRewind();
-    }
+    act();
     SetText(booster.priceText, CoinAmount(booster.price));
     HapticManager::Instance().Play(HapticType::Medium);
-    Charge(booster);
+    if (payment == Payment::Here) {
+        Charge(booster);
+    }
+}
+
+void GameUI::ActivateRewind() {
+    Buy(
+        RewindBooster(),
+        [this] {
+            if (helperController) {
+                helperController->ActivateRewind();
+            }
+        },
+        Payment::Here);
 }
 
 void GameUI::ActivateBonusRow() {
-    const Booster booster = BonusRowBooster();
-    if (!CanPay(booster)) {
-        return;
-    }
-    if (helperController) {
-        helperController->ActivateBonusRow();
-    }
-    if (bonusRow) {
-        bonusRow->SetInteractable(false);
-    }
-    SetText(booster.priceText, CoinAmount(booster.price));
-    HapticManager::Instance().Play(HapticType::Medium);
-    Charge(booster);
+    Buy(
+        BonusRowBooster(),
+        [this] {
+            if (helperController) {
+                helperController->ActivateBonusRow();
+            }
+            if (bonusRow) {
+                bonusRow->SetInteractable(false);
+            }
+        },
+        Payment::Here);
 }
 
 // The controller charges, and only when the picker can act; the label shows the price at once.
 void GameUI::ActivatePicker() {
-    const Booster booster = PickerBooster();
-    if (!CanPay(booster)) {
-        return;
-    }
-    if (helperController) {
-        helperController->ActivatePicker(pickerPrice);
-    }
-    SetText(booster.priceText, CoinAmount(booster.price));
-    HapticManager::Instance().Play(HapticType::Medium);
+    Buy(
+        PickerBooster(),
+        [this] {
+            if (helperController) {
+                helperController->ActivatePicker(pickerPrice);
+            }
+        },
+        Payment::ByTheBooster);
 }
 
 void GameUI::OpenChallengeUI() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/base/Event.h"
@@ -144,6 +145,10 @@ private:
     /// The coin check of a purchase: false (and the prompt pinged) when the player cannot pay.
     [[nodiscard]] bool CanPay(const Booster& booster) const;
     static void Charge(const Booster& booster);
+    enum class Payment : bool { Here, ByTheBooster };
+    /// A purchase: the coin check, then `act` (the booster), the price label, the vibration and,
+    /// when `payment` is Here, the charge.
+    void Buy(const Booster& booster, const std::function<void()>& act, Payment payment);
     void ShowTab(bool legendary);
 
     Platform::EventToken _levelChange{};

@@ -132,12 +132,7 @@ protected:
         button.PointerPressed();
         button.PointerReleased(true);
     }
-    Coffee& Cup(int row, int column) const {
-        return *level
-                    ->Find("Board/Cell " + std::to_string(row) + " " + std::to_string(column) +
-                           "/Cup")
-                    ->GetComponent<Coffee>();
-    }
+    Coffee& Cup(int row, int column) const { return CupAt(*level, row, column); }
     HelperController& Boosters() const { return *level->GetComponent<HelperController>(); }
     [[nodiscard]] bool PromptShown() const { return hud->notEnoughCoins->Object().ActiveSelf(); }
     [[nodiscard]] std::vector<HapticPreset> Vibrations() const { return haptics->Played(); }

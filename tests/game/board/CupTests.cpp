@@ -33,15 +33,8 @@ protected:
         Run(1.0f);
     }
 
-    Coffee& Cup(int row, int column) {
-        Platform::SceneObject* cup =
-            level.Find("Board/Cell " + std::to_string(row) + " " + std::to_string(column) + "/Cup");
-        EXPECT_NE(cup, nullptr);
-        return *cup->GetComponent<Coffee>();
-    }
-    CupHolderController& Row() {
-        return *level.Find("HolderRow")->GetComponent<CupHolderController>();
-    }
+    Coffee& Cup(int row, int column) { return CupAt(level, row, column); }
+    CupHolderController& Row() { return HolderRowOf(level); }
     CupHolder& Slot(int index) { return *Row().cupHolders.at(static_cast<std::size_t>(index)); }
 
     Platform::SceneObject& level;

@@ -30,15 +30,8 @@ protected:
         Run(1.0f);  // the bake, the pop-in and the first box at the station
     }
 
-    Coffee& Cup(int row, int column) {
-        Platform::SceneObject* cup =
-            level.Find("Board/Cell " + std::to_string(row) + " " + std::to_string(column) + "/Cup");
-        EXPECT_NE(cup, nullptr);
-        return *cup->GetComponent<Coffee>();
-    }
-    CupHolderController& Row() {
-        return *level.Find("HolderRow")->GetComponent<CupHolderController>();
-    }
+    Coffee& Cup(int row, int column) { return CupAt(level, row, column); }
+    CupHolderController& Row() { return HolderRowOf(level); }
     CupHolder& Slot(int index) { return *Row().cupHolders.at(static_cast<std::size_t>(index)); }
     BoxController& Line() { return *level.Find("BoxLine")->GetComponent<BoxController>(); }
     CoffeeBox& StationBox() { return *Line().currentBox; }

@@ -25,14 +25,12 @@ protected:
     FullRow() : level(BuildLevel("tests/game/boxline/FailingLevel.json")) {
         Run(1.0f);
         for (int column = 0; column < 5; ++column) {
-            EXPECT_TRUE(TapOn(*level.Find("Board/Cell 0 " + std::to_string(column) + "/Cup")));
+            EXPECT_TRUE(TapOn(CupAt(level, 0, column).Object()));
             Run(0.3f);
         }
         EXPECT_TRUE(RunUntil([this] { return Row().isFull; }, 5.0f));
     }
-    CupHolderController& Row() {
-        return *level.Find("HolderRow")->GetComponent<CupHolderController>();
-    }
+    CupHolderController& Row() { return HolderRowOf(level); }
     HelperController& Boosters() { return *level.GetComponent<HelperController>(); }
 
     ::Testing::DataFolder data;

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,16 +12,10 @@
 #include "levels/LevelManagerMulti.h"
 #include "platform/prefs/Prefs.h"
 #include "support/DataFolder.h"
+#include "support/SourceFile.h"
 
 namespace Brewline::Sim {
 namespace {
-
-std::string ReadSource(const std::string& file) {
-    std::ifstream in(std::filesystem::path(BREWLINE_SOURCE_DIR) / file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class BoosterUseTest : public ::testing::Test {
 protected:
@@ -33,7 +25,7 @@ protected:
     std::unique_ptr<GameSession> SessionWith(const std::string& file, double timeLimit) {
         auto session = std::make_unique<GameSession>(SessionDef{.levelTimeLimit = timeLimit});
         session->LevelManager()._startingLevels.at(kLevel) =
-            session->Library().ParseText(ReadSource(file), "levels/Test.json");
+            session->Library().ParseText(::Testing::ReadSourceFile(file), "levels/Test.json");
         return session;
     }
 

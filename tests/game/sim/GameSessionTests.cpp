@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "game/sim/GameSession.h"
@@ -11,18 +9,12 @@
 #include "platform/scene/SceneObject.h"
 #include "save/Save.h"
 #include "support/DataFolder.h"
+#include "support/SourceFile.h"
 
 namespace Brewline::Sim {
 namespace {
 
 using Trellis::LevelManager;
-
-std::string ReadSource(const std::string& file) {
-    std::ifstream in(std::filesystem::path(BREWLINE_SOURCE_DIR) / file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class GameSessionTest : public ::testing::Test {
 protected:
@@ -62,7 +54,7 @@ TEST_F(GameSessionTest, TheBotCompletesTheChallengeLevel) {
 TEST_F(GameSessionTest, AFailedLevelKeepsTheIndexAndIsBuiltAfreshWhenPlayedAgain) {
     GameSession session;
     session.LevelManager()._startingLevels.at(1) = session.Library().ParseText(
-        ReadSource("tests/game/boxline/FailingLevel.json"), "levels/Failing.json");
+        ::Testing::ReadSourceFile("tests/game/boxline/FailingLevel.json"), "levels/Failing.json");
     std::vector<ScriptedTap> fillTheRow;
     for (int column = 0; column < 5; ++column) {
         fillTheRow.push_back({60 + column, "Board/Cell 0 " + std::to_string(column) + "/Cup"});
