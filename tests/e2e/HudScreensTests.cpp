@@ -114,7 +114,8 @@ TEST_F(HudScreens, LevelTenAnnouncesTheChallengesOverTheWholeHud) {
 }
 
 // Level 3 with the free rewind spent and no coins: the bar shows the rewind's price, the bonus
-// row's free use and the picker's lock; a tap on the rewind brings the prompt up.
+// row's free use and the picker's lock; a tap on the rewind brings the prompt up, one on
+// restart plays the level again.
 TEST_F(HudScreens, TheBoosterBarShowsPricesLocksAndThePromptWhenCoinsAreShort) {
     Platform::Prefs::SetInt(Brewline::HelperController::kFreeRewindKey, 1);
     PlayLevel(2);
@@ -134,6 +135,10 @@ TEST_F(HudScreens, TheBoosterBarShowsPricesLocksAndThePromptWhenCoinsAreShort) {
     EXPECT_GT(rewind.b, rewind.g + 0.2f) << "the rewind's violet";
     EXPECT_TRUE(Find("UI/GameUI/NotEnoughCoins").ActiveSelf()) << "0 coins do not pay 20";
     EXPECT_EQ(Trellis::CurrencyManager::Balance(), 0);
+
+    TapOn("UI/GameUI/Restart");
+    EXPECT_EQ(Game::CurrentState(), Trellis::UI::GameStateEnum::MainMenu)
+        << "the level starts again from the main menu";
 }
 
 }  // namespace
