@@ -26,8 +26,6 @@ public:
     Platform::SceneObject* coinIcon = nullptr;
 
     void OnBalanceChanged(double balance) override;
-
-    [[nodiscard]] std::string TypeName() const override { return "Trellis::UI::BalanceIndicator"; }
 };
 
 }  // namespace Trellis::UI

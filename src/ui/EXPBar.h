@@ -29,8 +29,6 @@ public:
     /// label and fills to the fraction.
     void SetLevel(float xp, bool instant);
 
-    [[nodiscard]] std::string TypeName() const override { return "Trellis::UI::EXPBar"; }
-
 private:
     void ShowLevel(float xp);
     void FillTo(float amount, std::function<void()> onComplete = nullptr);

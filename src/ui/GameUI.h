@@ -126,7 +126,6 @@ public:
     /// undo.
     void Update() override;
     void OnDestroy() override;
-    [[nodiscard]] std::string TypeName() const override { return "Trellis::UI::GameUI"; }
 
 private:
     struct Booster {

@@ -39,7 +39,6 @@ public:
 
     /// Fetches the text label and the rectangle.
     void OnEnable() override;
-    [[nodiscard]] std::string TypeName() const override { return "Trellis::UI::NotEnoughCoins"; }
 
 private:
     void Drift();

@@ -17,10 +17,6 @@ public:
     Platform::UIText* _text = nullptr;
 
     void OnPremiumBalanceChanged(std::uint32_t balance) override;
-
-    [[nodiscard]] std::string TypeName() const override {
-        return "Trellis::UI::PremiumBalanceIndicator";
-    }
 };
 
 }  // namespace Trellis::UI

@@ -33,7 +33,6 @@ public:
     /// Starts listening; throws MissingSingletonError when the scene has no level manager.
     void Start() override;
     void OnDestroy() override;
-    [[nodiscard]] std::string TypeName() const override { return "Trellis::UI::Progress"; }
 
 private:
     Platform::Ref<LevelManager> _levels;

@@ -21,22 +21,19 @@ namespace Trellis::UI {
 namespace {
 
 void RegisterIndicators(Platform::ComponentRegistry& registry) {
-    registry.Register<BalanceIndicator>("Trellis::UI::BalanceIndicator")
+    registry.Register<BalanceIndicator>()
         .Field("_text", &BalanceIndicator::_text)
         .Field("coinIcon", &BalanceIndicator::coinIcon);
-    registry.Register<PremiumBalanceIndicator>("Trellis::UI::PremiumBalanceIndicator")
-        .Field("_text", &PremiumBalanceIndicator::_text);
-    registry.Register<EXPBar>("Trellis::UI::EXPBar")
-        .Field("_fill", &EXPBar::_fill)
-        .Field("_level", &EXPBar::_level);
-    registry.Register<Progress>("Trellis::UI::Progress")
+    registry.Register<PremiumBalanceIndicator>().Field("_text", &PremiumBalanceIndicator::_text);
+    registry.Register<EXPBar>().Field("_fill", &EXPBar::_fill).Field("_level", &EXPBar::_level);
+    registry.Register<Progress>()
         .Field("_fill", &Progress::_fill)
         .Field("_currentLevelIdText", &Progress::_currentLevelIdText)
         .Field("_nextLevelIdText", &Progress::_nextLevelIdText);
 }
 
 void RegisterHud(Platform::ComponentRegistry& registry) {
-    registry.Register<GameUI>("Trellis::UI::GameUI")
+    registry.Register<GameUI>()
         .Field("helperButtons", &GameUI::helperButtons)
         .Field("unlockRewindLevel", &GameUI::unlockRewindLevel)
         .Field("rewind", &GameUI::rewind)
@@ -69,19 +66,16 @@ void RegisterHud(Platform::ComponentRegistry& registry) {
         .Field("legendaryBackground", &GameUI::legendaryBackground)
         .Field("levelText", &GameUI::levelText)
         .Field("restartLevel", &GameUI::restartLevel);
-    registry.Register<NotEnoughCoins>("Trellis::UI::NotEnoughCoins");
+    registry.Register<NotEnoughCoins>();
 }
 
 }  // namespace
 
 void RegisterScreenComponents(Platform::ComponentRegistry& registry) {
-    registry.Register<UI>("Trellis::UI::UI")
-        .Field("_subUIs", &UI::_subUIs)
-        .Field("gameUI", &UI::gameUI);
-    registry.Register<MainMenuUI>("Trellis::UI::MainMenuUI")
-        .Field("_tapToPlay", &MainMenuUI::_tapToPlay);
+    registry.Register<UI>().Field("_subUIs", &UI::_subUIs).Field("gameUI", &UI::gameUI);
+    registry.Register<MainMenuUI>().Field("_tapToPlay", &MainMenuUI::_tapToPlay);
     RegisterHud(registry);
-    registry.Register<LevelCompleteUI>("Trellis::UI::LevelCompleteUI")
+    registry.Register<LevelCompleteUI>()
         .Field("_continueButton", &LevelCompleteUI::_continueButton)
         .Field("_background", &LevelCompleteUI::_background)
         .Field("_header", &LevelCompleteUI::_header)
@@ -90,7 +84,7 @@ void RegisterScreenComponents(Platform::ComponentRegistry& registry) {
         .Field("_coins", &LevelCompleteUI::_coins)
         .Field("_coinDestination", &LevelCompleteUI::_coinDestination)
         .Field("_rewardText", &LevelCompleteUI::_rewardText);
-    registry.Register<LevelFailUI>("Trellis::UI::LevelFailUI")
+    registry.Register<LevelFailUI>()
         .Field("_restartButton", &LevelFailUI::_restartButton)
         .Field("_background", &LevelFailUI::_background)
         .Field("_header", &LevelFailUI::_header)

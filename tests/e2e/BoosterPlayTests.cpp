@@ -9,10 +9,10 @@
 
 #include "core/Game.h"
 #include "economy/CurrencyManager.h"
-#include "game/BoxController.h"
-#include "game/Coffee.h"
-#include "game/CoffeeBox.h"
+#include "game/board/Coffee.h"
 #include "game/boosters/HelperController.h"
+#include "game/boxline/BoxController.h"
+#include "game/boxline/CoffeeBox.h"
 #include "game/sim/GameSession.h"
 #include "game/sim/Player.h"
 #include "levels/LevelManager.h"

@@ -8,7 +8,7 @@
 
 #include "core/Game.h"
 #include "economy/CurrencyManager.h"
-#include "game/Coffee.h"
+#include "game/board/Coffee.h"
 #include "game/boosters/HelperController.h"
 #include "levels/LevelManagerMulti.h"
 #include "platform/physics/PhysicsWorld.h"

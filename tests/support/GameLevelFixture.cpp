@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "core/Game.h"
-#include "game/Coffee.h"
-#include "game/CupHolderController.h"
-#include "game/GameComponents.h"
+#include "game/app/GameComponents.h"
+#include "game/board/Coffee.h"
+#include "game/holders/CupHolderController.h"
 #include "levels/LevelManagerSingle.h"
 #include "platform/content/PlatformComponents.h"
 #include "platform/content/Template.h"
@@ -16,6 +16,7 @@
 #include "support/SourceFile.h"
 
 namespace Brewline::Testing {
+
 GameLevelFixture::GameLevelFixture()
     : library(std::filesystem::path(BREWLINE_SOURCE_DIR) / "content") {
     Platform::RegisterPlatformComponents(library.Registry());

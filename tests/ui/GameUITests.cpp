@@ -7,9 +7,9 @@
 
 #include "core/Game.h"
 #include "economy/CurrencyManager.h"
-#include "game/BoxController.h"
-#include "game/Coffee.h"
+#include "game/board/Coffee.h"
 #include "game/boosters/HelperController.h"
+#include "game/boxline/BoxController.h"
 #include "levels/LevelManager.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/prefs/Prefs.h"

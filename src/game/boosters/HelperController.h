@@ -62,7 +62,6 @@ public:
     /// Takes the HUD's booster buttons over for this level and finds the LevelController; says
     /// which designer-set pieces are missing.
     void Start() override;
-    [[nodiscard]] std::string TypeName() const override { return "Brewline::HelperController"; }
 
 private:
     [[nodiscard]] bool CupsLeft() const;

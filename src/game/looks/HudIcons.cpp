@@ -5,10 +5,9 @@
 
 #include <glm/geometric.hpp>
 
-#include "platform/content/AssetTable.h"
 #include "platform/ui/PicturePainter.h"
 
-namespace Brewline {
+namespace Brewline::HudIcons {
 namespace {
 
 using Platform::Color;
@@ -21,8 +20,6 @@ using namespace Platform::Shapes;
 constexpr int kIconSize = 96;
 constexpr float kOutline = 3.5f;
 constexpr float kDegrees = std::numbers::pi_v<float> / 180.0f;
-
-const Color kInk = ColorFromBytes(50, 45, 60);
 
 // The side of the line through `a` and `b` on the left when looking from a to b is inside.
 ShapeDistance LeftOf(glm::vec2 a, glm::vec2 b) {
@@ -63,34 +60,32 @@ ShapeDistance CurlingArrow(glm::vec2 center, float radius, float thickness, floa
     return Union(Intersect(ring, sweep), head);
 }
 
-void FillOutlined(PicturePainter& painter, const ShapeDistance& shape, const Color& face) {
-    painter.Fill(Grow(shape, kOutline), kInk);
-    painter.Fill(shape, face);
+void Outlined(PicturePainter& painter, const ShapeDistance& shape, const Color& face) {
+    painter.FillOutlined(shape, face, kOutline);
 }
 
 Image Rewind() {
     PicturePainter painter(kIconSize, kIconSize);
-    FillOutlined(painter, CurlingArrow({52.0f, 40.0f}, 26.0f, 11.0f, -40.0f, 180.0f),
-                 ColorFromBytes(255, 214, 90));
+    Outlined(painter, CurlingArrow({52.0f, 40.0f}, 26.0f, 11.0f, -40.0f, 180.0f),
+             ColorFromBytes(255, 214, 90));
     return painter.ToImage();
 }
 
 Image Restart() {
     PicturePainter painter(kIconSize, kIconSize);
-    FillOutlined(painter, CurlingArrow(painter.Center(), 27.0f, 10.0f, 120.0f, 400.0f),
-                 Color(1.0f));
+    Outlined(painter, CurlingArrow(painter.Center(), 27.0f, 10.0f, 120.0f, 400.0f), Color(1.0f));
     return painter.ToImage();
 }
 
 Image BonusRow() {
     PicturePainter painter(kIconSize, kIconSize);
     for (const float x : {18.0f, 48.0f, 78.0f}) {
-        FillOutlined(painter, RoundedBox({x, 30.0f}, {12.0f, 12.0f}, 5.0f),
-                     ColorFromBytes(250, 240, 222));
+        Outlined(painter, RoundedBox({x, 30.0f}, {12.0f, 12.0f}, 5.0f),
+                 ColorFromBytes(250, 240, 222));
         painter.Fill(Circle({x, 30.0f}, 6.0f), ColorFromBytes(215, 190, 160));
     }
     const glm::vec2 badge(68.0f, 68.0f);
-    FillOutlined(painter, Circle(badge, 20.0f), ColorFromBytes(95, 200, 90));
+    Outlined(painter, Circle(badge, 20.0f), ColorFromBytes(95, 200, 90));
     painter.Fill(Union(Capsule(badge - glm::vec2(10, 0), badge + glm::vec2(10, 0), 3.5f),
                        Capsule(badge - glm::vec2(0, 10), badge + glm::vec2(0, 10), 3.5f)),
                  Color(1.0f));
@@ -101,15 +96,14 @@ Image Picker() {
     PicturePainter painter(kIconSize, kIconSize);
     const ShapeDistance cup = Union(RoundedBox({48.0f, 24.0f}, {11.0f, 14.0f}, 4.0f),
                                     RoundedBox({48.0f, 39.0f}, {14.0f, 3.0f}, 2.0f));
-    FillOutlined(painter, cup, ColorFromBytes(170, 110, 70));
+    Outlined(painter, cup, ColorFromBytes(170, 110, 70));
     const ShapeDistance stem = Capsule({48.0f, 92.0f}, {48.0f, 62.0f}, 4.0f);
     const ShapeDistance joint = Circle({48.0f, 60.0f}, 8.0f);
     const ShapeDistance left = Union(Capsule({44.0f, 57.0f}, {27.0f, 40.0f}, 4.0f),
                                      Capsule({27.0f, 40.0f}, {33.0f, 24.0f}, 4.0f));
     const ShapeDistance right = Union(Capsule({52.0f, 57.0f}, {69.0f, 40.0f}, 4.0f),
                                       Capsule({69.0f, 40.0f}, {63.0f, 24.0f}, 4.0f));
-    FillOutlined(painter, Union(Union(stem, joint), Union(left, right)),
-                 ColorFromBytes(215, 222, 235));
+    Outlined(painter, Union(Union(stem, joint), Union(left, right)), ColorFromBytes(215, 222, 235));
     return painter.ToImage();
 }
 
@@ -124,7 +118,7 @@ Image Trophy() {
         Intersect(Union(bowl, handles), LeftOf({96.0f, 88.0f}, {0.0f, 88.0f}));
     const ShapeDistance foot = Union(RoundedBox({48.0f, 30.0f}, {5.0f, 8.0f}, 2.0f),
                                      RoundedBox({48.0f, 16.0f}, {18.0f, 6.0f}, 3.0f));
-    FillOutlined(painter, Union(cup, foot), ColorFromBytes(255, 200, 60));
+    Outlined(painter, Union(cup, foot), ColorFromBytes(255, 200, 60));
     return painter.ToImage();
 }
 
@@ -141,7 +135,7 @@ Image Legendary() {
 
 }  // namespace
 
-const Platform::SpriteAtlas& HudIcons() {
+const Platform::SpriteAtlas& Atlas() {
     static const Platform::SpriteAtlas atlas("HUD Icons",
                                              {{"Rewind", Rewind()},
                                               {"BonusRow", BonusRow()},
@@ -153,11 +147,8 @@ const Platform::SpriteAtlas& HudIcons() {
     return atlas;
 }
 
-void RegisterHudIcons(Platform::AssetTable& assets) {
-    const Platform::SpriteAtlas& atlas = HudIcons();
-    for (const std::string& name : atlas.Names()) {
-        assets.Add<const Platform::Sprite>(name, atlas.Find(name));
-    }
+std::shared_ptr<const Platform::Sprite> Find(std::string_view name) {
+    return Atlas().Find(name);
 }
 
-}  // namespace Brewline
+}  // namespace Brewline::HudIcons

@@ -1,21 +1,20 @@
 #pragma once
 
+#include <memory>
+#include <string_view>
+
 #include "platform/ui/SpriteAtlas.h"
 
-namespace Platform {
-class AssetTable;
-}  // namespace Platform
+/// The pictures of the in-game HUD, drawn in code and packed into an atlas of their own the first
+/// time they are asked for. Content names them once RegisterGameLooks has added them to the
+/// "sprite" kind: "Rewind" (an arrow curling back), "BonusRow" (three holder slots and a plus),
+/// "Picker" (a claw lifting a cup), "Restart" (a circling arrow), "Trophy" (the challenge
+/// levels), drawn light on a dark outline so a tinted button shows them; and "Legendary", a violet
+/// backdrop that stretches behind the legendary challenge tab.
+namespace Brewline::HudIcons {
 
-namespace Brewline {
+[[nodiscard]] const Platform::SpriteAtlas& Atlas();
+/// The picture called `name`, or null.
+[[nodiscard]] std::shared_ptr<const Platform::Sprite> Find(std::string_view name);
 
-/// The pictures of the in-game HUD, drawn in code and packed into one atlas the first time they
-/// are asked for. Sprites, by name: "Rewind" (an arrow curling back), "BonusRow" (three holder
-/// slots and a plus), "Picker" (a claw lifting a cup), "Restart" (a circling arrow), "Trophy"
-/// (the challenge levels), drawn light on a dark outline so a tinted button shows them; and
-/// "Legendary", a violet backdrop that stretches behind the legendary challenge tab.
-[[nodiscard]] const Platform::SpriteAtlas& HudIcons();
-
-/// Makes every HUD picture a sprite asset that content names ("sprite": "Rewind").
-void RegisterHudIcons(Platform::AssetTable& assets);
-
-}  // namespace Brewline
+}  // namespace Brewline::HudIcons

@@ -10,10 +10,6 @@ class CoffeeCollectionManager final : public Trellis::Singleton<CoffeeCollection
 public:
     /// Opens the gallery (the HUD's collection button). Does nothing yet.
     void OpenCoffeeCollection() {}
-
-    [[nodiscard]] std::string TypeName() const override {
-        return "Brewline::CoffeeCollectionManager";
-    }
 };
 
 }  // namespace Brewline

@@ -1,8 +1,8 @@
 #include "game/sim/BoosterUse.h"
 
-#include "game/BoxController.h"
-#include "game/CupHolderController.h"
 #include "game/boosters/HelperController.h"
+#include "game/boxline/BoxController.h"
+#include "game/holders/CupHolderController.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "ui/GameUI.h"

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "core/Game.h"
-#include "game/GameComponents.h"
+#include "game/app/GameComponents.h"
 #include "game/sim/Player.h"
 #include "levels/Level.h"
 #include "levels/LevelManagerMulti.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "BoosterWorld.h"
-#include "game/RewindController.h"
+#include "game/board/RewindController.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/render/Animator.h"

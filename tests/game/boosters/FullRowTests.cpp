@@ -6,9 +6,9 @@
 
 #include "core/Game.h"
 #include "economy/CurrencyManager.h"
-#include "game/Coffee.h"
-#include "game/CupHolderController.h"
+#include "game/board/Coffee.h"
 #include "game/boosters/HelperController.h"
+#include "game/holders/CupHolderController.h"
 #include "platform/scene/SceneObject.h"
 #include "support/DataFolder.h"
 #include "support/GameLevelFixture.h"
@@ -22,7 +22,7 @@ using Trellis::UI::GameStateEnum;
 // Five cups no box asks for fill the five open slots of the row.
 class FullRow : public Testing::GameLevelFixture {
 protected:
-    FullRow() : level(BuildLevel("tests/game/boxline/FailingLevel.json")) {
+    FullRow() : level(BuildLevel("tests/game/level/FailingLevel.json")) {
         Run(1.0f);
         for (int column = 0; column < 5; ++column) {
             EXPECT_TRUE(TapOn(CupAt(level, 0, column).Object()));

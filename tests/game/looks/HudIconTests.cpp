@@ -7,13 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "game/GameComponents.h"
+#include "game/app/GameComponents.h"
 #include "game/looks/HudIcons.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/PlatformComponents.h"
 #include "platform/render/Image.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+#include "support/AtlasChecks.h"
 
 namespace Brewline {
 namespace {
@@ -61,7 +62,10 @@ TEST(HudIcons, EachIsASpriteContentNamesWithALightFaceInsideADarkOutline) {
     Platform::ComponentRegistry registry;
     Platform::RegisterPlatformComponents(registry);
     RegisterGameComponents(registry);
-    const Platform::SpriteAtlas& atlas = HudIcons();
+    const Platform::SpriteAtlas& atlas = HudIcons::Atlas();
+    std::vector<std::string> pictures = kIcons;
+    pictures.push_back("Legendary");
+    ::Testing::ExpectPackedPictures(atlas, pictures);
     const Image image = AtlasImage(*atlas.AtlasTexture());
     const auto folder = std::filesystem::path(BREWLINE_BINARY_DIR) / "test-output" / "looks";
     std::filesystem::create_directories(folder);

@@ -39,7 +39,7 @@ TEST_F(BoosterUseTest, AFullRowGetsTheBonusRowAndTheLevelGoesOn) {
     for (int column = 0; column < 5; ++column) {
         fillTheRow.push_back({60 + column, "Board/Cell 0 " + std::to_string(column) + "/Cup"});
     }
-    auto session = SessionWith("tests/game/boxline/FailingLevel.json", 8.0);
+    auto session = SessionWith("tests/game/level/FailingLevel.json", 8.0);
     ScriptedPlayer unaided(fillTheRow);
     ASSERT_EQ(session->Play(kLevel, unaided).outcome, LevelOutcome::Failed);
 

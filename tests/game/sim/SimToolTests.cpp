@@ -48,7 +48,7 @@ TEST_F(SimToolTest, PlaysTheChosenLevelsFromTheSaveInTheDataFolder) {
 TEST_F(SimToolTest, ExitsWithOneWhenALevelIsNotCompleted) {
     const std::filesystem::path content = scratch / "content";
     std::filesystem::copy(kSource / "content", content, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(kSource / "tests/game/boxline/FailingLevel.json",
+    std::filesystem::copy_file(kSource / "tests/game/level/FailingLevel.json",
                                content / "levels/Start 1.json",
                                std::filesystem::copy_options::overwrite_existing);
     EXPECT_EQ(Run({"play", "--levels", "0", "--time-limit", "20", "--content", content.string()}),
