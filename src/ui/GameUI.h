@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/base/Event.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 #include "ui/SubUI.h"
 
 namespace Platform {

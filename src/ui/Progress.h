@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/base/Event.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Ref.h"
 
 namespace Platform {
 class SlicedFilledImage;

@@ -17,10 +17,10 @@
 #include "game/sim/Player.h"
 #include "levels/LevelManager.h"
 #include "platform/base/StaticReset.h"
+#include "platform/input/TapRouter.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/UISystem.h"
 #include "save/Save.h"
 #include "support/DataFolder.h"
 #include "ui/GameUI.h"
@@ -68,9 +68,9 @@ protected:
     }
     void Press(const Platform::Button& button) const {
         const glm::vec2 at(button.GetTransform().Position());
-        auto& ui = session->Engine().GetSystem<Platform::UISystem>();
-        ui.PointerDown(at);
-        ui.PointerUp(at);
+        auto& pointer = session->Engine().GetSystem<Platform::TapRouter>();
+        pointer.PointerDown(at);
+        pointer.PointerUp(at);
     }
     // The bot has just sent a cup off: a move to undo.
     [[nodiscard]] bool ACupSetOff() const {

@@ -11,7 +11,7 @@
 #include "game/board/Coffee.h"
 #include "game/boosters/HelperController.h"
 #include "levels/LevelManagerMulti.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/input/TapRouter.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderSystem.h"
@@ -71,7 +71,7 @@ protected:
     }
     void TapCup(const Brewline::Coffee& cup) {
         const glm::vec3 top = cup.GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f);
-        ASSERT_NE(engine.GetSystem<Platform::PhysicsWorld>().TapAt(top), nullptr);
+        ASSERT_NE(engine.GetSystem<Platform::TapRouter>().TapAt(top), nullptr);
         engine.Step(kFrame);
     }
 

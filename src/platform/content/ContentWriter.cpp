@@ -1,9 +1,10 @@
-#include "platform/content/ContentWriter.h"
+#include "platform/content/detail/ContentWriter.h"
 
 #include <cmath>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/content/AnchoredPlacement.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/Template.h"
@@ -11,7 +12,6 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/tween/TweenTargets.h"
 
 namespace Platform {
 namespace {
@@ -111,7 +111,7 @@ private:
 
 bool IsAnchored(const SceneObject& object) {
     for (const auto& component : object.Components()) {
-        if (dynamic_cast<const IAnchored*>(component.get())) {
+        if (dynamic_cast<const IAnchoredPlacement*>(component.get())) {
             return true;
         }
     }
@@ -211,7 +211,7 @@ private:
     std::string PathOf(int index) const {
         std::string path = Object(index).Name();
         for (int at = Node(index).parent; at >= 0; at = Node(at).parent) {
-            path = Object(at).Name() + "/" + path;
+            path.insert(0, "/").insert(0, Object(at).Name());
         }
         return path;
     }
@@ -221,7 +221,7 @@ private:
     std::string PathInInstance(int start, int index, std::span<SceneObject* const> copy) const {
         std::string path = copy[static_cast<std::size_t>(index - start)]->Name();
         for (int at = Node(index).parent; at != start; at = Node(at).parent) {
-            path = Object(at).Name() + "/" + path;
+            path.insert(0, "/").insert(0, Object(at).Name());
         }
         return path;
     }

@@ -9,8 +9,8 @@
 
 #include "game/app/GameComponents.h"
 #include "game/looks/HudIcons.h"
+#include "platform/app/PlatformComponents.h"
 #include "platform/content/ComponentRegistry.h"
-#include "platform/content/PlatformComponents.h"
 #include "platform/render/Image.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
