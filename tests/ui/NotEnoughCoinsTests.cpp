@@ -20,7 +20,7 @@ protected:
         text.SetText("Not enough coins!");
         message.SetActive(false);
     }
-    ~Prompt() override { Platform::Time::SetTimeScale(1.0f); }
+    void TearDown() override { Platform::Time::SetTimeScale(1.0f); }
 
     void Run(float seconds) {
         for (float t = 0.0f; t < seconds - 1e-4f; t += kFrame) {

@@ -35,8 +35,10 @@ protected:
 // Five cups no box asks for, tapped at once, fill the holder row while a box waits: the level
 // fails unless the player gives the row room.
 TEST_F(BoosterUseTest, AFullRowGetsTheBonusRowAndTheLevelGoesOn) {
+    constexpr int kHolderSlots = 5;
     std::vector<ScriptedTap> fillTheRow;
-    for (int column = 0; column < 5; ++column) {
+    fillTheRow.reserve(kHolderSlots);
+    for (int column = 0; column < kHolderSlots; ++column) {
         fillTheRow.push_back({60 + column, "Board/Cell 0 " + std::to_string(column) + "/Cup"});
     }
     auto session = SessionWith("tests/game/level/FailingLevel.json", 8.0);
