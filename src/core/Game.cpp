@@ -1,6 +1,7 @@
 #include "core/Game.h"
 
 #include <exception>
+#include <limits>
 #include <string>
 
 #include "config/RemoteConfig.h"
@@ -92,7 +93,10 @@ void Game::LevelComplete() {
         LevelManager::completedHardLevels.at(static_cast<std::size_t>(manager.hardLevelIndex)) = 1;
     } else {
         Analytics::SendLevelCompleteEvent(LevelManager::LevelIndex);
-        ++LevelManager::LevelIndex;
+        // At its limit the counter stays: it never wraps to a negative level.
+        if (LevelManager::LevelIndex < std::numeric_limits<std::int32_t>::max()) {
+            ++LevelManager::LevelIndex;
+        }
     }
     OnLevelChange.Raise();
     Save::TrySaveGame();

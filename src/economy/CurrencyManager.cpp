@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <limits>
 #include <vector>
 
 #include "core/TrellisUtil.h"
@@ -15,7 +16,9 @@ namespace Trellis {
 namespace {
 
 const SaveFields<CurrencyManager> savedFields{
-    Saved(CurrencyManager::_balance, "_balance", {CurrencyManager::DEFAULT_STARTING_BALANCE}),
+    Saved(CurrencyManager::_balance, "_balance",
+          {CurrencyManager::DEFAULT_STARTING_BALANCE,
+           SaveLimits{0, std::numeric_limits<double>::max()}}),
     Saved(CurrencyManager::_premiumBalance, "_premiumBalance",
           {CurrencyManager::DEFAULT_STARTING_BALANCE}),
 };

@@ -1,5 +1,6 @@
 #include "levels/LevelManager.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -15,10 +16,11 @@ using UI::GameStateEnum;
 
 constexpr std::size_t kHardLevels = 100;
 constexpr std::size_t kLegendaryLevels = 50;
+constexpr SaveLimits kCount{0, std::numeric_limits<std::int32_t>::max()};
 
 const SaveFields<LevelManager> savedFields{
-    Saved(LevelManager::LevelIndex, "LevelIndex", {0}),
-    Saved(LevelManager::CoffeeIndex, "CoffeeIndex", {0}),
+    Saved(LevelManager::LevelIndex, "LevelIndex", {0, kCount}),
+    Saved(LevelManager::CoffeeIndex, "CoffeeIndex", {0, kCount}),
     Saved(LevelManager::unlockedHardLevels, "unlockedHardLevels",
           {std::vector<std::int32_t>(kHardLevels)}),
     Saved(LevelManager::completedHardLevels, "completedHardLevels",

@@ -1,5 +1,6 @@
 #include "levels/MultiStageLevel.h"
 
+#include <limits>
 #include <stdexcept>
 #include <string>
 
@@ -10,7 +11,8 @@ namespace Trellis {
 namespace {
 
 const SaveFields<MultiStageLevel> savedFields{
-    Saved(MultiStageLevel::StageIndex, "StageIndex", {0}),
+    Saved(MultiStageLevel::StageIndex, "StageIndex",
+          {0, SaveLimits{0, std::numeric_limits<std::int32_t>::max()}}),
 };
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "save/SaveAttributeFinder.h"
 #include "save/SaveError.h"
 #include "save/SaveFile.h"
+#include "save/SaveRepair.h"
 
 namespace Trellis {
 namespace {
@@ -68,13 +69,27 @@ std::string UtcStamp() {
     return {text.data(), std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &utc)};
 }
 
-std::filesystem::path FreeAsideName(const std::filesystem::path& file) {
-    const std::string base = file.string() + ".unreadable-" + UtcStamp();
+// `kind` says why the file was set aside: "unreadable", "repaired".
+std::filesystem::path FreeAsideName(const std::filesystem::path& file, std::string_view kind) {
+    const std::string base = file.string() + "." + std::string(kind) + "-" + UtcStamp();
     std::filesystem::path aside = base;
     for (int n = 2; std::filesystem::exists(aside); ++n) {
         aside = base + "-" + std::to_string(n);
     }
     return aside;
+}
+
+// The next save writes the repaired values over the file: the player's original stays beside it.
+void KeepRepairedOriginal() {
+    const std::filesystem::path file = Save::SavePath();
+    const std::filesystem::path backup = FreeAsideName(file, "repaired");
+    std::error_code error;
+    std::filesystem::copy_file(file, backup, error);
+    Platform::Log::Warning(
+        error ? "save file " + file.string() + ": its original could not be kept (" +
+                    error.message() + ") and the next save replaces it"
+              : "save file " + file.string() + ": the original, before its repair, is kept as " +
+                    backup.string());
 }
 
 }  // namespace
@@ -91,8 +106,11 @@ void Save::Load() {
         SaveAttributeFinder::SetDefaultValues();
         return;
     }
-    const std::vector<SaveData> records = ReadFile();
+    std::vector<SaveData> records = ReadFile();
     RejectMismatchedTypes(records);
+    if (RepairForPlay(records, SavePath())) {
+        KeepRepairedOriginal();
+    }
     for (const SaveData& record : records) {
         record.SetValue();
     }
@@ -157,7 +175,7 @@ std::map<std::string, SaveAttribute, std::less<>> Save::GetDefaultValues() {
 
 void Save::SetAsideUnreadable(std::string_view reason) {
     const std::filesystem::path file = SavePath();
-    const std::filesystem::path aside = FreeAsideName(file);
+    const std::filesystem::path aside = FreeAsideName(file, "unreadable");
     std::error_code error;
     std::filesystem::rename(file, aside, error);
     const std::string kept = error ? "it could not be moved aside (" + error.message() +

@@ -28,9 +28,11 @@ public:
     /// Brings every persisted field to its saved value, or to its default when there is no file
     /// (nothing is written then). The whole file is decoded and checked before anything is
     /// assigned: a damaged file, an unknown field or a value whose type is not its field's
-    /// throws SaveError naming the file and the fault, and no field changes. Records are then
-    /// assigned in file order. Fields the file does not name keep their values, except array
-    /// fields, which take their default so that no reader meets a missing array.
+    /// throws SaveError naming the file and the fault, and no field changes. A value the game
+    /// cannot play is repaired (see RepairForPlay) and the file is first copied to
+    /// "save.dat.repaired-<UTC time>". Records are then assigned in file order. Fields the file
+    /// does not name keep their values, except array fields, which take their default so that no
+    /// reader meets a missing array.
     static void Load();
     /// Captures every persisted field and writes the file. Throws SaveError; the previous file
     /// is then intact.

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <filesystem>
 #include <fstream>
@@ -91,20 +92,22 @@ std::vector<ExpectedField> ExpectedDefaults() {
     };
 }
 
-// Every persisted field away from its default, each with a value its type alone can hold.
+// Every persisted field away from its default, each with a value its type alone can hold and
+// the game can play.
 void SetEveryFieldAwayFromDefault() {
     Trellis::AudioManager::AudioEnabled = false;
     Trellis::CurrencyManager::_balance = 1234.5678901234;
     Trellis::CurrencyManager::_premiumBalance = 4000000000u;
     Trellis::EXPManager::EXP = std::bit_cast<float>(std::uint32_t{0x3F800001});
-    LevelManager::LevelIndex = -7;
+    LevelManager::LevelIndex = 2147483000;
     LevelManager::CoffeeIndex = 9;
     LevelManager::unlockedHardLevels = std::vector<std::int32_t>(100, 1);
-    LevelManager::completedHardLevels = {1, 0, 1};
+    LevelManager::completedHardLevels = std::vector<std::int32_t>(100, 0);
+    LevelManager::completedHardLevels.at(2) = 1;
     LevelManager::unlockedLegendaryLevels = std::vector<std::int32_t>(50, 1);
-    LevelManager::completedLegendaryLevels = {};
+    LevelManager::completedLegendaryLevels = std::vector<std::int32_t>(50, 1);
     Trellis::MultiStageLevel::StageIndex = 2;
-    Trellis::QuestManager::QuestCompleted = {false, true, true, false};
+    Trellis::QuestManager::QuestCompleted = {false, true, true};
     Trellis::QuestManager::AchievementProgress = {0.25f, -1.5f, 1e-40f};
     Trellis::QuestManager::QuestReward = {7, 8, 9};
     Trellis::SouvenirManager::_souvenirLevel = 3;
@@ -203,7 +206,7 @@ TEST_F(SaveTest, AnOlderFileLeavesMissingScalarsAsTheyWereAndGivesMissingArraysT
     EXPECT_EQ(Trellis::QuestManager::QuestReward, (std::vector<std::int32_t>{1, 1, 1}));
 }
 
-TEST_F(SaveTest, AStoredArrayComesBackWithItsStoredLength) {
+TEST_F(SaveTest, AStoredArrayOfAnotherLengthTakesItsSizeAndKeepsItsEntries) {
     Trellis::Save::Load();
     LevelManager::unlockedHardLevels.assign(80, 1);
     Trellis::Save::SaveGame();
@@ -211,7 +214,9 @@ TEST_F(SaveTest, AStoredArrayComesBackWithItsStoredLength) {
 
     Trellis::Save::Load();
 
-    EXPECT_EQ(LevelManager::unlockedHardLevels, std::vector<std::int32_t>(80, 1));
+    std::vector<std::int32_t> expected(100, 0);
+    std::fill_n(expected.begin(), 80, 1);
+    EXPECT_EQ(LevelManager::unlockedHardLevels, expected);
     EXPECT_EQ(LevelManager::completedHardLevels.size(), 100u);
 }
 

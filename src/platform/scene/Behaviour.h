@@ -86,6 +86,7 @@ private:
     bool _startQueued = false;
     bool _registered = false;  // in the engine's update list
     bool _destroyed = false;   // OnDestroy ran
+    bool _faulted = false;     // a hook threw: no more hooks run
     int _order = 0;            // ExecutionOrder() cached at Awake
     std::uint64_t _sequence = 0;
 };

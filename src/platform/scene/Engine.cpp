@@ -4,9 +4,13 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <exception>
+#include <string>
 #include <typeinfo>
 
 #include "platform/base/Application.h"
+#include "platform/base/Log.h"
+#include "platform/base/TypeName.h"
 #include "platform/time/Time.h"
 
 namespace Platform {
@@ -75,7 +79,7 @@ void Engine::Step(float dt) {
     // The physics step sees colliders placed by last frame; trigger-enter calls follow the step.
     RunPhase(FramePhase::Physics);
     // Game logic, by execution order, sees this frame's input, taps and contacts.
-    RunUpdates(&Behaviour::Update);
+    RunUpdates("Update", &Behaviour::Update);
     // Delayed calls and routines see what Update left.
     _scheduler.Run();
     // Animators after game logic, so a trigger set this frame plays now; before tweens, so a
@@ -86,7 +90,7 @@ void Engine::Step(float dt) {
     // Agents move after tweens so a path asked for in Update is walked in the same frame.
     RunPhase(FramePhase::Navigation);
     // Followers (cameras) see where everything ended this frame.
-    RunUpdates(&Behaviour::LateUpdate);
+    RunUpdates("LateUpdate", &Behaviour::LateUpdate);
     // After LateUpdate, where cameras (and so listeners) settle.
     RunPhase(FramePhase::AudioListener);
     // Draw the frame as logic left it, destroyed-this-frame objects included.
@@ -274,7 +278,7 @@ void Engine::DestroyBehaviour(Behaviour& behaviour) {
     _scheduler.Forget(behaviour);
     if (behaviour._awake && !behaviour._destroyed) {
         behaviour._destroyed = true;
-        behaviour.OnDestroy();
+        RunHook(behaviour, "OnDestroy", &Behaviour::OnDestroy);
     }
 }
 
@@ -324,7 +328,7 @@ void Engine::AwakeAndEnable(Behaviour& behaviour) {
     if (!behaviour._awake) {
         behaviour._awake = true;
         Register(behaviour);
-        behaviour.Awake();
+        RunHook(behaviour, "Awake", &Behaviour::Awake);
         if (!alive) {
             return;
         }
@@ -343,7 +347,7 @@ void Engine::CallOnEnable(Behaviour& behaviour) {
         behaviour._startQueued = true;
         _pendingStarts.emplace_back(behaviour);
     }
-    behaviour.OnEnable();
+    RunHook(behaviour, "OnEnable", &Behaviour::OnEnable);
 }
 
 void Engine::CallOnDisable(Behaviour& behaviour) {
@@ -351,7 +355,7 @@ void Engine::CallOnDisable(Behaviour& behaviour) {
         return;
     }
     behaviour._onEnableCalled = false;
-    behaviour.OnDisable();
+    RunHook(behaviour, "OnDisable", &Behaviour::OnDisable);
 }
 
 void Engine::RunPendingStarts() {
@@ -364,10 +368,40 @@ void Engine::RunPendingStarts() {
         behaviour->_startQueued = false;
         if (!behaviour->_started && behaviour->_onEnableCalled && behaviour->IsActiveAndEnabled()) {
             behaviour->_started = true;
-            behaviour->Start();
+            RunHook(*behaviour, "Start", &Behaviour::Start);
         }
     }
     _startsBuffer.clear();
+}
+
+void Engine::RunHook(Behaviour& behaviour, const char* name, void (Behaviour::*hook)()) {
+    if (behaviour._faulted) {
+        return;
+    }
+    // One faulty piece must not end the player's game, and no error may climb into the
+    // destructor of an activation batch, where it could only abort.
+    Ref<Behaviour> alive(behaviour);
+    try {
+        (behaviour.*hook)();
+    } catch (const std::exception& error) {
+        DisableFaulted(alive, name, error.what());
+    } catch (...) {
+        DisableFaulted(alive, name, "unknown error");
+    }
+}
+
+void Engine::DisableFaulted(const Ref<Behaviour>& ref, const char* hook, std::string_view what) {
+    Behaviour* behaviour = ref.Get();
+    if (!behaviour) {
+        Log::Error(std::string("a behaviour destroyed in its ") + hook +
+                   " failed: " + std::string(what));
+        return;
+    }
+    behaviour->_faulted = true;
+    behaviour->_enabled = false;
+    _scheduler.StopAll(*behaviour);
+    Log::Error(behaviour->Object().Path() + ": " + TypeNameOf(typeid(*behaviour)) + "." + hook +
+               " failed: " + std::string(what) + "; the behaviour is disabled");
 }
 
 bool Engine::UpdateOrderLess(const Behaviour* x, const Behaviour* y) {
@@ -406,14 +440,14 @@ void Engine::Unregister(Behaviour& behaviour) {
     std::erase(_behavioursAddedDuringPass, &behaviour);
 }
 
-void Engine::RunUpdates(void (Behaviour::*hook)()) {
+void Engine::RunUpdates(const char* name, void (Behaviour::*hook)()) {
     _inUpdatePass = true;
     // Index loop over a list that only nulls entries during the pass.
     for (std::size_t i = 0; i < _behaviours.size(); ++i) {
         Behaviour* behaviour = _behaviours[i];
         if (behaviour && behaviour->_started && behaviour->_onEnableCalled &&
             behaviour->IsActiveAndEnabled()) {
-            (behaviour->*hook)();
+            RunHook(*behaviour, name, hook);
         }
     }
     _inUpdatePass = false;

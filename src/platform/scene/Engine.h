@@ -5,6 +5,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <string_view>
 #include <typeindex>
 #include <vector>
 
@@ -171,7 +172,11 @@ private:
     EngineSystem& AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
     void RunPhase(FramePhase phase);
     void RunPendingStarts();
-    void RunUpdates(void (Behaviour::*hook)());
+    void RunUpdates(const char* name, void (Behaviour::*hook)());
+    /// Calls one lifecycle hook; an error in it is logged once with the object's path and the
+    /// behaviour is disabled for good.
+    void RunHook(Behaviour& behaviour, const char* name, void (Behaviour::*hook)());
+    void DisableFaulted(const Ref<Behaviour>& behaviour, const char* hook, std::string_view what);
     // Application::PauseChanging: OnApplicationPause to every awake behaviour.
     void NotifyApplicationPause(bool paused);
 

@@ -1,7 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "platform/base/Application.h"
+#include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
 #include "support/Probe.h"
 
@@ -175,6 +179,64 @@ TEST(EngineShutdown, DestroysEveryScenePersistentOneIncluded) {
     EXPECT_THAT(journal, ElementsAre("m.Awake", "m.OnEnable", "l.Awake", "l.OnEnable",
                                      "l.OnDisable", "l.OnDestroy", "m.OnDisable", "m.OnDestroy"));
     EXPECT_EQ(Engine::Current(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// Throws from one chosen hook; a sibling probe shows the rest of the game goes on.
+class FaultyBehaviour : public Platform::Behaviour {
+public:
+    std::string failingHook;
+    int updates = 0;
+
+    void Awake() override { FailIf("Awake"); }
+    void OnEnable() override { FailIf("OnEnable"); }
+    void Start() override { FailIf("Start"); }
+    void Update() override {
+        ++updates;
+        FailIf("Update");
+    }
+    void OnDisable() override { FailIf("OnDisable"); }
+
+private:
+    void FailIf(const char* hook) const {
+        if (failingHook == hook) {
+            throw std::out_of_range("level index -1");
+        }
+    }
+};
+
+TEST(FaultyBehaviour, ItsErrorIsLoggedOnceWithItsPathAndTheGameRunsOn) {
+    for (const char* hook : {"Awake", "OnEnable", "Start", "Update"}) {
+        SCOPED_TRACE(hook);
+        std::vector<std::string> journal;
+        Platform::LogCapture log;
+        {
+            Engine engine;
+            Platform::SceneObject& level = engine.CreateObject("Level");
+            FaultyBehaviour* faulty = nullptr;
+            {
+                // A loaded tree: the hooks run as the batch ends, in its destructor.
+                Engine::ActivationBatch batch(engine);
+                faulty = &level.CreateChild("Board").AddComponent<FaultyBehaviour>();
+                faulty->failingHook = hook;
+                level.AddComponent<Probe>(journal, "sibling");
+            }
+            for (int frame = 0; frame < 3; ++frame) {
+                engine.Step(kFrame);
+            }
+            EXPECT_FALSE(faulty->Enabled());
+            EXPECT_LE(faulty->updates, 1) << "a faulty behaviour gets no more updates";
+            EXPECT_EQ(std::count(journal.begin(), journal.end(), "sibling.Update"), 3);
+        }
+        EXPECT_EQ(log.Count("failed"), 1);
+        EXPECT_EQ(log.Count("Level/Board: "), 1);
+        EXPECT_EQ(log.Count(std::string("FaultyBehaviour.") + hook +
+                            " failed: level index -1; the behaviour is disabled"),
+                  1);
+    }
 }
 
 }  // namespace
