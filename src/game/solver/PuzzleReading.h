@@ -1,0 +1,31 @@
+#pragma once
+
+#include <stdexcept>
+
+#include "game/solver/Puzzle.h"
+
+namespace Platform {
+class SceneObject;
+}  // namespace Platform
+
+namespace Brewline::Solver {
+
+/// A level that the solver cannot read: the message names the level and what is wrong.
+struct PuzzleError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+/// Reads the level built from a template under `level` (its root: cups, a holder row, a box
+/// line), as it stands before its first frame (built under an inactive parent, say), for the
+/// LevelIndex `levelIndex`:
+/// - each cup's point from its world position (cells one unit apart; the front row is the one
+///   nearest the holder row, at the lowest z), its kind, state and cover;
+/// - which cups each cup's detector and rewind volumes touch, from the volumes' and the cups'
+///   colliders where the cup stands;
+/// - the slots that are open at `levelIndex` and the bonus slots;
+/// - the boxes in queue order (their order among their siblings).
+/// Throws PuzzleError for a level without cups, holder row or box line, a cup off the grid or
+/// two on one point, or a board larger than CellSet::kCapacity points.
+[[nodiscard]] Puzzle ReadPuzzle(const Platform::SceneObject& level, int levelIndex);
+
+}  // namespace Brewline::Solver

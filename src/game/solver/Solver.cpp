@@ -1,0 +1,158 @@
+#include "game/solver/Solver.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Brewline::Solver {
+namespace {
+
+// Move priorities, lower first.
+constexpr int kStationTakesIt = 0;
+constexpr int kFreesForStation = 1;
+constexpr int kQueued = 2;
+constexpr int kNotWanted = 500;
+constexpr int kPicker = 1500;
+constexpr int kNoWayOut = 1800;
+constexpr int kRewind = 2000;
+// How often a search looks at the clock.
+constexpr std::size_t kClockEvery = 1024;
+
+}  // namespace
+
+const char* VerdictName(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Winnable:
+            return "winnable";
+        case Verdict::Unwinnable:
+            return "unwinnable";
+        case Verdict::Unknown:
+            return "unknown";
+    }
+    return "?";
+}
+
+Solver::Solver(Puzzle puzzle, int slots, Boosters boosters, Budget budget)
+    : _puzzle(std::move(puzzle)),
+      _model(_puzzle, slots + (boosters.bonusRow ? _puzzle.bonusSlots : 0)),
+      _boosters(boosters),
+      _budget(budget) {}
+
+Verdict Solver::Solve() {
+    const Verdict verdict = SolveFrom(StartState());
+    if (verdict == Verdict::Winnable && _boosters.bonusRow) {
+        _moves.insert(_moves.begin(), Move{MoveKind::BonusRow, -1});
+    }
+    return verdict;
+}
+
+Verdict Solver::SolveFrom(const State& state) {
+    _moves.clear();
+    _statesThisSearch = 0;
+    _deadline = std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(_budget.seconds));
+    if (_model.IsWon(state)) {
+        return Verdict::Winnable;
+    }
+    switch (Search(state, 0)) {
+        case Outcome::Won:
+            return Verdict::Winnable;
+        case Outcome::Lost:
+            return Verdict::Unwinnable;
+        case Outcome::OutOfBudget:
+            break;
+    }
+    _moves.clear();
+    return Verdict::Unknown;
+}
+
+bool Solver::OutOfBudget() {
+    if (_statesThisSearch >= _budget.states) {
+        return true;
+    }
+    return _statesThisSearch % kClockEvery == 0 && std::chrono::steady_clock::now() > _deadline;
+}
+
+Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
+    if (_losing.contains(state)) {
+        return Outcome::Lost;
+    }
+    if (OutOfBudget()) {
+        return Outcome::OutOfBudget;
+    }
+    ++_statesThisSearch;
+    ++_statesSeen;
+    if (_choices.size() <= depth) {
+        _choices.resize(depth + 1);
+    }
+    std::vector<Move>& moves = _choices[depth];
+    _model.LegalMoves(state, moves);
+    OrderMoves(state, moves);
+    for (const Move& move : moves) {
+        State next = state;
+        const MoveResult result = _model.Apply(next, move);
+        if (result == MoveResult::Lost) {
+            continue;
+        }
+        _moves.push_back(move);
+        if (result == MoveResult::Won) {
+            return Outcome::Won;
+        }
+        const Outcome outcome = Search(next, depth + 1);
+        if (outcome != Outcome::Lost) {
+            return outcome;
+        }
+        _moves.pop_back();
+    }
+    _losing.insert(state);
+    return Outcome::Lost;
+}
+
+void Solver::OrderMoves(const State& state, std::vector<Move>& moves) {
+    _ranked.clear();
+    for (const Move& move : moves) {
+        _ranked.emplace_back(Priority(state, move), move);
+    }
+    std::stable_sort(_ranked.begin(), _ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < moves.size(); ++i) {
+        moves[i] = _ranked[i].second;
+    }
+}
+
+int Solver::QueueRank(const State& state, CoffeeType kind) const {
+    const std::vector<CoffeeType>& boxes = _model.Level().boxes;
+    for (std::size_t box = state.station; box < boxes.size(); ++box) {
+        if (boxes[box] == kind) {
+            return static_cast<int>(box - state.station);
+        }
+    }
+    return kNotWanted;
+}
+
+int Solver::Priority(const State& state, const Move& move) const {
+    if (move.kind == MoveKind::Rewind) {
+        return kRewind;
+    }
+    if (move.kind == MoveKind::Picker) {
+        return kPicker;
+    }
+    if (!_model.HasWayOut(state, move.cup)) {
+        return kNoWayOut;
+    }
+    const PuzzleCup& cup = _model.Level().cups[static_cast<std::size_t>(move.cup)];
+    if (_model.StationAsks(state, cup.kind)) {
+        return kStationTakesIt;
+    }
+    for (const int neighbour : cup.frees) {
+        const bool locked = !state.gone.Test(neighbour) && !state.free.Test(neighbour);
+        const CoffeeType kind = _model.Level().cups[static_cast<std::size_t>(neighbour)].kind;
+        if (locked && _model.StationAsks(state, kind)) {
+            return kFreesForStation;
+        }
+    }
+    const int rank = QueueRank(state, cup.kind);
+    return rank >= kNotWanted ? kNotWanted : kQueued + rank;
+}
+
+}  // namespace Brewline::Solver
