@@ -6,8 +6,6 @@
 #include "game/sim/Player.h"
 #include "game/solver/PuzzleReading.h"
 #include "levels/LevelManagerMulti.h"
-#include "platform/content/Template.h"
-#include "platform/scene/SceneObject.h"
 
 namespace Brewline::Solver {
 
@@ -21,18 +19,16 @@ Puzzle ReadLevelAt(Sim::GameSession& session, int index) {
     return *puzzle;
 }
 
-// Built under an inactive parent, a template runs no lifecycle: its slots keep the locks the
-// content gives them, which ReadPuzzle opens for LevelIndex 0.
+// Played at LevelIndex 0, where the fewest slots are open, as the challenge list starts them.
 std::vector<Puzzle> ReadChallengeLevels(Sim::GameSession& session) {
-    Platform::Engine& engine = session.Engine();
-    Platform::SceneObject& shelf = engine.CreateObject("Challenge levels, unbuilt");
-    shelf.SetActive(false);
+    Trellis::LevelManagerMulti& manager = session.LevelManager();
     std::vector<Puzzle> puzzles;
-    for (const auto& level : session.LevelManager()._hardLevels) {
-        Platform::SceneObject& built = Platform::Instantiate(*level, &shelf);
-        puzzles.push_back(ReadPuzzle(built, 0));
+    for (std::size_t level = 0; level < manager._hardLevels.size(); ++level) {
+        manager.isHardLevel = true;
+        manager.hardLevelIndex = static_cast<int>(level);
+        puzzles.push_back(ReadLevelAt(session, 0));
     }
-    engine.DestroyImmediate(shelf);
+    manager.isHardLevel = false;
     return puzzles;
 }
 

@@ -17,8 +17,9 @@ namespace Brewline::Solver {
 /// `index`). Leaves the session ready to play any level. Throws PuzzleError.
 [[nodiscard]] Puzzle ReadLevelAt(Sim::GameSession& session, int index);
 
-/// The session's challenge templates (the level manager's hard list), each read as built for
-/// LevelIndex 0, where the fewest slots are open. Throws PuzzleError.
+/// The session's challenge levels (the level manager's hard list), each read as ReadLevelAt
+/// reads it, built at LevelIndex 0, where the fewest slots are open. Leaves the manager on
+/// normal levels. Throws PuzzleError.
 [[nodiscard]] std::vector<Puzzle> ReadChallengeLevels(Sim::GameSession& session);
 
 struct SolveDef {

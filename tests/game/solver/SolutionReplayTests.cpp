@@ -1,0 +1,154 @@
+// The solver checked against the game: the levels it reads are the levels the game builds, its
+// winning sequences win when the headless runner taps them through the real game, and a board
+// it calls unwinnable is lost by every sequence it tries.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "game/sim/GameSession.h"
+#include "game/sim/SequencePlayer.h"
+#include "game/solver/LevelAnalysis.h"
+#include "game/solver/ShippedLevels.h"
+#include "game/solver/SolveReport.h"
+#include "levels/LevelManagerMulti.h"
+#include "support/DataFolder.h"
+
+namespace Brewline::Solver {
+namespace {
+
+using Sim::GameSession;
+using Sim::LevelOutcome;
+
+const std::filesystem::path kSource = BREWLINE_SOURCE_DIR;
+
+std::vector<std::string> Taps(const Puzzle& puzzle, const std::vector<Move>& moves) {
+    std::vector<std::string> paths;
+    for (const Move& move : moves) {
+        EXPECT_EQ(move.kind, MoveKind::Tap) << "the replay taps cups only";
+        paths.push_back(MoveText(puzzle, move));
+    }
+    return paths;
+}
+
+int CupAt(const Puzzle& puzzle, int row, int column) {
+    return puzzle.cupAt[static_cast<std::size_t>(row * puzzle.columns + column)];
+}
+
+class SolutionReplay : public ::testing::Test {
+protected:
+    // Plays `moves` of the level at `index` through the game, each once the board is at rest.
+    Sim::LevelResult Replay(GameSession& session, int index, const Puzzle& puzzle,
+                            const std::vector<Move>& moves) {
+        Sim::SequencePlayer player(Taps(puzzle, moves));
+        return session.Play(index, player);
+    }
+
+    ::Testing::DataFolder data;
+};
+
+// Start 4 as scripts/make-levels draws it, front row last:
+//     Cm# Wm# Fr? Cm# Am#
+//     Fr# La# Cm# La# Wm#
+//     La  Am  Fr  Am  Wm
+TEST_F(SolutionReplay, TheSolverReadsTheLevelTheGameBuilds) {
+    GameSession session;
+    const Puzzle puzzle = ReadLevelAt(session, 3);
+    EXPECT_EQ(puzzle.name, "Start 4");
+    ASSERT_EQ(puzzle.rows, 3);
+    ASSERT_EQ(puzzle.columns, 5);
+    EXPECT_EQ(puzzle.cups.size(), 15u);
+    const PuzzleCup& hidden = puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 2, 2))];
+    EXPECT_EQ(hidden.kind, CoffeeType::Frappe);
+    EXPECT_TRUE(hidden.locked && hidden.hidden);
+    EXPECT_FALSE(puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 0, 4))].locked);
+    EXPECT_EQ(puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 1, 2))].frees.size(), 4u);
+    EXPECT_EQ(puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 0, 0))].frees.size(), 2u)
+        << "a corner cup touches two neighbours";
+    const std::vector<CoffeeType> queue{CoffeeType::Latte, CoffeeType::Americano,
+                                        CoffeeType::Frappe, CoffeeType::WhiteMocha,
+                                        CoffeeType::CaramelMacchiato};
+    EXPECT_EQ(puzzle.boxes, queue);
+    EXPECT_EQ(puzzle.openSlots, 4) << "the fifth slot opens at LevelIndex 4";
+    EXPECT_EQ(puzzle.bonusSlots, 2);
+    EXPECT_EQ(ReadLevelAt(session, 4).openSlots, 5);
+}
+
+TEST_F(SolutionReplay, EveryShippedLevelIsProvenAndItsSequenceWinsInTheGame) {
+    GameSession session;
+    for (int index = 0; index < session.ShippedLevelCount(); ++index) {
+        const Puzzle puzzle = ReadLevelAt(session, index);
+        Solver solver(puzzle, puzzle.openSlots, {});
+        ASSERT_EQ(solver.Solve(), Verdict::Winnable) << puzzle.name;
+        const Sim::LevelResult result = Replay(session, index, puzzle, solver.Moves());
+        EXPECT_EQ(result.outcome, LevelOutcome::Completed) << puzzle.name;
+        EXPECT_EQ(result.taps, static_cast<int>(puzzle.cups.size())) << puzzle.name;
+    }
+    const std::vector<Puzzle> challenges = ReadChallengeLevels(session);
+    ASSERT_FALSE(challenges.empty());
+    for (std::size_t level = 0; level < challenges.size(); ++level) {
+        const Puzzle& puzzle = challenges[level];
+        const Analysis analysis = Analyse(puzzle, {.budget = {}, .games = 0});
+        ASSERT_EQ(analysis.withBoosters, Verdict::Winnable) << puzzle.name;
+        if (analysis.plain != Verdict::Winnable) {
+            continue;  // sequences with boosters wait for the boosters in the game
+        }
+        session.LevelManager().isHardLevel = true;
+        session.LevelManager().hardLevelIndex = static_cast<int>(level);
+        EXPECT_EQ(Replay(session, 0, puzzle, analysis.moves).outcome, LevelOutcome::Completed)
+            << puzzle.name;
+    }
+}
+
+// Every sequence of taps the model accepts on `puzzle`, each up to where the model loses.
+void LosingLines(const BoardModel& model, const State& state, std::vector<Move>& line,
+                 std::vector<std::vector<Move>>& lines) {
+    std::vector<Move> moves;
+    model.LegalMoves(state, moves);
+    for (const Move& move : moves) {
+        State next = state;
+        line.push_back(move);
+        const MoveResult result = model.Apply(next, move);
+        ASSERT_NE(result, MoveResult::Won) << "a board called unwinnable was won";
+        if (result == MoveResult::Lost) {
+            lines.push_back(line);
+        } else {
+            LosingLines(model, next, line, lines);
+        }
+        line.pop_back();
+    }
+}
+
+// The walled-in board (tests/game/solver/WalledInLevel.json) stands in for the first level:
+//     La# La# La#
+//     Fr# Fr# Fr#       boxes La Am Fr, two slots open
+//     Am  Am  Am
+// The first Latte leaves only after an Americano and a Frappe, which fill both slots.
+TEST_F(SolutionReplay, AnUnwinnableBoardIsLostByEverySequenceTried) {
+    const std::filesystem::path content = data / "content";
+    std::filesystem::copy(kSource / "content", content, std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(kSource / "tests/game/solver/WalledInLevel.json",
+                               content / "levels/Start 1.json",
+                               std::filesystem::copy_options::overwrite_existing);
+    GameSession session({.contentRoot = content, .seed = 1, .levelTimeLimit = 60.0});
+    const Puzzle puzzle = ReadLevelAt(session, 0);
+    ASSERT_EQ(puzzle.openSlots, 2);
+    const Analysis analysis = Analyse(puzzle, {.budget = {}, .games = 100});
+    EXPECT_EQ(analysis.plain, Verdict::Unwinnable);
+    EXPECT_EQ(BoosterNames(analysis.boosters), "bonus row");
+
+    const BoardModel model(puzzle, puzzle.openSlots);
+    std::vector<Move> line;
+    std::vector<std::vector<Move>> lines;
+    LosingLines(model, model.Start({}), line, lines);
+    ASSERT_EQ(lines.size(), 9u) << "three first taps, three second taps each";
+    for (const std::vector<Move>& tried : lines) {
+        const Sim::LevelResult result = Replay(session, 0, puzzle, tried);
+        EXPECT_EQ(result.outcome, LevelOutcome::Failed) << MoveText(puzzle, tried.front());
+        EXPECT_EQ(result.taps, static_cast<int>(tried.size()));
+    }
+}
+
+}  // namespace
+}  // namespace Brewline::Solver
