@@ -4,16 +4,19 @@
 #include <stdexcept>
 
 #include "core/Game.h"
+#include "economy/CurrencyManager.h"
 #include "game/GameComponents.h"
 #include "game/sim/Player.h"
 #include "levels/Level.h"
 #include "levels/LevelManagerMulti.h"
+#include "platform/base/Application.h"
 #include "platform/base/Random.h"
 #include "platform/content/PlatformComponents.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
+#include "ui/LevelCompleteUI.h"
 
 namespace Brewline::Sim {
 namespace {
@@ -104,10 +107,31 @@ LevelResult GameSession::Play(int index, Player& player, const FrameHook& afterF
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (result.outcome == LevelOutcome::Completed) {
+        WatchTheReward();
         Game::Continue();  // the level-complete screen's continue: builds the next level
         _freshLevel = Trellis::LevelManager::LevelIndex;
     }
     return result;
+}
+
+// The screen credits each of its coins as the coin lands in the balance.
+void GameSession::WatchTheReward() {
+    std::size_t landed = 0;
+    const Platform::EventToken watching =
+        Trellis::CurrencyManager::OnGain.Subscribe([&landed](double) { ++landed; });
+    const double start = Platform::Time::Now();
+    while (landed < Trellis::UI::LevelCompleteUI::kCoinCount &&
+           Platform::Time::Now() - start < kRewardWatchSeconds) {
+        _engine.Step(kDt);
+    }
+    Trellis::CurrencyManager::OnGain.Unsubscribe(watching);
+}
+
+// The window's close pauses the application before it quits; that pause is what saves.
+void GameSession::Close() {
+    if (!Platform::Application::IsPaused()) {
+        Platform::Application::NotifyPause(true);
+    }
 }
 
 // The player looks at a frame already drawn: a cup is tapped only once the level has had its

@@ -203,6 +203,7 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         BotPlayer bot;
         results.push_back(session.Play(index, bot));
     }
+    session.Close();
     err << ProgressBar(total, total, "done") << "\n";
     out << ResultTable(results);
     const bool allCompleted = std::all_of(results.begin(), results.end(), [](const auto& r) {

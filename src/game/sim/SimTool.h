@@ -17,7 +17,8 @@ namespace Brewline::Sim {
 /// `play` lets the bot play the levels of LevelIndex A to B (default: every starting and loop
 /// template of the game scene once) from the save in DIR (default: a fresh temporary folder,
 /// removed afterwards; never the player's own), gives a level up after S game seconds
-/// (default 300), shows a progress bar on `err` (redrawn in place
+/// (default 300), ends the run as closing the game does (the pause saves, with the last
+/// level's reward landed), shows a progress bar on `err` (redrawn in place
 /// when `redrawProgress`), prints the table of results on `out`, and returns 0 only when every
 /// level was completed. `solve` proves the levels of LevelIndex A to B (default: every starting
 /// and loop template once, then the challenge levels) with the solver (src/game/solver), N

@@ -7,9 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "economy/CurrencyManager.h"
 #include "game/sim/SimReport.h"
 #include "game/sim/SimTool.h"
+#include "levels/LevelManager.h"
+#include "platform/base/Application.h"
+#include "platform/base/StaticReset.h"
+#include "save/Save.h"
 #include "support/DataFolder.h"
+#include "ui/LevelCompleteUI.h"
 
 namespace Brewline::Sim {
 namespace {
@@ -41,6 +47,28 @@ TEST_F(SimToolTest, PlaysTheChosenLevelsFromTheSaveInTheDataFolder) {
     EXPECT_THAT(out.str(), HasSubstr("simulated seconds per wall second"));
     EXPECT_THAT(err.str(), HasSubstr("[####################]  2/2"));
     EXPECT_TRUE(std::filesystem::exists(save / "save.dat")) << "progress saved where it was read";
+}
+
+// The run ends as closing the game does: the pause saves, after the last level's coins have
+// landed. Each level's reward is ten coins flying into the balance.
+TEST_F(SimToolTest, TheSaveAfterARunHoldsTheProgressAndEveryReward) {
+    const std::filesystem::path save = scratch / "player";
+    int coinsLanded = 0;
+    double earned = 0.0;
+    Trellis::CurrencyManager::OnGain.Subscribe([&](double credit) {
+        ++coinsLanded;
+        earned += credit;
+    });
+    ASSERT_EQ(Run({"play", "--levels", "0-2", "--data", save.string()}), 0) << err.str();
+    EXPECT_EQ(coinsLanded, 3 * static_cast<int>(Trellis::UI::LevelCompleteUI::kCoinCount));
+    const double balance = Trellis::CurrencyManager::Balance();
+    EXPECT_GE(balance, earned);
+
+    Platform::StaticReset::ResetAll();  // a fresh process reads the save
+    Platform::Application::SetPersistentDataPath(save);
+    Trellis::Save::Load();
+    EXPECT_EQ(Trellis::LevelManager::LevelIndex, 3);
+    EXPECT_EQ(Trellis::CurrencyManager::Balance(), balance);
 }
 
 // A copy of the shipped content whose first level no one can complete: its last box is served
