@@ -1,0 +1,166 @@
+// The solver's time per level: on the largest shipped level (read once from the game as it
+// builds it), a search for a winning sequence and the whole analysis (the booster ladder when
+// needed, dead-end first moves, slots needed, 1000 random games); and the same on a made-up
+// board of 60 cups, the size the levels may grow to. Counters: the cups and the boards at rest
+// each run looked at.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+
+#include "game/sim/GameSession.h"
+#include "game/solver/LevelAnalysis.h"
+#include "game/solver/ShippedLevels.h"
+#include "platform/base/Application.h"
+
+namespace {
+
+using namespace Brewline::Solver;
+
+Puzzle LargestShippedLevel() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "brewline-bench-XXXXXX").string();
+    const std::filesystem::path data = ::mkdtemp(pattern.data())
+                                           ? std::filesystem::path(pattern)
+                                           : std::filesystem::temp_directory_path() / "brewline";
+    Platform::Application::SetPersistentDataPath(data);
+    Puzzle largest;
+    {
+        Brewline::Sim::GameSession session;
+        for (int index = 0; index < session.ShippedLevelCount(); ++index) {
+            Puzzle puzzle = ReadLevelAt(session, index);
+            if (puzzle.cups.size() > largest.cups.size()) {
+                largest = std::move(puzzle);
+            }
+        }
+        for (Puzzle& puzzle : ReadChallengeLevels(session)) {
+            if (puzzle.cups.size() > largest.cups.size()) {
+                largest = std::move(puzzle);
+            }
+        }
+    }
+    Platform::Application::SetPersistentDataPath({});
+    std::filesystem::remove_all(data);
+    return largest;
+}
+
+// Ten rows of six cups, twenty boxes of eight kinds; each pair of rows holds the cups of four
+// boxes in a seeded shuffle, the front row free, five slots.
+Puzzle SixtyCups() {
+    constexpr int kRows = 10;
+    constexpr int kColumns = 6;
+    Puzzle puzzle;
+    puzzle.name = "Sixty";
+    puzzle.rows = kRows;
+    puzzle.columns = kColumns;
+    puzzle.openSlots = 5;
+    puzzle.bonusSlots = 2;
+    for (int box = 0; box < kRows * kColumns / 3; ++box) {
+        puzzle.boxes.push_back(static_cast<Brewline::CoffeeType>(box % 8));
+    }
+    std::mt19937 random(7);
+    std::vector<Brewline::CoffeeType> kinds;
+    for (int band = 0; band < kRows / 2; ++band) {
+        std::vector<Brewline::CoffeeType> bandKinds;
+        for (int box = band * 4; box < band * 4 + 4; ++box) {
+            bandKinds.insert(bandKinds.end(), 3, puzzle.boxes[static_cast<std::size_t>(box)]);
+        }
+        std::shuffle(bandKinds.begin(), bandKinds.end(), random);
+        kinds.insert(kinds.end(), bandKinds.begin(), bandKinds.end());
+    }
+    for (int point = 0; point < kRows * kColumns; ++point) {
+        puzzle.cupAt.push_back(point);
+        puzzle.pointOf.push_back(point);
+        puzzle.cups.push_back({.kind = kinds[static_cast<std::size_t>(point)],
+                               .locked = point >= kColumns,
+                               .hidden = false,
+                               .path = "",
+                               .frees = {},
+                               .records = {}});
+    }
+    for (int point = 0; point < kRows * kColumns; ++point) {
+        const int row = point / kColumns;
+        const int column = point % kColumns;
+        auto& frees = puzzle.cups[static_cast<std::size_t>(point)].frees;
+        for (const auto& [r, c] : {std::pair{row + 1, column},
+                                   {row - 1, column},
+                                   {row, column + 1},
+                                   {row, column - 1}}) {
+            if (r >= 0 && r < kRows && c >= 0 && c < kColumns) {
+                frees.push_back(r * kColumns + c);
+            }
+        }
+        puzzle.cups[static_cast<std::size_t>(point)].records = frees;
+    }
+    return puzzle;
+}
+
+const Puzzle& Largest() {
+    static const Puzzle puzzle = LargestShippedLevel();
+    return puzzle;
+}
+
+const Puzzle& Sixty() {
+    static const Puzzle puzzle = SixtyCups();
+    return puzzle;
+}
+
+void Solve(benchmark::State& state, const Puzzle& puzzle) {
+    std::size_t states = 0;
+    for (auto _ : state) {
+        Solver solver(puzzle, puzzle.openSlots, {});
+        if (solver.Solve() != Verdict::Winnable) {
+            state.SkipWithError(("no win found on " + puzzle.name).c_str());
+            return;
+        }
+        states += solver.StatesSeen();
+    }
+    state.SetLabel(puzzle.name);
+    state.counters["cups"] = static_cast<double>(puzzle.cups.size());
+    state.counters["states"] =
+        static_cast<double>(states) / static_cast<double>(state.iterations());
+}
+
+void Analyse(benchmark::State& state, const Puzzle& puzzle) {
+    std::size_t states = 0;
+    for (auto _ : state) {
+        const Analysis analysis = Brewline::Solver::Analyse(puzzle);
+        if (analysis.budgetHit) {
+            state.SkipWithError(("the budget ran out on " + puzzle.name).c_str());
+            return;
+        }
+        states += analysis.states;
+    }
+    state.SetLabel(puzzle.name);
+    state.counters["cups"] = static_cast<double>(puzzle.cups.size());
+    state.counters["states"] =
+        static_cast<double>(states) / static_cast<double>(state.iterations());
+}
+
+void BM_SolveLargestShippedLevel(benchmark::State& state) {
+    Solve(state, Largest());
+}
+BENCHMARK(BM_SolveLargestShippedLevel)->Unit(benchmark::kMillisecond);
+
+void BM_AnalyseLargestShippedLevel(benchmark::State& state) {
+    Analyse(state, Largest());
+}
+BENCHMARK(BM_AnalyseLargestShippedLevel)->Unit(benchmark::kMillisecond);
+
+void BM_SolveSixtyCups(benchmark::State& state) {
+    Solve(state, Sixty());
+}
+BENCHMARK(BM_SolveSixtyCups)->Unit(benchmark::kMillisecond);
+
+void BM_AnalyseSixtyCups(benchmark::State& state) {
+    Analyse(state, Sixty());
+}
+BENCHMARK(BM_AnalyseSixtyCups)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
