@@ -87,7 +87,9 @@ Analysis Analyse(const Puzzle& puzzle, const AnalysisDef& def) {
     }
     CountDeadEnds(plain, analysis, tally);
     tally.Add(plain, analysis.plain);
-    analysis.randomWins = RandomWins(puzzle, def.games, def.seed);
+    const RandomPlay random = PlayRandomly(puzzle, def.games, def.seed);
+    analysis.randomWins = random.won;
+    analysis.randomServed = random.served;
     analysis.states = tally.states;
     analysis.budgetHit = tally.budgetHit;
     analysis.seconds =
@@ -95,13 +97,14 @@ Analysis Analyse(const Puzzle& puzzle, const AnalysisDef& def) {
     return analysis;
 }
 
-double RandomWins(const Puzzle& puzzle, int games, std::uint32_t seed) {
-    if (games <= 0) {
-        return 0.0;
+RandomPlay PlayRandomly(const Puzzle& puzzle, int games, std::uint32_t seed) {
+    if (games <= 0 || puzzle.cups.empty()) {
+        return {};
     }
     const BoardModel model(puzzle, puzzle.openSlots);
     std::vector<Move> moves;
     int won = 0;
+    double served = 0.0;
     for (int game = 0; game < games; ++game) {
         std::mt19937 random(seed + static_cast<std::uint32_t>(game));
         State state = model.Start({});
@@ -115,8 +118,9 @@ double RandomWins(const Puzzle& puzzle, int games, std::uint32_t seed) {
             result = model.Apply(state, moves[pick(random)]);
         }
         won += result == MoveResult::Won ? 1 : 0;
+        served += static_cast<double>(state.served) / static_cast<double>(puzzle.cups.size());
     }
-    return static_cast<double>(won) / games;
+    return {.won = static_cast<double>(won) / games, .served = served / games};
 }
 
 Boosters BoostersIn(const std::vector<Move>& moves) {

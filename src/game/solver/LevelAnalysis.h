@@ -30,8 +30,11 @@ struct Analysis {
     /// The winning sequence: taps alone when `plain` is Winnable, else the one with
     /// `boosters`; empty when none was found.
     std::vector<Move> moves;
-    /// Share of random games (uniform among the taps the game accepts, no boosters) won.
+    /// Random games (uniform among the taps the game accepts, no boosters): the share won, and
+    /// the share of the level's cups they served on average, which keeps telling levels apart
+    /// where random play hardly ever wins.
     double randomWins = 0.0;
+    double randomServed = 0.0;
     /// Taps the game accepts at the start, and how many of them leave a level no sequence of
     /// taps wins (proven), and how many the budget left open.
     int firstMoves = 0;
@@ -53,8 +56,13 @@ struct Analysis {
 /// shorter); the random win rate, the dead-end first moves and the slots needed.
 [[nodiscard]] Analysis Analyse(const Puzzle& puzzle, const AnalysisDef& def = {});
 
-/// Share of `games` random games won (see Analysis::randomWins).
-[[nodiscard]] double RandomWins(const Puzzle& puzzle, int games, std::uint32_t seed);
+struct RandomPlay {
+    double won = 0.0;
+    double served = 0.0;
+};
+
+/// `games` random games (see Analysis::randomWins), game i seeded with `seed` + i.
+[[nodiscard]] RandomPlay PlayRandomly(const Puzzle& puzzle, int games, std::uint32_t seed);
 
 /// "none", "bonus row", "2 pickers", "bonus row + 1 rewind", ...
 [[nodiscard]] std::string BoosterNames(const Boosters& boosters);

@@ -19,39 +19,48 @@ Puzzle ReadLevelAt(Sim::GameSession& session, int index) {
     return *puzzle;
 }
 
-// Played at LevelIndex 0, where the fewest slots are open, as the challenge list starts them.
-std::vector<Puzzle> ReadChallengeLevels(Sim::GameSession& session) {
+namespace {
+
+// Challenge levels are built as the challenge list starts them, at LevelIndex 0 here, where the
+// fewest slots are open; the manager goes back to normal levels afterwards.
+template <typename Visit>
+void ForEachChallenge(Sim::GameSession& session, Visit visit) {
     Trellis::LevelManagerMulti& manager = session.LevelManager();
-    std::vector<Puzzle> puzzles;
     for (std::size_t level = 0; level < manager._hardLevels.size(); ++level) {
         manager.isHardLevel = true;
         manager.hardLevelIndex = static_cast<int>(level);
-        puzzles.push_back(ReadLevelAt(session, 0));
+        visit();
     }
     manager.isHardLevel = false;
+}
+
+LevelReport Report(Sim::GameSession& session, int index, bool challenge, const SolveDef& def) {
+    LevelReport report;
+    report.puzzle = ReadLevelAt(session, index);
+    report.challenge = challenge;
+    report.analysis = Analyse(report.puzzle, def.analysis);
+    if (def.bot) {
+        Sim::BotPlayer bot;
+        report.bot = session.Play(index, bot);
+    }
+    return report;
+}
+
+}  // namespace
+
+std::vector<Puzzle> ReadChallengeLevels(Sim::GameSession& session) {
+    std::vector<Puzzle> puzzles;
+    ForEachChallenge(session, [&] { puzzles.push_back(ReadLevelAt(session, 0)); });
     return puzzles;
 }
 
 std::vector<LevelReport> SolveLevels(Sim::GameSession& session, const SolveDef& def) {
     std::vector<LevelReport> reports;
     for (int index = def.first; index <= def.last; ++index) {
-        LevelReport report;
-        report.puzzle = ReadLevelAt(session, index);
-        report.analysis = Analyse(report.puzzle, def.analysis);
-        if (def.bot) {
-            Sim::BotPlayer bot;
-            report.bot = session.Play(index, bot);
-        }
-        reports.push_back(std::move(report));
+        reports.push_back(Report(session, index, false, def));
     }
     if (def.challenges) {
-        for (Puzzle& puzzle : ReadChallengeLevels(session)) {
-            LevelReport report;
-            report.puzzle = std::move(puzzle);
-            report.challenge = true;
-            report.analysis = Analyse(report.puzzle, def.analysis);
-            reports.push_back(std::move(report));
-        }
+        ForEachChallenge(session, [&] { reports.push_back(Report(session, 0, true, def)); });
     }
     return reports;
 }

@@ -28,7 +28,7 @@ struct SolveDef {
     int last = 0;
     /// Also the challenge levels.
     bool challenges = true;
-    /// Let the bot play each normal level too (through the session, after solving it).
+    /// Let the bot play each level too (through the session, after solving it).
     bool bot = false;
     AnalysisDef analysis;
 };

@@ -62,9 +62,9 @@ std::string BotResult(const LevelReport& report) {
 }
 
 std::string Row(const std::vector<std::string>& cells) {
-    // level template cups kinds locked hidden slots verdict boosters random dead-ends needed
-    // states ms bot
-    static constexpr int kWidths[] = {-6, -10, 5, 6, 7, 7, 6, -11, -16, 7, 10, 7, 9, 7, -10};
+    // level template cups kinds locked hidden slots verdict boosters random served dead-ends
+    // needed states ms bot
+    static constexpr int kWidths[] = {-6, -10, 5, 6, 7, 7, 6, -11, -16, 7, 7, 10, 6, 8, 6, -10};
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         char cell[64];
@@ -106,7 +106,7 @@ std::string MoveText(const Puzzle& puzzle, const Move& move) {
 std::string SolveTable(const std::vector<LevelReport>& reports) {
     std::string table =
         Row({"level", "template", "cups", "kinds", "locked", "hidden", "slots", "taps alone",
-             "boosters", "random", "dead ends", "needs", "states", "ms", "bot"});
+             "boosters", "random", "served", "dead ends", "needs", "states", "ms", "bot"});
     int fit = 0;
     double seconds = 0.0;
     for (const LevelReport& report : reports) {
@@ -118,7 +118,8 @@ std::string SolveTable(const std::vector<LevelReport>& reports) {
         table += Row({level, p.name, std::to_string(p.cups.size()), std::to_string(counts.kinds),
                       std::to_string(counts.locked), std::to_string(counts.hidden), Slots(p),
                       VerdictName(a.plain), BoostersNeeded(report), Percent(a.randomWins),
-                      DeadEnds(a), SlotsNeeded(report), std::to_string(a.states),
+                      Percent(a.randomServed), DeadEnds(a), SlotsNeeded(report),
+                      std::to_string(a.states),
                       std::to_string(static_cast<long>(a.seconds * 1000.0)), BotResult(report)});
         fit += IsProvenFit(report) ? 1 : 0;
         seconds += a.seconds;
@@ -155,6 +156,7 @@ std::string SolveJson(const std::vector<LevelReport>& reports) {
             {"tapsAlone", VerdictName(a.plain)},
             {"boosters", BoostersNeeded(report)},
             {"randomWins", a.randomWins},
+            {"randomServed", a.randomServed},
             {"firstMoves", a.firstMoves},
             {"deadEndFirstMoves", a.deadEndFirstMoves},
             {"openFirstMoves", a.openFirstMoves},
