@@ -109,15 +109,17 @@ const Puzzle& Sixty() {
     return puzzle;
 }
 
-void Solve(benchmark::State& state, const Puzzle& puzzle) {
+// Runs `run` (which returns the boards looked at, or 0 when it failed) on each iteration.
+template <typename Run>
+void Measure(benchmark::State& state, const Puzzle& puzzle, Run run) {
     std::size_t states = 0;
     for (auto _ : state) {
-        Solver solver(puzzle, puzzle.openSlots, {});
-        if (solver.Solve() != Verdict::Winnable) {
-            state.SkipWithError(("no win found on " + puzzle.name).c_str());
+        const std::size_t seen = run(puzzle);
+        if (seen == 0) {
+            state.SkipWithError(("no proof found on " + puzzle.name).c_str());
             return;
         }
-        states += solver.StatesSeen();
+        states += seen;
     }
     state.SetLabel(puzzle.name);
     state.counters["cups"] = static_cast<double>(puzzle.cups.size());
@@ -125,39 +127,33 @@ void Solve(benchmark::State& state, const Puzzle& puzzle) {
         static_cast<double>(states) / static_cast<double>(state.iterations());
 }
 
-void Analyse(benchmark::State& state, const Puzzle& puzzle) {
-    std::size_t states = 0;
-    for (auto _ : state) {
-        const Analysis analysis = Brewline::Solver::Analyse(puzzle);
-        if (analysis.budgetHit) {
-            state.SkipWithError(("the budget ran out on " + puzzle.name).c_str());
-            return;
-        }
-        states += analysis.states;
-    }
-    state.SetLabel(puzzle.name);
-    state.counters["cups"] = static_cast<double>(puzzle.cups.size());
-    state.counters["states"] =
-        static_cast<double>(states) / static_cast<double>(state.iterations());
+std::size_t Solve(const Puzzle& puzzle) {
+    Solver solver(puzzle, puzzle.openSlots, {});
+    return solver.Solve() == Verdict::Winnable ? solver.StatesSeen() : 0;
+}
+
+std::size_t AnalyseFully(const Puzzle& puzzle) {
+    const Analysis analysis = Analyse(puzzle);
+    return analysis.budgetHit ? 0 : analysis.states;
 }
 
 void BM_SolveLargestShippedLevel(benchmark::State& state) {
-    Solve(state, Largest());
+    Measure(state, Largest(), Solve);
 }
 BENCHMARK(BM_SolveLargestShippedLevel)->Unit(benchmark::kMillisecond);
 
 void BM_AnalyseLargestShippedLevel(benchmark::State& state) {
-    Analyse(state, Largest());
+    Measure(state, Largest(), AnalyseFully);
 }
 BENCHMARK(BM_AnalyseLargestShippedLevel)->Unit(benchmark::kMillisecond);
 
 void BM_SolveSixtyCups(benchmark::State& state) {
-    Solve(state, Sixty());
+    Measure(state, Sixty(), Solve);
 }
 BENCHMARK(BM_SolveSixtyCups)->Unit(benchmark::kMillisecond);
 
 void BM_AnalyseSixtyCups(benchmark::State& state) {
-    Analyse(state, Sixty());
+    Measure(state, Sixty(), AnalyseFully);
 }
 BENCHMARK(BM_AnalyseSixtyCups)->Unit(benchmark::kMillisecond);
 

@@ -111,7 +111,7 @@ void ReadCups(const Platform::SceneObject& level, Puzzle& puzzle) {
     }
 }
 
-void ReadHolderRow(const Platform::SceneObject& level, int levelIndex, Puzzle& puzzle) {
+void ReadHolderRow(const Platform::SceneObject& level, Puzzle& puzzle) {
     const auto rows = level.GetComponentsInChildren<CupHolderController>(true);
     if (rows.empty()) {
         Refuse(level, "it has no holder row (CupHolderController)");
@@ -119,7 +119,7 @@ void ReadHolderRow(const Platform::SceneObject& level, int levelIndex, Puzzle& p
     for (const CupHolder* slot : rows.front()->cupHolders) {
         if (slot->isBonus) {
             ++puzzle.bonusSlots;
-        } else if (!slot->isLocked || levelIndex >= slot->_unlockLevel) {
+        } else if (!slot->isLocked) {
             ++puzzle.openSlots;
         }
     }
@@ -149,7 +149,7 @@ Puzzle ReadPuzzle(const Platform::SceneObject& level, int levelIndex) {
     puzzle.name = level.Name();
     puzzle.levelIndex = levelIndex;
     ReadCups(level, puzzle);
-    ReadHolderRow(level, levelIndex, puzzle);
+    ReadHolderRow(level, puzzle);
     ReadBoxes(level, puzzle);
     return puzzle;
 }

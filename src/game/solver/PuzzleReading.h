@@ -15,14 +15,14 @@ struct PuzzleError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-/// Reads the level built from a template under `level` (its root: cups, a holder row, a box
-/// line), as it stands before its first frame (built under an inactive parent, say), for the
-/// LevelIndex `levelIndex`:
+/// Reads the level under `level` (its root: cups, a holder row, a box line) as the game built
+/// it for LevelIndex `levelIndex`, after its first frame and before any tap:
 /// - each cup's point from its world position (cells one unit apart; the front row is the one
 ///   nearest the holder row, at the lowest z), its kind, state and cover;
 /// - which cups each cup's detector and rewind volumes touch, from the volumes' and the cups'
 ///   colliders where the cup stands;
-/// - the slots that are open at `levelIndex` and the bonus slots;
+/// - the slots that are open (each applies its unlock level on its first frame) and the bonus
+///   slots;
 /// - the boxes in queue order (their order among their siblings).
 /// Throws PuzzleError for a level without cups, holder row or box line, a cup off the grid or
 /// two on one point, or a board larger than CellSet::kCapacity points.

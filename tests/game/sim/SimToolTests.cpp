@@ -14,6 +14,7 @@
 #include "platform/base/Application.h"
 #include "platform/base/StaticReset.h"
 #include "save/Save.h"
+#include "support/ContentCopy.h"
 #include "support/DataFolder.h"
 #include "ui/LevelCompleteUI.h"
 
@@ -22,8 +23,6 @@ namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-const std::filesystem::path kSource = BREWLINE_SOURCE_DIR;
 
 class SimToolTest : public ::testing::Test {
 protected:
@@ -74,11 +73,8 @@ TEST_F(SimToolTest, TheSaveAfterARunHoldsTheProgressAndEveryReward) {
 // A copy of the shipped content whose first level no one can complete: its last box is served
 // with cups no box wants still on the board.
 TEST_F(SimToolTest, ExitsWithOneWhenALevelIsNotCompleted) {
-    const std::filesystem::path content = scratch / "content";
-    std::filesystem::copy(kSource / "content", content, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(kSource / "tests/game/boxline/FailingLevel.json",
-                               content / "levels/Start 1.json",
-                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path content =
+        ::Testing::ContentWithFirstLevel(scratch.Path(), "tests/game/boxline/FailingLevel.json");
     EXPECT_EQ(Run({"play", "--levels", "0", "--time-limit", "20", "--content", content.string()}),
               1);
     EXPECT_THAT(out.str(), HasSubstr("timed out"));

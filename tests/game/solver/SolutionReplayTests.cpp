@@ -13,6 +13,7 @@
 #include "game/solver/ShippedLevels.h"
 #include "game/solver/SolveReport.h"
 #include "levels/LevelManagerMulti.h"
+#include "support/ContentCopy.h"
 #include "support/DataFolder.h"
 
 namespace Brewline::Solver {
@@ -20,8 +21,6 @@ namespace {
 
 using Sim::GameSession;
 using Sim::LevelOutcome;
-
-const std::filesystem::path kSource = BREWLINE_SOURCE_DIR;
 
 std::vector<std::string> Taps(const Puzzle& puzzle, const std::vector<Move>& moves) {
     std::vector<std::string> paths;
@@ -126,12 +125,10 @@ void LosingLines(const BoardModel& model, const State& state, std::vector<Move>&
 //     Am  Am  Am
 // The first Latte leaves only after an Americano and a Frappe, which fill both slots.
 TEST_F(SolutionReplay, AnUnwinnableBoardIsLostByEverySequenceTried) {
-    const std::filesystem::path content = data / "content";
-    std::filesystem::copy(kSource / "content", content, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(kSource / "tests/game/solver/WalledInLevel.json",
-                               content / "levels/Start 1.json",
-                               std::filesystem::copy_options::overwrite_existing);
-    GameSession session({.contentRoot = content, .seed = 1, .levelTimeLimit = 60.0});
+    GameSession session({.contentRoot = ::Testing::ContentWithFirstLevel(
+                             data.Path(), "tests/game/solver/WalledInLevel.json"),
+                         .seed = 1,
+                         .levelTimeLimit = 60.0});
     const Puzzle puzzle = ReadLevelAt(session, 0);
     ASSERT_EQ(puzzle.openSlots, 2);
     const Analysis analysis = Analyse(puzzle, {.budget = {}, .games = 100});
