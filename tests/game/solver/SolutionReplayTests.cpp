@@ -7,12 +7,14 @@
 #include <string>
 #include <vector>
 
+#include "game/Coffee.h"
 #include "game/sim/GameSession.h"
 #include "game/sim/SequencePlayer.h"
 #include "game/solver/LevelAnalysis.h"
 #include "game/solver/ShippedLevels.h"
 #include "game/solver/SolveReport.h"
 #include "levels/LevelManagerMulti.h"
+#include "platform/scene/SceneObject.h"
 #include "support/ContentCopy.h"
 #include "support/DataFolder.h"
 
@@ -144,6 +146,63 @@ TEST_F(SolutionReplay, AnUnwinnableBoardIsLostByEverySequenceTried) {
         const Sim::LevelResult result = Replay(session, 0, puzzle, tried);
         EXPECT_EQ(result.outcome, LevelOutcome::Failed) << MoveText(puzzle, tried.front());
         EXPECT_EQ(result.taps, static_cast<int>(tried.size()));
+    }
+}
+
+// tests/game/solver/NarrowWaysLevel.json, front row last:
+//     Am# La  Am#
+//     Am  Am# Am
+// The free Latte is boxed in. Two cups that touch at a corner leave no gap a cup passes; one
+// emptied cell between two standing cups is wide enough. The model's board after each line of
+// taps matches the game's: which cups left their cells, which are free.
+TEST_F(SolutionReplay, CupsFindTheWaysOutTheModelFinds) {
+    struct WayCase {
+        const char* name;
+        std::vector<Move> taps;
+    };
+    GameSession session({.contentRoot = ::Testing::ContentWithFirstLevel(
+                             data.Path(), "tests/game/solver/NarrowWaysLevel.json"),
+                         .seed = 1,
+                         .levelTimeLimit = 30.0});
+    const Puzzle puzzle = ReadLevelAt(session, 0);
+    const BoardModel model(puzzle, puzzle.openSlots);
+    const auto tap = [&puzzle](int row, int column) {
+        return Move{MoveKind::Tap, CupAt(puzzle, row, column)};
+    };
+    const std::vector<WayCase> cases{
+        {"the boxed-in Latte stays", {tap(1, 1)}},
+        {"no way past a corner", {tap(0, 0), tap(1, 1)}},
+        {"a way between two cups", {tap(1, 1), tap(0, 1), tap(1, 1)}},
+    };
+    for (const WayCase& each : cases) {
+        State expected = model.Start({});
+        for (const Move& move : each.taps) {
+            ASSERT_EQ(model.Apply(expected, move), MoveResult::Settled) << each.name;
+        }
+        EXPECT_EQ(expected.gone.Test(CupAt(puzzle, 1, 1)), each.taps.size() == 3) << each.name;
+        Sim::SequencePlayer player(Taps(puzzle, each.taps));
+        int compared = 0;
+        std::vector<const Coffee*> cups;  // found before a served cup leaves its cell for the box
+        (void)session.Play(0, player, [&](long /*frame*/) {
+            const Platform::SceneObject& level = session.CurrentLevel();
+            for (std::size_t cup = cups.size(); cup < puzzle.cups.size(); ++cup) {
+                cups.push_back(level.Find(puzzle.cups[cup].path)->GetComponent<Coffee>());
+            }
+            if (player.Tapped() < each.taps.size() || !Sim::IsBoardAtRest(level)) {
+                return true;
+            }
+            for (std::size_t cup = 0; cup < puzzle.cups.size(); ++cup) {
+                const CoffeeStates state = cups[cup]->coffeStage;
+                const bool left = state != CoffeeStates::Locked && state != CoffeeStates::CanMove;
+                EXPECT_EQ(left, expected.gone.Test(static_cast<int>(cup)))
+                    << each.name << ": " << puzzle.cups[cup].path;
+                EXPECT_EQ(state == CoffeeStates::CanMove, expected.free.Test(static_cast<int>(cup)))
+                    << each.name << ": " << puzzle.cups[cup].path;
+                ++compared;
+            }
+            return false;
+        });
+        EXPECT_EQ(compared, static_cast<int>(puzzle.cups.size())) << each.name;
     }
 }
 
