@@ -81,6 +81,30 @@ TEST_F(SimToolTest, ExitsWithOneWhenALevelIsNotCompleted) {
     EXPECT_THAT(out.str(), HasSubstr("0/1 done"));
 }
 
+TEST_F(SimToolTest, SolvePrintsTheTableAndWritesTheSequences) {
+    const std::filesystem::path json = scratch / "levels.json";
+    ASSERT_EQ(Run({"solve", "--levels", "0-1", "--games", "50", "--bot", "--json", json.string()}),
+              0)
+        << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("taps alone"));
+    EXPECT_THAT(out.str(), HasSubstr("Start 2"));
+    EXPECT_THAT(out.str(), Not(HasSubstr("Hard 1"))) << "a range names normal levels only";
+    EXPECT_THAT(out.str(), HasSubstr("2/2 levels proven fit to ship"));
+    const std::string written = scratch.Read("levels.json");
+    EXPECT_THAT(written, HasSubstr("\"Board/Cell 0 0/Cup\""));
+    EXPECT_THAT(written, HasSubstr("\"bot\": \"completed\""));
+}
+
+// The walled-in board stands in for the first level: no sequence of taps wins it.
+TEST_F(SimToolTest, SolveExitsWithOneWhenALevelIsNotProven) {
+    const std::filesystem::path content =
+        ::Testing::ContentWithFirstLevel(scratch.Path(), "tests/game/solver/WalledInLevel.json");
+    EXPECT_EQ(Run({"solve", "--levels", "0", "--games", "10", "--content", content.string()}), 1);
+    EXPECT_THAT(out.str(), HasSubstr("unwinnable"));
+    EXPECT_THAT(out.str(), HasSubstr("bonus row"));
+    EXPECT_THAT(out.str(), HasSubstr("0/1 levels proven"));
+}
+
 TEST_F(SimToolTest, BadArgumentsPrintTheUsage) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases{
         {{}, "no command"},
@@ -89,6 +113,8 @@ TEST_F(SimToolTest, BadArgumentsPrintTheUsage) {
         {{"play", "--levels", "x"}, "--levels must be a whole number"},
         {{"play", "--levels"}, "--levels needs a value"},
         {{"play", "--speed", "2"}, "unknown option \"--speed\""},
+        {{"play", "--bot"}, "unknown option \"--bot\""},
+        {{"solve", "--games", "many"}, "--games must be a whole number"},
         {{"shots", "--frames", "1"}, "shots needs --out DIR"},
         {{"shots", "--out", "x", "--size", "big"}, "--size must read WIDTHxHEIGHT"},
     };
