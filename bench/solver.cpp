@@ -48,8 +48,8 @@ Puzzle LargestShippedLevel() {
     return largest;
 }
 
-// Ten rows of six cups, twenty boxes of eight kinds; each pair of rows holds the cups of four
-// boxes in a seeded shuffle, the front row free, five slots.
+// Ten rows of six cups, twenty boxes of eight kinds, the cups in a seeded shuffle over the whole
+// board, the front row free, five slots: a search that has to back out of many dead ends.
 Puzzle SixtyCups() {
     constexpr int kRows = 10;
     constexpr int kColumns = 6;
@@ -59,19 +59,13 @@ Puzzle SixtyCups() {
     puzzle.columns = kColumns;
     puzzle.openSlots = 5;
     puzzle.bonusSlots = 2;
+    std::vector<Brewline::CoffeeType> kinds;
     for (int box = 0; box < kRows * kColumns / 3; ++box) {
         puzzle.boxes.push_back(static_cast<Brewline::CoffeeType>(box % 8));
+        kinds.insert(kinds.end(), 3, puzzle.boxes.back());
     }
     std::mt19937 random(7);
-    std::vector<Brewline::CoffeeType> kinds;
-    for (int band = 0; band < kRows / 2; ++band) {
-        std::vector<Brewline::CoffeeType> bandKinds;
-        for (int box = band * 4; box < band * 4 + 4; ++box) {
-            bandKinds.insert(bandKinds.end(), 3, puzzle.boxes[static_cast<std::size_t>(box)]);
-        }
-        std::shuffle(bandKinds.begin(), bandKinds.end(), random);
-        kinds.insert(kinds.end(), bandKinds.begin(), bandKinds.end());
-    }
+    std::shuffle(kinds.begin(), kinds.end(), random);
     for (int point = 0; point < kRows * kColumns; ++point) {
         puzzle.cupAt.push_back(point);
         puzzle.pointOf.push_back(point);
