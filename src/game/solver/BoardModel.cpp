@@ -151,17 +151,9 @@ void BoardModel::FreeNeighbours(State& state, int cup) const {
 }
 
 MoveResult BoardModel::Tap(State& state, int cup) const {
-    const bool firstDeparture = !state.moved.Test(cup);
-    state.moved.Set(cup);
-    state.relock = {};
-    for (const int neighbour : _puzzle.cups[static_cast<std::size_t>(cup)].records) {
-        if (!state.gone.Test(neighbour) && !state.free.Test(neighbour)) {
-            state.relock.Set(neighbour);
-        }
-    }
+    RecordForRewind(state, cup);
     state.free.Reset(cup);
     FreeNeighbours(state, cup);
-    state.rewindable = firstDeparture ? static_cast<std::int16_t>(cup) : std::int16_t{-1};
     if (!HasWayOut(state, cup)) {
         state.open.Set(cup);
         return MoveResult::Settled;
@@ -183,6 +175,23 @@ MoveResult BoardModel::Tap(State& state, int cup) const {
     return IsWon(state) ? MoveResult::Won : MoveResult::Settled;
 }
 
+// Only while rewinds are left: without them boards that differ in what a rewind would do are
+// the same board, and the search must see them as one.
+void BoardModel::RecordForRewind(State& state, int cup) const {
+    if (state.rewindsLeft == 0) {
+        return;
+    }
+    const bool firstDeparture = !state.moved.Test(cup);
+    state.moved.Set(cup);
+    state.relock = {};
+    for (const int neighbour : _puzzle.cups[static_cast<std::size_t>(cup)].records) {
+        if (!state.gone.Test(neighbour) && !state.free.Test(neighbour)) {
+            state.relock.Set(neighbour);
+        }
+    }
+    state.rewindable = firstDeparture ? static_cast<std::int16_t>(cup) : std::int16_t{-1};
+}
+
 void BoardModel::Rewind(State& state) const {
     const int cup = state.rewindable;
     if (state.gone.Test(cup)) {
@@ -200,7 +209,9 @@ void BoardModel::Rewind(State& state) const {
     }
     state.relock = {};
     state.rewindable = -1;
-    --state.rewindsLeft;
+    if (--state.rewindsLeft == 0) {
+        state.moved = {};
+    }
 }
 
 MoveResult BoardModel::Pick(State& state) const {

@@ -59,7 +59,8 @@ struct State {
     /// Cups on the board that stand without their navigation obstacle (came back after a blocked
     /// way or a rewind): other cups walk through them.
     CellSet open;
-    /// Cups that have left their cell at least once (tapped, whatever came of it).
+    /// Cups that have left their cell at least once (tapped, whatever came of it); kept, with the
+    /// two below, only while rewinds are left to spend.
     CellSet moved;
     /// What a rewind of `rewindable` locks again: the neighbours its rewind volumes found locked.
     CellSet relock;
@@ -144,6 +145,7 @@ private:
     [[nodiscard]] bool Passable(const State& state, int point) const;
     void FreeNeighbours(State& state, int cup) const;
     MoveResult Tap(State& state, int cup) const;
+    void RecordForRewind(State& state, int cup) const;
     void Rewind(State& state) const;
     MoveResult Pick(State& state) const;
     void CountIntoBox(State& state) const;

@@ -13,7 +13,7 @@ namespace Brewline::Solver {
 
 /// How far one search may go before it gives up and says so.
 struct Budget {
-    /// Board states at rest a search may look at (each costs about 200 bytes while it runs).
+    /// Board states at rest a search may look at (each remembered one costs about 150 bytes).
     std::size_t states = 1'000'000;
     /// Seconds of computer time.
     double seconds = 10.0;
