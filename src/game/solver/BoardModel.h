@@ -102,7 +102,10 @@ struct State {
 ///    once; else, when it took the last free slot, the row is full of cups that the box does
 ///    not take and the level fails 1.5 s later (nothing else moves on a board at rest);
 /// 4. a box's third cup sends it off; the next box moves up and pulls its kind from the row,
-///    three at most, and so on down the queue.
+///    three at most, and so on down the queue. (The box at the station pulls an arrived cup of
+///    its kind while fewer than three are on their way to it, so cups walking to the box never
+///    hold a slot; at rest, every cup the station takes has been taken.)
+/// Covers hide nothing from this player: a hidden cup's kind counts from the start.
 /// A rewind returns the cup tapped last to its cell, free, without its obstacle, frees its slot
 /// and locks again the neighbours it had found locked. The game keeps rewind records across
 /// departures and relocks cups that have left since (even ones in the row or in a box); the
