@@ -108,6 +108,7 @@ std::string SolveTable(const std::vector<LevelReport>& reports) {
         Row({"level", "template", "cups", "kinds", "locked", "hidden", "slots", "taps alone",
              "boosters", "random", "served", "dead ends", "needs", "states", "ms", "bot"});
     int fit = 0;
+    int outOfBudget = 0;
     double seconds = 0.0;
     for (const LevelReport& report : reports) {
         const Puzzle& p = report.puzzle;
@@ -122,14 +123,23 @@ std::string SolveTable(const std::vector<LevelReport>& reports) {
                       std::to_string(a.states),
                       std::to_string(static_cast<long>(a.seconds * 1000.0)), BotResult(report)});
         fit += IsProvenFit(report) ? 1 : 0;
+        outOfBudget += a.budgetHit ? 1 : 0;
         seconds += a.seconds;
     }
-    char summary[160];
+    char summary[240];
     std::snprintf(summary, sizeof summary,
                   "%d/%zu levels proven fit to ship (normal: taps alone; challenge: boosters "
                   "allowed), solved in %.2f s\n",
                   fit, reports.size(), seconds);
-    return table + summary;
+    table += summary;
+    if (outOfBudget > 0) {
+        std::snprintf(summary, sizeof summary,
+                      "the budget ran out on %d levels: their \"unknown\" and \"?\" figures are "
+                      "not proven (raise --states or --seconds)\n",
+                      outOfBudget);
+        table += summary;
+    }
+    return table;
 }
 
 std::string SolveJson(const std::vector<LevelReport>& reports) {

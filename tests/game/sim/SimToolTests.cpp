@@ -103,6 +103,13 @@ TEST_F(SimToolTest, SolveExitsWithOneWhenALevelIsNotProven) {
     EXPECT_THAT(out.str(), HasSubstr("unwinnable"));
     EXPECT_THAT(out.str(), HasSubstr("bonus row"));
     EXPECT_THAT(out.str(), HasSubstr("0/1 levels proven"));
+    EXPECT_THAT(out.str(), Not(HasSubstr("budget ran out")));
+}
+
+TEST_F(SimToolTest, SolveSaysWhenItsBudgetRanOut) {
+    EXPECT_EQ(Run({"solve", "--levels", "3", "--games", "10", "--states", "1"}), 1);
+    EXPECT_THAT(out.str(), HasSubstr("unknown"));
+    EXPECT_THAT(out.str(), HasSubstr("the budget ran out on 1 levels"));
 }
 
 TEST_F(SimToolTest, BadArgumentsPrintTheUsage) {
