@@ -76,10 +76,19 @@ Analysis Analyse(const Puzzle& puzzle, const AnalysisDef& def) {
     const auto start = std::chrono::steady_clock::now();
     Analysis analysis;
     Tally tally;
+    // A win with one tap per cup first, the shortest there is; every tap the game accepts when
+    // there is none.
+    Solver direct(puzzle, puzzle.openSlots, {}, def.budget, BlockedCups::Skipped);
     Solver plain(puzzle, puzzle.openSlots, {}, def.budget);
-    analysis.plain = plain.Solve();
-    if (analysis.plain == Verdict::Winnable) {
+    if (direct.Solve() == Verdict::Winnable) {
+        analysis.plain = Verdict::Winnable;
+        analysis.moves = direct.Moves();
+    } else {
+        analysis.plain = plain.Solve();
         analysis.moves = plain.Moves();
+    }
+    tally.states += direct.StatesSeen();
+    if (analysis.plain == Verdict::Winnable) {
         analysis.withBoosters = Verdict::Winnable;
         FindSlotsNeeded(puzzle, def.budget, analysis, tally);
     } else {

@@ -52,8 +52,9 @@ struct Analysis {
 };
 
 /// Answers every question about `puzzle`: winnable with taps alone, else with which boosters;
-/// a shortest winning sequence (one tap per cup when taps alone win: no sequence can be
-/// shorter); the random win rate, the dead-end first moves and the slots needed.
+/// a winning sequence, the shortest there is when one with one tap per cup exists (else the
+/// first found, with taps on cups that come back); the random win rate, the dead-end first
+/// moves and the slots needed.
 [[nodiscard]] Analysis Analyse(const Puzzle& puzzle, const AnalysisDef& def = {});
 
 struct RandomPlay {

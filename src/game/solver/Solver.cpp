@@ -31,11 +31,12 @@ const char* VerdictName(Verdict verdict) {
     return "?";
 }
 
-Solver::Solver(Puzzle puzzle, int slots, Boosters boosters, Budget budget)
+Solver::Solver(Puzzle puzzle, int slots, Boosters boosters, Budget budget, BlockedCups blocked)
     : _puzzle(std::move(puzzle)),
       _model(_puzzle, slots + (boosters.bonusRow ? _puzzle.bonusSlots : 0)),
       _boosters(boosters),
-      _budget(budget) {}
+      _budget(budget),
+      _blocked(blocked) {}
 
 Verdict Solver::Solve() {
     const Verdict verdict = SolveFrom(StartState());
@@ -111,12 +112,16 @@ Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
 void Solver::OrderMoves(const State& state, std::vector<Move>& moves) {
     _ranked.clear();
     for (const Move& move : moves) {
-        _ranked.emplace_back(Priority(state, move), move);
+        const int priority = Priority(state, move);
+        if (priority != kNoWayOut || _blocked == BlockedCups::Tapped) {
+            _ranked.emplace_back(priority, move);
+        }
     }
     std::stable_sort(_ranked.begin(), _ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (std::size_t i = 0; i < moves.size(); ++i) {
-        moves[i] = _ranked[i].second;
+    moves.clear();
+    for (const auto& [priority, move] : _ranked) {
+        moves.push_back(move);
     }
 }
 

@@ -28,6 +28,10 @@ enum class Verdict : std::uint8_t {
     Unknown,
 };
 
+/// Whether a search taps cups that have no way out (they come back locked, freeing their
+/// neighbours on the way: a tap that wins nothing else but is sometimes the only way on).
+enum class BlockedCups : std::uint8_t { Tapped, Skipped };
+
 /// "winnable", "unwinnable", "unknown".
 [[nodiscard]] const char* VerdictName(Verdict verdict);
 
@@ -40,8 +44,10 @@ enum class Verdict : std::uint8_t {
 /// the boosters last.
 class Solver {
 public:
-    /// Keeps its own copy of `puzzle`.
-    Solver(Puzzle puzzle, int slots, Boosters boosters, Budget budget = {});
+    /// Keeps its own copy of `puzzle`. With BlockedCups::Skipped a win has one tap per cup
+    /// (pickers aside), the shortest there is, and Unwinnable only means "not that way".
+    Solver(Puzzle puzzle, int slots, Boosters boosters, Budget budget = {},
+           BlockedCups blocked = BlockedCups::Tapped);
 
     /// Searches from the level's start. On Winnable, Moves() holds the winning sequence, from
     /// the start (a bonus row first when the solver has one).
@@ -75,6 +81,7 @@ private:
     BoardModel _model;
     Boosters _boosters;
     Budget _budget;
+    BlockedCups _blocked;
     std::unordered_set<State, Hash, Same> _losing;
     std::vector<Move> _moves;
     // One move list per depth of the search, reused from board to board.

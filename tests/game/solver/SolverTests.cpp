@@ -243,6 +243,17 @@ TEST(Analysis, SlotsNeededForTheWalledInBoard) {
     EXPECT_EQ(Analyse(WalledIn(4), {.budget = {}, .games = 10}).slotsNeeded, 3);
 }
 
+// The only free cup is boxed in: tapped in vain, it comes back and frees the Americano in front
+// of it, whose leaving frees it again.
+TEST(Solver, TapsACupWithNoWayOutWhenNothingElseWins) {
+    const Puzzle puzzle = Board({"Am# La  Am#", "La# Am# La#"}, "Am La", 4);
+    Solver direct(puzzle, 4, {}, {}, BlockedCups::Skipped);
+    EXPECT_EQ(direct.Solve(), Verdict::Unwinnable);
+    const Analysis analysis = Analyse(puzzle, {.budget = {}, .games = 10});
+    EXPECT_EQ(analysis.plain, Verdict::Winnable);
+    EXPECT_EQ(analysis.moves.size(), puzzle.cups.size() + 1);
+}
+
 TEST(Solver, SaysUnknownWhenTheBudgetRunsOut) {
     Solver solver(WalledIn(2), 2, {}, {.states = 2, .seconds = 10.0});
     EXPECT_EQ(solver.Solve(), Verdict::Unknown);
