@@ -22,14 +22,14 @@ namespace Brewline::Sim {
 /// when `redrawProgress`), prints the table of results on `out`, and returns 0 only when every
 /// level was completed. `solve` proves the levels of LevelIndex A to B (default: every starting
 /// and loop template once, then the challenge levels) with the solver (src/game/solver), N
-/// random games each (default 1000), each search stopping after N boards or S seconds
-/// (default 1000000, 10), prints the table of results on `out` (and the JSON to FILE), lets
-/// the bot play each normal level too with --bot, and returns 0 only when every starting and
-/// loop level is proven winnable by taps alone and every challenge level with boosters.
-/// `shots` plays one level (default 0) with the bot, or with the taps of
-/// a script (see ParseScript), drawn offscreen (SDL_VIDEODRIVER=offscreen unless set), and
-/// writes a PNG of each chosen frame (default 0,30,60,120,240) into DIR. Bad arguments print
-/// the usage on `err` and return 2; a run that cannot start returns 1.
+/// random games each (default 1000), each solver stopping after N boards and each search
+/// after S seconds (default 1000000, 10), prints the table of results on `out` (and the JSON to
+/// FILE), lets the bot play each normal level too with --bot, and returns 0 only when every
+/// starting and loop level is proven winnable by taps alone and every challenge level with
+/// boosters. `shots` plays one level (default 0) with the bot, or with the taps of a script (see
+/// ParseScript), drawn offscreen (SDL_VIDEODRIVER=offscreen unless set), and writes a PNG of each
+/// chosen frame (default 0,30,60,120,240) into DIR. Bad arguments print the usage on `err` and
+/// return 2; a run that cannot start returns 1.
 int RunSimTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                bool redrawProgress);
 

@@ -48,7 +48,6 @@ Verdict Solver::Solve() {
 
 Verdict Solver::SolveFrom(const State& state) {
     _moves.clear();
-    _statesThisSearch = 0;
     _deadline = std::chrono::steady_clock::now() +
                 std::chrono::duration_cast<std::chrono::steady_clock::duration>(
                     std::chrono::duration<double>(_budget.seconds));
@@ -68,10 +67,10 @@ Verdict Solver::SolveFrom(const State& state) {
 }
 
 bool Solver::OutOfBudget() {
-    if (_statesThisSearch >= _budget.states) {
+    if (_statesSeen >= _budget.states) {
         return true;
     }
-    return _statesThisSearch % kClockEvery == 0 && std::chrono::steady_clock::now() > _deadline;
+    return _statesSeen % kClockEvery == 0 && std::chrono::steady_clock::now() > _deadline;
 }
 
 Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
@@ -81,7 +80,6 @@ Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
     if (OutOfBudget()) {
         return Outcome::OutOfBudget;
     }
-    ++_statesThisSearch;
     ++_statesSeen;
     if (_choices.size() <= depth) {
         _choices.resize(depth + 1);

@@ -13,9 +13,10 @@ namespace Brewline::Solver {
 
 /// How far one search may go before it gives up and says so.
 struct Budget {
-    /// Board states at rest a search may look at (each remembered one costs about 150 bytes).
+    /// Boards at rest one solver may look at, over all its searches: it remembers those that
+    /// lose, about 150 bytes each.
     std::size_t states = 1'000'000;
-    /// Seconds of computer time.
+    /// Seconds of computer time per search.
     double seconds = 10.0;
 };
 
@@ -88,7 +89,6 @@ private:
     std::vector<std::vector<Move>> _choices;
     std::vector<std::pair<int, Move>> _ranked;
     std::size_t _statesSeen = 0;
-    std::size_t _statesThisSearch = 0;
     std::chrono::steady_clock::time_point _deadline;
 };
 
