@@ -24,7 +24,7 @@ namespace Brewline::Sim {
 /// and loop template once, then the challenge levels) with the solver (src/game/solver), N
 /// random games each (default 1000), each solver stopping after N boards and each search
 /// after S seconds (default 1000000, 10), prints the table of results on `out` (and the JSON to
-/// FILE), lets the bot play each normal level too with --bot, and returns 0 only when every
+/// FILE), lets the bot play each level too with --bot, and returns 0 only when every
 /// starting and loop level is proven winnable by taps alone and every challenge level with
 /// boosters. `shots` plays one level (default 0) with the bot, or with the taps of a script (see
 /// ParseScript), drawn offscreen (SDL_VIDEODRIVER=offscreen unless set), and writes a PNG of each
