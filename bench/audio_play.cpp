@@ -6,7 +6,7 @@
 #include <array>
 
 #include "bench/support/AllocationCounter.h"
-#include "platform/audio/AudioClips.h"
+#include "game/looks/GameSounds.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/scene/SceneObject.h"
@@ -27,7 +27,7 @@ void BM_PlayEffectOnPool(benchmark::State& state) {
     const std::vector<Platform::AudioSource*> pool = speaker.GetComponents<Platform::AudioSource>();
     std::array<Platform::AudioClipPtr, kEffects.size()> clips;
     for (std::size_t i = 0; i < clips.size(); ++i) {
-        clips[i] = Platform::AudioClips::Find(kEffects[i]);
+        clips[i] = Brewline::GameSounds::Bank().Find(kEffects[i]);
         pool[0]->SetClip(clips[i]);
         pool[0]->Play();  // puts the clip on the device
     }

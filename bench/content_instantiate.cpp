@@ -10,14 +10,15 @@
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
-#include "game/GameComponents.h"
+#include "game/app/GameComponents.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/PlatformComponents.h"
 #include "platform/content/Template.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 
-namespace {
+// Content names the types by their namespace: "Bench::Cup".
+namespace Bench {
 
 enum class Kind { Latte, Mocha };
 
@@ -30,6 +31,13 @@ public:
     Platform::SceneObject* model = nullptr;
     Cup* neighbour = nullptr;
 };
+
+}  // namespace Bench
+
+namespace {
+
+using Bench::Cup;
+using Bench::Kind;
 
 constexpr int kCupsPerRow[] = {17, 16, 16};
 constexpr int kObjectsPerCup = 4;
@@ -92,10 +100,9 @@ void BM_InstantiateTwoHundredObjectTemplate(benchmark::State& state) {
     const auto root = WriteContent();
     Platform::Engine engine;
     Platform::ContentLibrary library(root);
-    library.Registry().RegisterEnum<Kind>("Bench::Kind",
-                                          {{"Latte", Kind::Latte}, {"Mocha", Kind::Mocha}});
+    library.Registry().RegisterEnum<Kind>({{"Latte", Kind::Latte}, {"Mocha", Kind::Mocha}});
     library.Registry()
-        .Register<Cup>("Bench::Cup")
+        .Register<Cup>()
         .Field("kind", &Cup::kind)
         .Field("order", &Cup::order)
         .Field("speed", &Cup::speed)

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "bench/support/AllocationCounter.h"
-#include "game/GameComponents.h"
+#include "game/app/GameComponents.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/PlatformComponents.h"
 #include "platform/content/Template.h"

@@ -15,7 +15,8 @@
 #include "platform/content/TemplatePlan.h"
 #include "platform/scene/Engine.h"
 
-namespace {
+// Content names the types by their namespace: "Fuzz::Sample".
+namespace Fuzz {
 
 enum class Kind { Latte, Mocha };
 
@@ -43,9 +44,17 @@ public:
     std::shared_ptr<const Sprite> sprite;
 };
 
+}  // namespace Fuzz
+
+namespace {
+
+using Fuzz::Kind;
+using Fuzz::Sample;
+using Fuzz::Sprite;
+
 void Register(Platform::ComponentRegistry& registry) {
-    registry.RegisterEnum<Kind>("Fuzz::Kind", {{"Latte", Kind::Latte}, {"Mocha", Kind::Mocha}});
-    registry.Register<Sample>("Fuzz::Sample")
+    registry.RegisterEnum<Kind>({{"Latte", Kind::Latte}, {"Mocha", Kind::Mocha}});
+    registry.Register<Sample>()
         .Field("flag", &Sample::flag)
         .Field("small", &Sample::small)
         .Field("big", &Sample::big)

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/GameComponents.h"
+#include "game/app/GameComponents.h"
 #include "platform/content/ContentTool.h"
 #include "platform/scene/Engine.h"
 

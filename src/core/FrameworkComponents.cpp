@@ -11,18 +11,18 @@
 namespace Trellis {
 
 void RegisterFrameworkComponents(Platform::ComponentRegistry& registry) {
-    registry.Register<Core::FrameWork>("Trellis::Core::FrameWork");
-    registry.Register<LevelManagerMulti>("Trellis::LevelManagerMulti")
+    registry.Register<Core::FrameWork>();
+    registry.Register<LevelManagerMulti>()
         .Field("_startingLevels", &LevelManagerMulti::_startingLevels)
         .Field("_loopLevels", &LevelManagerMulti::_loopLevels)
         .Field("_hardLevels", &LevelManagerMulti::_hardLevels);
-    registry.Register<LevelManagerSingle>("Trellis::LevelManagerSingle")
-        .Field("_currentLevel", &LevelManagerSingle::_currentLevel);
-    registry.Register<StagelessLevel>("Trellis::StagelessLevel").Field("LevelID", &Level::LevelID);
-    registry.Register<MultiStageLevel>("Trellis::MultiStageLevel")
+    registry.Register<LevelManagerSingle>().Field("_currentLevel",
+                                                  &LevelManagerSingle::_currentLevel);
+    registry.Register<StagelessLevel>().Field("LevelID", &Level::LevelID);
+    registry.Register<MultiStageLevel>()
         .Field("LevelID", &Level::LevelID)
         .Field("_stages", &MultiStageLevel::_stages);
-    registry.Register<Stage>("Trellis::Stage");
+    registry.Register<Stage>();
 }
 
 }  // namespace Trellis

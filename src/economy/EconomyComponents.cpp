@@ -6,7 +6,7 @@
 namespace Trellis {
 
 void RegisterEconomyComponents(Platform::ComponentRegistry& registry) {
-    registry.Register<CurrencyManager>("Trellis::CurrencyManager");
+    registry.Register<CurrencyManager>();
 }
 
 }  // namespace Trellis

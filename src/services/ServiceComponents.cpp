@@ -25,7 +25,7 @@ struct FieldCodec<Trellis::Audio::AudioItem> {
 namespace Trellis {
 
 void RegisterServiceComponents(Platform::ComponentRegistry& registry) {
-    registry.Register<AudioManager>("Trellis::AudioManager")
+    registry.Register<AudioManager>()
         .Field("_pop", &AudioManager::_pop)
         .Field("_collect", &AudioManager::_collect)
         .Field("_confetti", &AudioManager::_confetti)
@@ -33,7 +33,7 @@ void RegisterServiceComponents(Platform::ComponentRegistry& registry) {
         .Field("_levelFail", &AudioManager::_levelFail)
         .Field("_bomb", &AudioManager::_bomb)
         .Field("_bombDefuse", &AudioManager::_bombDefuse);
-    registry.Register<HapticManager>("Trellis::HapticManager");
+    registry.Register<HapticManager>();
 }
 
 }  // namespace Trellis

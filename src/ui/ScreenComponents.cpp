@@ -14,15 +14,12 @@
 namespace Trellis::UI {
 
 void RegisterScreenComponents(Platform::ComponentRegistry& registry) {
-    registry.Register<UI>("Trellis::UI::UI")
-        .Field("_subUIs", &UI::_subUIs)
-        .Field("gameUI", &UI::gameUI);
-    registry.Register<MainMenuUI>("Trellis::UI::MainMenuUI")
-        .Field("_tapToPlay", &MainMenuUI::_tapToPlay);
-    registry.Register<GameUI>("Trellis::UI::GameUI")
+    registry.Register<UI>().Field("_subUIs", &UI::_subUIs).Field("gameUI", &UI::gameUI);
+    registry.Register<MainMenuUI>().Field("_tapToPlay", &MainMenuUI::_tapToPlay);
+    registry.Register<GameUI>()
         .Field("levelText", &GameUI::levelText)
         .Field("challengeUI", &GameUI::challengeUI);
-    registry.Register<LevelCompleteUI>("Trellis::UI::LevelCompleteUI")
+    registry.Register<LevelCompleteUI>()
         .Field("_continueButton", &LevelCompleteUI::_continueButton)
         .Field("_background", &LevelCompleteUI::_background)
         .Field("_header", &LevelCompleteUI::_header)
@@ -31,7 +28,7 @@ void RegisterScreenComponents(Platform::ComponentRegistry& registry) {
         .Field("_coins", &LevelCompleteUI::_coins)
         .Field("_coinDestination", &LevelCompleteUI::_coinDestination)
         .Field("_rewardText", &LevelCompleteUI::_rewardText);
-    registry.Register<LevelFailUI>("Trellis::UI::LevelFailUI")
+    registry.Register<LevelFailUI>()
         .Field("_restartButton", &LevelFailUI::_restartButton)
         .Field("_background", &LevelFailUI::_background)
         .Field("_header", &LevelFailUI::_header)

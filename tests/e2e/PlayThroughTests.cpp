@@ -11,9 +11,9 @@
 
 #include "core/Game.h"
 #include "economy/CurrencyManager.h"
-#include "game/Coffee.h"
-#include "game/CupHolderController.h"
-#include "game/LevelController.h"
+#include "game/board/Coffee.h"
+#include "game/holders/CupHolderController.h"
+#include "game/level/LevelController.h"
 #include "levels/LevelManagerMulti.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/scene/SceneObject.h"
@@ -87,7 +87,7 @@ protected:
 };
 
 TEST_F(PlayThrough, ServingEveryCupPaysTheShownRewardAndContinueBuildsTheNextLevel) {
-    PlayFirst("tests/game/boxline/CompletableLevel.json");
+    PlayFirst("tests/game/level/CompletableLevel.json");
     auto& counter = *CurrentLevel().GetComponent<Brewline::LevelController>();
     for (const auto& [row, column] :
          std::vector<std::pair<int, int>>{{0, 0}, {0, 2}, {0, 1}, {1, 1}, {1, 0}, {1, 2}}) {
@@ -119,7 +119,7 @@ TEST_F(PlayThrough, ServingEveryCupPaysTheShownRewardAndContinueBuildsTheNextLev
 }
 
 TEST_F(PlayThrough, AFilledRowShowsTheFailScreenAndRestartRebuildsTheLevel) {
-    PlayFirst("tests/game/boxline/FailingLevel.json");
+    PlayFirst("tests/game/level/FailingLevel.json");
     const Platform::SceneObject* failed = &CurrentLevel();
     for (int column = 0; column < 5; ++column) {
         Tap(CupAt(0, column));

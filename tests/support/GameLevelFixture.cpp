@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "core/Game.h"
-#include "game/GameComponents.h"
+#include "game/app/GameComponents.h"
 #include "levels/LevelManagerSingle.h"
 #include "platform/content/PlatformComponents.h"
 #include "platform/content/Template.h"

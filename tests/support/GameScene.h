@@ -10,7 +10,7 @@
 
 #include <glm/glm.hpp>
 
-#include "game/GameComponents.h"
+#include "game/app/GameComponents.h"
 #include "levels/LevelManagerMulti.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/PlatformComponents.h"

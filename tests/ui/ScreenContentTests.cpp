@@ -32,7 +32,7 @@ TEST(ScreenContent, TheRootAndItsScreensAreWiredFromContent) {
     Platform::Engine engine;
     Platform::ContentLibrary library(std::filesystem::temp_directory_path());
     RegisterScreenComponents(library.Registry());
-    library.Registry().Register<Platform::Button>("Platform::Button");
+    library.Registry().Register<Platform::Button>();
 
     Platform::SceneObject& screens =
         Platform::Instantiate(*library.ParseText(kScreens, "scenes/Screens.json"));

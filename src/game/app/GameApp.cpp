@@ -3,7 +3,7 @@
 #include <exception>
 #include <memory>
 
-#include "game/GameComponents.h"
+#include "game/app/GameComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"

@@ -3,7 +3,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/CoffeeType.h"
+#include "game/board/CoffeeType.h"
 
 namespace Platform {
 class SceneObject;

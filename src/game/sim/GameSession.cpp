@@ -5,7 +5,7 @@
 
 #include "core/Game.h"
 #include "economy/CurrencyManager.h"
-#include "game/GameComponents.h"
+#include "game/app/GameComponents.h"
 #include "game/sim/Player.h"
 #include "levels/Level.h"
 #include "levels/LevelManagerMulti.h"

@@ -4,7 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "game/Coffee.h"
+#include "game/board/Coffee.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Brewline::Sim {

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "game/CoffeeType.h"
+#include "game/board/CoffeeType.h"
 #include "game/solver/CellSet.h"
 #include "game/solver/Puzzle.h"
 

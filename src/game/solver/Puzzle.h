@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "game/CoffeeType.h"
+#include "game/board/CoffeeType.h"
 #include "game/solver/CellSet.h"
 
 namespace Brewline::Solver {

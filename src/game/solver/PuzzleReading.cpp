@@ -4,11 +4,11 @@
 #include <cmath>
 #include <string>
 
-#include "game/BoxController.h"
-#include "game/Coffee.h"
-#include "game/CoffeeBox.h"
-#include "game/CupHolder.h"
-#include "game/CupHolderController.h"
+#include "game/board/Coffee.h"
+#include "game/boxline/BoxController.h"
+#include "game/boxline/CoffeeBox.h"
+#include "game/holders/CupHolder.h"
+#include "game/holders/CupHolderController.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 

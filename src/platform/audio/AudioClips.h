@@ -1,20 +1,18 @@
 #pragma once
 
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "platform/audio/AudioClip.h"
-#include "platform/audio/SoundSynth.h"
+#include "platform/audio/SoundBank.h"
 
 namespace Platform {
 
 /// Audio clips by asset name, as content refers to them.
 ///
-/// The game's sounds are synthesised from the recipes below when first asked for (a few
-/// milliseconds), so no sound file ships: the effects "Pop", "Collect", "Confetti",
-/// "LevelComplete", "LevelFail", "Bomb", "BombDefuse", the footsteps "Footstep1" to
-/// "Footstep3" and "Landing". Each is under a second, mono, 48 kHz, peaking at 0.8.
+/// The engine's built-in sounds are synthesised when first asked for, so no sound file ships:
+/// the footsteps "Footstep1" to "Footstep3" and "Landing", for a character that walks. Each is
+/// under a second, mono, 48 kHz, peaking at 0.7 or 0.8. A game's own sounds are a SoundBank of
+/// its own, offered to content's "audio clip" kind with AssetTable::AddResolver.
 class AudioClips {
 public:
     /// The clip named `name`, or null. Registered clips come before the built-in ones.
@@ -22,8 +20,8 @@ public:
     /// Adds (or replaces) a clip under its own name; StaticReset drops registered clips.
     static void Register(AudioClipPtr clip);
 
-    /// The built-in recipes, in the order listed above.
-    [[nodiscard]] static const std::vector<SoundRecipe>& BuiltInRecipes();
+    /// The built-in sounds, in the order listed above.
+    [[nodiscard]] static const SoundBank& BuiltIns();
 };
 
 }  // namespace Platform

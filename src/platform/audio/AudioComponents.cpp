@@ -9,11 +9,11 @@ namespace Platform {
 
 void RegisterAudioComponents(ComponentRegistry& registry) {
     registry.Assets().DeclareKind<const AudioClip>("audio clip", &AudioClips::Find);
-    registry.Register<AudioSource>("Platform::AudioSource")
+    registry.Register<AudioSource>()
         .Property("clip", &AudioSource::Clip, &AudioSource::SetClip)
         .Property("pitch", &AudioSource::Pitch, &AudioSource::SetPitch)
         .Property("volume", &AudioSource::Volume, &AudioSource::SetVolume);
-    registry.Register<AudioListener>("Platform::AudioListener");
+    registry.Register<AudioListener>();
 }
 
 }  // namespace Platform

@@ -20,14 +20,25 @@ std::shared_ptr<void> AssetTable::Resolve(std::type_index type, std::string_view
             return asset;
         }
     }
-    if (!kind.resolve) {
-        return nullptr;
-    }
-    std::shared_ptr<void> resolved = kind.resolve(name);
+    std::shared_ptr<void> resolved = Ask(kind, name);
     if (resolved) {
         kind.assets.emplace_back(std::string(name), resolved);
     }
     return resolved;
+}
+
+std::shared_ptr<void> AssetTable::Ask(const Kind& kind, std::string_view name) {
+    if (kind.resolve) {
+        if (std::shared_ptr<void> asset = kind.resolve(name)) {
+            return asset;
+        }
+    }
+    for (const ErasedResolver& resolve : kind.added) {
+        if (std::shared_ptr<void> asset = resolve(name)) {
+            return asset;
+        }
+    }
+    return nullptr;
 }
 
 const std::string* AssetTable::NameOf(std::type_index type, const void* asset) const {

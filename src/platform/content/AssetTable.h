@@ -15,12 +15,19 @@ namespace Platform {
 ///
 /// Each asset C++ type is declared once as a kind, with a kind name for error messages ("mesh")
 /// and, optionally, a resolver that produces an asset the first time its name is asked for (e.g.
-/// loads "content/meshes/NAME.obj"). Assets can also be added ready-made. A content field of type
+/// loads "content/meshes/NAME.obj"). Assets can also be added ready-made, and modules above the
+/// one that declared a kind add resolvers of their own to it: that is how the game offers its
+/// models, icons and sounds under names next to the engine's primitives. A content field of type
 /// `std::shared_ptr<T>` (or `std::shared_ptr<const T>`) holds an asset of kind T; the file writes
 /// its name, and an unknown name is a content error.
 ///
 ///     assets.DeclareKind<Mesh>("mesh", [](std::string_view name) { return LoadMesh(name); });
+///     assets.AddResolver<const Mesh>(&GameMeshes::Find);   // "Cup", "Tumbler", ...
 ///     assets.Add<AudioClip>("tap", std::make_shared<AudioClip>(...));
+///
+/// A name is looked up among the assets handed out or added so far, then asked of the kind's own
+/// resolver, then of the added resolvers in the order they were added; the first that knows it
+/// gives the asset.
 ///
 /// Names come from content files, which are outside input: a resolver that turns a name into a
 /// file path must keep the path inside its folder (refuse absolute names and "..").
@@ -32,16 +39,20 @@ public:
     using Resolver = std::function<std::shared_ptr<T>(std::string_view name)>;
 
     /// Declares the kind for T. `resolver` may be empty (only added assets exist) and returns
-    /// null for a name it does not know. Declaring again replaces the kind name and resolver.
+    /// null for a name it does not know. Declaring again replaces the kind name and its own
+    /// resolver; resolvers added with AddResolver stay.
     template <typename T>
     void DeclareKind(std::string kindName, Resolver<T> resolver = {}) {
         Kind& kind = _kinds[Key<T>()];
         kind.name = std::move(kindName);
-        kind.resolve = resolver ? ErasedResolver([resolver](std::string_view name) {
-            return std::static_pointer_cast<void>(
-                std::const_pointer_cast<std::remove_const_t<T>>(resolver(name)));
-        })
-                                : ErasedResolver{};
+        kind.resolve = Erase(std::move(resolver));
+    }
+
+    /// Adds a resolver for kind T, asked after the kind's own and those added before it; it
+    /// returns null for a name it does not know. Declares the kind with its C++ name if needed.
+    template <typename T>
+    void AddResolver(Resolver<T> resolver) {
+        _kinds[Key<T>()].added.push_back(Erase(std::move(resolver)));
     }
 
     /// Adds (or replaces) a named asset of kind T; declares the kind with its C++ name if needed.
@@ -80,8 +91,21 @@ private:
     struct Kind {
         std::string name;
         ErasedResolver resolve;
+        std::vector<ErasedResolver> added;
         std::vector<std::pair<std::string, std::shared_ptr<void>>> assets;
     };
+
+    template <typename T>
+    static ErasedResolver Erase(Resolver<T> resolver) {
+        if (!resolver) {
+            return {};
+        }
+        return [resolver = std::move(resolver)](std::string_view name) {
+            return std::static_pointer_cast<void>(
+                std::const_pointer_cast<std::remove_const_t<T>>(resolver(name)));
+        };
+    }
+    [[nodiscard]] static std::shared_ptr<void> Ask(const Kind& kind, std::string_view name);
 
     void Insert(std::type_index type, std::string name, std::shared_ptr<void> asset);
 

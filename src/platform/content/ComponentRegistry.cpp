@@ -67,13 +67,13 @@ const EnumType* ComponentRegistry::FindEnum(std::type_index type) const {
 
 ComponentType& ComponentRegistry::Add(std::string name, std::type_index type,
                                       ComponentType::Factory factory) {
+    if (name.find("(anonymous namespace)") != std::string::npos) {
+        throw std::logic_error("component type '" + name +
+                               "' has no name content can use: move it out of the anonymous "
+                               "namespace into a named one");
+    }
     if (Find(name)) {
         throw std::logic_error("component type '" + name + "' is registered twice");
-    }
-    if (Find(type)) {
-        throw std::logic_error("component type '" + name +
-                               "': its C++ type is registered already as '" + Find(type)->Name() +
-                               "'");
     }
     _types.push_back(std::make_unique<ComponentType>(std::move(name), type, std::move(factory)));
     return *_types.back();

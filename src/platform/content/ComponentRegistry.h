@@ -14,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/TypeName.h"
 #include "platform/content/AssetTable.h"
 #include "platform/content/FieldCodec.h"
 #include "platform/scene/Component.h"
@@ -134,10 +135,14 @@ struct EnumType {
 /// has one function that registers its types, e.g.
 ///
 ///     void RegisterPhysicsComponents(Platform::ComponentRegistry& registry) {
-///         registry.Register<BoxCollider>("Platform::BoxCollider")
+///         registry.Register<BoxCollider>()   // content names it "Platform::BoxCollider"
 ///             .Field("size", &BoxCollider::size)
 ///             .Field("isTrigger", &BoxCollider::isTrigger);
 ///     }
+///
+/// A type's content name is its C++ name, namespace-qualified as the compiler spells it
+/// (TypeNameOf), which is also what Component::TypeName reports: content, logs and errors call a
+/// type by one name, and renaming a type renames it in content.
 ///
 /// RegisterPlatformComponents (PlatformComponents.h) calls the engine modules' functions; the
 /// game has its own, called after it at start-up and by the content tool.
@@ -147,36 +152,38 @@ public:
     ComponentRegistry(const ComponentRegistry&) = delete;
     ComponentRegistry& operator=(const ComponentRegistry&) = delete;
 
-    /// Registers T under `name` (namespace-qualified, "Brewline::Coffee"), made by `new T()`.
-    /// Throws std::logic_error when the name or the type is registered already.
+    /// Registers T under its C++ name ("Brewline::Coffee"), made by `new T()`. Throws
+    /// std::logic_error when the type is registered already or has no name content can use (it
+    /// sits in an anonymous namespace).
     template <typename T>
     requires std::is_base_of_v<Component, T> && std::is_default_constructible_v<T>
-        ComponentTypeBuilder<T> Register(std::string name) {
-        return Register<T>(std::move(name), [] { return std::make_unique<T>(); });
+        ComponentTypeBuilder<T> Register() {
+        return Register<T>([] { return std::make_unique<T>(); });
     }
 
-    /// As Register(name), with a factory (for types without a default constructor).
+    /// As Register(), with a factory (for types without a default constructor).
     template <typename T>
     requires std::is_base_of_v<Component, T> ComponentTypeBuilder<T> Register(
-        std::string name, std::function<std::unique_ptr<T>()> factory) {
+        std::function<std::unique_ptr<T>()> factory) {
         ComponentType& type = Add(
-            std::move(name), typeid(T),
+            TypeNameOf<T>(), typeid(T),
             [factory = std::move(factory)]() -> std::unique_ptr<Component> { return factory(); });
         return ComponentTypeBuilder<T>(type);
     }
 
-    /// Registers the value names of enum E; register an enum before content that uses it loads.
-    /// Throws std::logic_error when E is registered already.
+    /// Registers the value names of enum E under its C++ name, as Register() does; register an
+    /// enum before content that uses it loads. Throws std::logic_error when E is registered
+    /// already.
     template <typename E>
     requires std::is_enum_v<E>
-    void RegisterEnum(std::string name, std::initializer_list<std::pair<const char*, E>> values) {
-        RegisterEnum<E>(std::move(name), std::span(values.begin(), values.size()));
+    void RegisterEnum(std::initializer_list<std::pair<const char*, E>> values) {
+        RegisterEnum<E>(std::span(values.begin(), values.size()));
     }
     /// As above, from a table kept elsewhere (e.g. the names an enum's header already lists).
     template <typename E>
     requires std::is_enum_v<E>
-    void RegisterEnum(std::string name, std::span<const std::pair<const char*, E>> values) {
-        EnumType type{std::move(name), {}};
+    void RegisterEnum(std::span<const std::pair<const char*, E>> values) {
+        EnumType type{TypeNameOf<E>(), {}};
         for (const auto& [valueName, value] : values) {
             type.values.emplace_back(valueName, static_cast<std::int64_t>(value));
         }

@@ -34,16 +34,15 @@ FieldSpec BuildSetting(std::string name, float NavMeshBuildSettings::*member) {
 
 void RegisterNavComponents(ComponentRegistry& registry) {
     registry.RegisterEnum<NavMeshObstacleShape>(
-        "Platform::NavMeshObstacleShape",
         {{"Cylinder", NavMeshObstacleShape::Cylinder}, {"Box", NavMeshObstacleShape::Box}});
-    registry.Register<NavMeshSurface>("Platform::NavMeshSurface")
+    registry.Register<NavMeshSurface>()
         .CustomField(BuildSetting("agentRadius", &NavMeshBuildSettings::agentRadius))
         .CustomField(BuildSetting("agentHeight", &NavMeshBuildSettings::agentHeight))
         .CustomField(BuildSetting("maxSlope", &NavMeshBuildSettings::maxSlope))
         .CustomField(BuildSetting("stepHeight", &NavMeshBuildSettings::stepHeight))
         .CustomField(BuildSetting("cellSize", &NavMeshBuildSettings::cellSize));
 
-    registry.Register<NavMeshAgent>("Platform::NavMeshAgent")
+    registry.Register<NavMeshAgent>()
         .Property("speed", &NavMeshAgent::Speed, &NavMeshAgent::SetSpeed)
         .Property("acceleration", &NavMeshAgent::Acceleration, &NavMeshAgent::SetAcceleration)
         .Property("angularSpeed", &NavMeshAgent::AngularSpeed, &NavMeshAgent::SetAngularSpeed)
@@ -51,7 +50,7 @@ void RegisterNavComponents(ComponentRegistry& registry) {
         .Property("height", &NavMeshAgent::Height, &NavMeshAgent::SetHeight)
         .Property("stoppingDistance", &NavMeshAgent::StoppingDistance,
                   &NavMeshAgent::SetStoppingDistance);
-    registry.Register<NavMeshObstacle>("Platform::NavMeshObstacle")
+    registry.Register<NavMeshObstacle>()
         .Property("shape", &NavMeshObstacle::Shape, &NavMeshObstacle::SetShape)
         .Property("center", &NavMeshObstacle::Center, &NavMeshObstacle::SetCenter)
         .Property("radius", &NavMeshObstacle::Radius, &NavMeshObstacle::SetRadius)

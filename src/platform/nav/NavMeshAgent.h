@@ -65,7 +65,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    [[nodiscard]] std::string TypeName() const override { return "Platform::NavMeshAgent"; }
 
     /// One step of `dt` seconds along the path. Called by NavigationSystem.
     void Walk(float dt);

@@ -33,7 +33,6 @@ public:
 
     void OnEnable() override;
     void OnDisable() override;
-    [[nodiscard]] std::string TypeName() const override { return "Platform::NavMeshObstacle"; }
 
 private:
     void Changed();

@@ -30,7 +30,6 @@ public:
     static void RemoveAllNavMeshData();
 
     void OnDisable() override;
-    [[nodiscard]] std::string TypeName() const override { return "Platform::NavMeshSurface"; }
 
 private:
     NavMeshBuildSettings _settings;

@@ -23,8 +23,6 @@ public:
     [[nodiscard]] const glm::vec3& Size() const { return _size; }
     void SetSize(const glm::vec3& size);
 
-    [[nodiscard]] std::string TypeName() const override { return "Platform::BoxCollider"; }
-
 protected:
     [[nodiscard]] WorldShape ScaledShape(const glm::vec3& absScale) const override;
 

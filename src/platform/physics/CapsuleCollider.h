@@ -26,8 +26,6 @@ public:
     [[nodiscard]] float Height() const { return _height; }
     void SetHeight(float height);
 
-    [[nodiscard]] std::string TypeName() const override { return "Platform::CapsuleCollider"; }
-
 protected:
     [[nodiscard]] WorldShape ScaledShape(const glm::vec3& absScale) const override;
 

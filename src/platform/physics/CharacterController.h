@@ -13,8 +13,6 @@ public:
 
     /// The centre in world space, through this object's transform.
     [[nodiscard]] glm::vec3 WorldCenter() const;
-
-    [[nodiscard]] std::string TypeName() const override { return "Platform::CharacterController"; }
 };
 
 }  // namespace Platform

@@ -90,8 +90,6 @@ public:
     /// True while the joint acts in the world.
     [[nodiscard]] bool IsConnected() const { return _state != nullptr; }
 
-    [[nodiscard]] std::string TypeName() const override { return "Platform::CharacterJoint"; }
-
     void OnEnable() override;
     void OnDisable() override;
 

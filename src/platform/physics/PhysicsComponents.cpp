@@ -19,11 +19,11 @@ ComponentTypeBuilder<T>& ColliderFields(ComponentTypeBuilder<T>& type) {
 }  // namespace
 
 void RegisterPhysicsComponents(ComponentRegistry& registry) {
-    auto box = registry.Register<BoxCollider>("Platform::BoxCollider");
+    auto box = registry.Register<BoxCollider>();
     ColliderFields(box).Property("size", &BoxCollider::Size, &BoxCollider::SetSize);
-    auto sphere = registry.Register<SphereCollider>("Platform::SphereCollider");
+    auto sphere = registry.Register<SphereCollider>();
     ColliderFields(sphere).Property("radius", &SphereCollider::Radius, &SphereCollider::SetRadius);
-    auto capsule = registry.Register<CapsuleCollider>("Platform::CapsuleCollider");
+    auto capsule = registry.Register<CapsuleCollider>();
     ColliderFields(capsule)
         .Property("radius", &CapsuleCollider::Radius, &CapsuleCollider::SetRadius)
         .Property("height", &CapsuleCollider::Height, &CapsuleCollider::SetHeight);

@@ -59,8 +59,6 @@ public:
     [[nodiscard]] glm::vec3 AngularVelocity() const;
     void SetAngularVelocity(const glm::vec3& angularVelocity);
 
-    [[nodiscard]] std::string TypeName() const override { return "Platform::Rigidbody"; }
-
     void OnEnable() override;
     void OnDisable() override;
 

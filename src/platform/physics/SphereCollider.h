@@ -21,8 +21,6 @@ public:
     [[nodiscard]] float Radius() const { return _radius; }
     void SetRadius(float radius);
 
-    [[nodiscard]] std::string TypeName() const override { return "Platform::SphereCollider"; }
-
 protected:
     [[nodiscard]] WorldShape ScaledShape(const glm::vec3& absScale) const override;
 

@@ -10,6 +10,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/render/MeshBuilder.h"
+
 namespace Platform {
 namespace {
 
@@ -35,188 +37,6 @@ std::vector<glm::vec3> SmoothNormals(const std::vector<MeshVertex>& vertices) {
         smooth.push_back(glm::length(sum) > 1e-6f ? glm::normalize(sum) : v.normal);
     }
     return smooth;
-}
-
-// Collects vertices and triangles; every triangle is wound to face along its vertices' normals,
-// so the shapes below only say which points form a face, never in which order.
-class MeshBuilder {
-public:
-    [[nodiscard]] std::uint32_t VertexCount() const {
-        return static_cast<std::uint32_t>(_vertices.size());
-    }
-
-    std::uint32_t Vertex(const glm::vec3& position, const glm::vec3& normal, const glm::vec2& uv) {
-        _vertices.push_back({position, normal, uv});
-        return static_cast<std::uint32_t>(_vertices.size() - 1);
-    }
-
-    void Triangle(std::uint32_t a, std::uint32_t b, std::uint32_t c) {
-        const glm::vec3& pa = _vertices[a].position;
-        const glm::vec3 face = glm::cross(_vertices[b].position - pa, _vertices[c].position - pa);
-        if (glm::dot(face, face) < 1e-14f) {
-            return;  // degenerate (the pole of a revolved shape)
-        }
-        const glm::vec3 normal = _vertices[a].normal + _vertices[b].normal + _vertices[c].normal;
-        if (glm::dot(face, normal) < 0.0f) {
-            std::swap(b, c);
-        }
-        _indices.insert(_indices.end(), {a, b, c});
-    }
-
-    void QuadFace(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::uint32_t d) {
-        Triangle(a, b, c);
-        Triangle(a, c, d);
-    }
-
-    // A ring of points of a surface of revolution about Y: radius and height, and the profile
-    // normal (outward radial component, up component). `joinPrevious` false starts a new strip,
-    // which is how hard edges are made (the same point listed twice with two normals).
-    struct Ring {
-        float radius;
-        float y;
-        glm::vec2 normal;
-        bool joinPrevious = true;
-    };
-
-    void Revolve(const std::vector<Ring>& rings, int segments) {
-        std::uint32_t previousStart = 0;
-        for (std::size_t r = 0; r < rings.size(); ++r) {
-            const Ring& ring = rings[r];
-            const std::uint32_t start = static_cast<std::uint32_t>(_vertices.size());
-            for (int s = 0; s <= segments; ++s) {
-                const float u = static_cast<float>(s) / static_cast<float>(segments);
-                const float angle = u * 2.0f * std::numbers::pi_v<float>;
-                const float c = std::cos(angle);
-                const float si = std::sin(angle);
-                Vertex(
-                    {ring.radius * c, ring.y, ring.radius * si},
-                    glm::normalize(glm::vec3(ring.normal.x * c, ring.normal.y, ring.normal.x * si)),
-                    {u, ring.y + 0.5f});
-            }
-            if (r > 0 && ring.joinPrevious) {
-                for (int s = 0; s < segments; ++s) {
-                    const auto su = static_cast<std::uint32_t>(s);
-                    QuadFace(previousStart + su, previousStart + su + 1, start + su + 1,
-                             start + su);
-                }
-            }
-            previousStart = start;
-        }
-    }
-
-    std::shared_ptr<const Mesh> Build(std::string name) {
-        return std::make_shared<const Mesh>(std::move(name), std::move(_vertices),
-                                            std::move(_indices));
-    }
-
-private:
-    std::vector<MeshVertex> _vertices;
-    std::vector<std::uint32_t> _indices;
-};
-
-using Ring = MeshBuilder::Ring;
-
-// Rings of a quarter circle of `radius` centred at (0, centreY), from the side (angle 0) to the
-// pole (angle 90 degrees), upwards when `up`, else downwards.
-void AppendCap(std::vector<Ring>& rings, float radius, float centreY, int steps, bool up) {
-    for (int i = 0; i <= steps; ++i) {
-        const float t = static_cast<float>(up ? i : steps - i) / static_cast<float>(steps);
-        const float angle = t * std::numbers::pi_v<float> * 0.5f;
-        const float side = up ? 1.0f : -1.0f;
-        rings.push_back({radius * std::cos(angle),
-                         centreY + side * radius * std::sin(angle),
-                         {std::cos(angle), side * std::sin(angle)}});
-    }
-}
-
-// A face of a box: the grid of `steps` x `steps` cells on the side whose outward axis is `axis`
-// with sign `sign`; `shape` maps a point of the unit cube and the face's normal to the final
-// position and normal.
-template <typename Shape>
-void BoxFace(MeshBuilder& builder, int axis, float sign, int steps, Shape shape) {
-    const int u = (axis + 1) % 3;
-    const int v = (axis + 2) % 3;
-    std::vector<std::uint32_t> ids;
-    for (int j = 0; j <= steps; ++j) {
-        for (int i = 0; i <= steps; ++i) {
-            glm::vec3 p(0.0f);
-            p[axis] = 0.5f * sign;
-            p[u] = static_cast<float>(i) / static_cast<float>(steps) - 0.5f;
-            p[v] = static_cast<float>(j) / static_cast<float>(steps) - 0.5f;
-            glm::vec3 faceNormal(0.0f);
-            faceNormal[axis] = sign;
-            const auto [position, normal] = shape(p, faceNormal);
-            ids.push_back(builder.Vertex(position, normal, {p[u] + 0.5f, p[v] + 0.5f}));
-        }
-    }
-    const auto row = static_cast<std::uint32_t>(steps + 1);
-    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(steps); ++j) {
-        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(steps); ++i) {
-            builder.QuadFace(ids[j * row + i], ids[j * row + i + 1], ids[(j + 1) * row + i + 1],
-                             ids[(j + 1) * row + i]);
-        }
-    }
-}
-
-template <typename Shape>
-void SixFaces(MeshBuilder& builder, int steps, Shape shape) {
-    for (int axis = 0; axis < 3; ++axis) {
-        BoxFace(builder, axis, 1.0f, steps, shape);
-        BoxFace(builder, axis, -1.0f, steps, shape);
-    }
-}
-
-void AppendCupHandle(MeshBuilder& builder) {
-    constexpr float kMajor = 0.2f;
-    constexpr float kMinor = 0.055f;
-    constexpr int kAlong = 16;
-    constexpr int kAround = 12;
-    const glm::vec3 centre(0.43f, 0.02f, 0.0f);
-    const std::uint32_t start = builder.VertexCount();
-    for (int a = 0; a <= kAlong; ++a) {
-        const float t = static_cast<float>(a) / kAlong;
-        const float phi = (t - 0.5f) * std::numbers::pi_v<float>;  // the outer half of a ring
-        const glm::vec3 spine(std::cos(phi), std::sin(phi), 0.0f);
-        for (int b = 0; b <= kAround; ++b) {
-            const float theta = static_cast<float>(b) / kAround * 2.0f * std::numbers::pi_v<float>;
-            const glm::vec3 normal = spine * std::cos(theta) + glm::vec3(0, 0, 1) * std::sin(theta);
-            builder.Vertex(centre + spine * kMajor + normal * kMinor, normal,
-                           {t, static_cast<float>(b) / kAround});
-        }
-    }
-    const std::uint32_t row = kAround + 1;
-    for (std::uint32_t a = 0; a < kAlong; ++a) {
-        for (std::uint32_t b = 0; b < kAround; ++b) {
-            const std::uint32_t i = start + a * row + b;
-            builder.QuadFace(i, i + 1, i + row + 1, i + row);
-        }
-    }
-}
-
-// The revolved wall of an open cup: outside, rim, inside and the inner floor. Radii are outer
-// radii; the wall leans out from `bottom` at y -0.5 to `top` at y 0.5.
-struct OpenBody {
-    float bottom;
-    float top;
-    float wall;
-    float floor;
-};
-
-void AppendOpenBody(MeshBuilder& builder, const OpenBody& body, int segments) {
-    // The outward normal of a wall that leans out leans down.
-    const glm::vec2 wallNormal = glm::normalize(glm::vec2(1.0f, -(body.top - body.bottom)));
-    const float innerFoot = body.bottom - body.wall + 0.02f;
-    builder.Revolve({{0.0f, -0.5f, {0, -1}},
-                     {body.bottom, -0.5f, {0, -1}},
-                     {body.bottom, -0.5f, wallNormal, false},
-                     {body.top, 0.5f, wallNormal},
-                     {body.top, 0.5f, {0, 1}, false},
-                     {body.top - body.wall, 0.5f, {0, 1}},
-                     {body.top - body.wall, 0.5f, -wallNormal, false},
-                     {innerFoot, body.floor, -wallNormal},
-                     {innerFoot, body.floor, {0, 1}, false},
-                     {0.0f, body.floor, {0, 1}}},
-                    segments);
 }
 
 float SignedArea(const std::vector<glm::vec2>& polygon) {
@@ -246,8 +66,8 @@ float EarQuality(const glm::vec2& a, const glm::vec2& b, const glm::vec2& c) {
 
 // Ear clipping of a simple polygon in counter-clockwise order: triangles as index triples. Each
 // step clips the fullest ear, since slivers along sharp tips would fall below the degenerate
-// triangle test and leave holes. The glyphs have a few dozen points, so the cubic search costs
-// nothing worth a better method.
+// triangle test and leave holes. Outlines of symbols have a few dozen points, so the cubic
+// search costs nothing worth a better method.
 std::vector<std::array<std::uint32_t, 3>> Triangulate(const std::vector<glm::vec2>& polygon) {
     std::vector<std::uint32_t> left(polygon.size());
     for (std::uint32_t i = 0; i < left.size(); ++i) {
@@ -344,7 +164,7 @@ namespace Meshes {
 
 std::shared_ptr<const Mesh> Cube() {
     MeshBuilder builder;
-    SixFaces(builder, 1, [](const glm::vec3& p, const glm::vec3& faceNormal) {
+    builder.CubeFaces(1, [](const glm::vec3& p, const glm::vec3& faceNormal) {
         return std::pair{p, faceNormal};
     });
     return builder.Build("Cube");
@@ -354,7 +174,7 @@ std::shared_ptr<const Mesh> RoundedBox(float radius, int segments) {
     radius = std::clamp(radius, 0.001f, 0.5f);
     const float inner = 0.5f - radius;
     MeshBuilder builder;
-    SixFaces(builder, segments * 2 + 1, [inner, radius](const glm::vec3& p, const glm::vec3&) {
+    builder.CubeFaces(segments * 2 + 1, [inner, radius](const glm::vec3& p, const glm::vec3&) {
         const glm::vec3 core = glm::clamp(p, glm::vec3(-inner), glm::vec3(inner));
         const glm::vec3 normal = glm::normalize(p - core);
         return std::pair{core + normal * radius, normal};
@@ -375,10 +195,10 @@ std::shared_ptr<const Mesh> Cylinder(int segments) {
 }
 
 std::shared_ptr<const Mesh> Sphere(int segments, int rings) {
-    std::vector<Ring> profile;
-    AppendCap(profile, 0.5f, 0.0f, rings / 2, false);
+    std::vector<MeshBuilder::Ring> profile;
+    AppendQuarterCircle(profile, 0.5f, 0.0f, rings / 2, false);
     profile.pop_back();  // the equator is the first ring of the upper half
-    AppendCap(profile, 0.5f, 0.0f, rings / 2, true);
+    AppendQuarterCircle(profile, 0.5f, 0.0f, rings / 2, true);
     MeshBuilder builder;
     builder.Revolve(profile, segments);
     return builder.Build("Sphere");
@@ -386,9 +206,9 @@ std::shared_ptr<const Mesh> Sphere(int segments, int rings) {
 
 std::shared_ptr<const Mesh> Capsule(int segments, int capRings) {
     constexpr float kRadius = 0.25f;
-    std::vector<Ring> profile;
-    AppendCap(profile, kRadius, -0.5f + kRadius, capRings, false);
-    AppendCap(profile, kRadius, 0.5f - kRadius, capRings, true);
+    std::vector<MeshBuilder::Ring> profile;
+    AppendQuarterCircle(profile, kRadius, -0.5f + kRadius, capRings, false);
+    AppendQuarterCircle(profile, kRadius, 0.5f - kRadius, capRings, true);
     MeshBuilder builder;
     builder.Revolve(profile, segments);
     return builder.Build("Capsule");
@@ -396,7 +216,7 @@ std::shared_ptr<const Mesh> Capsule(int segments, int capRings) {
 
 std::shared_ptr<const Mesh> Plane() {
     MeshBuilder builder;
-    BoxFace(builder, 1, 1.0f, 1, [](const glm::vec3& p, const glm::vec3& up) {
+    builder.CubeFace(1, 1.0f, 1, [](const glm::vec3& p, const glm::vec3& up) {
         return std::pair{glm::vec3(p.x, 0.0f, p.z), up};
     });
     return builder.Build("Plane");
@@ -412,34 +232,10 @@ std::shared_ptr<const Mesh> Quad() {
     return builder.Build("Quad");
 }
 
-std::shared_ptr<const Mesh> Cup(int segments) {
-    MeshBuilder builder;
-    AppendOpenBody(builder, {.bottom = 0.36f, .top = 0.45f, .wall = 0.05f, .floor = -0.38f},
-                   segments);
-    AppendCupHandle(builder);
-    return builder.Build("Cup");
-}
-
-std::shared_ptr<const Mesh> Tumbler(int segments) {
-    MeshBuilder builder;
-    AppendOpenBody(builder, {.bottom = 0.34f, .top = 0.5f, .wall = 0.04f, .floor = -0.4f},
-                   segments);
-    return builder.Build("Tumbler");
-}
-
-std::shared_ptr<const Mesh> Dome(int segments, int rings) {
-    std::vector<Ring> profile{{0.0f, 0.0f, {0, -1}}, {0.5f, 0.0f, {0, -1}}};
-    AppendCap(profile, 0.5f, 0.0f, rings, true);
-    profile[2].joinPrevious = false;
-    MeshBuilder builder;
-    builder.Revolve(profile, segments);
-    return builder.Build("Dome");
-}
-
 std::shared_ptr<const Mesh> Torus(int segments, int tubeSegments) {
     constexpr float kMajor = 0.375f;
     constexpr float kMinor = 0.125f;
-    std::vector<Ring> profile;
+    std::vector<MeshBuilder::Ring> profile;
     for (int i = 0; i <= tubeSegments; ++i) {
         const float phi = static_cast<float>(i) / static_cast<float>(tubeSegments) * 2.0f *
                           std::numbers::pi_v<float>;
@@ -450,19 +246,6 @@ std::shared_ptr<const Mesh> Torus(int segments, int tubeSegments) {
     MeshBuilder builder;
     builder.Revolve(profile, segments);
     return builder.Build("Torus");
-}
-
-std::shared_ptr<const Mesh> Slats(int count) {
-    constexpr glm::vec3 kSize(0.6f, 0.1f, 1.0f);
-    MeshBuilder builder;
-    for (int i = 0; i < count; ++i) {
-        const glm::vec3 offset(static_cast<float>(i) - 0.5f * static_cast<float>(count - 1), 0.0f,
-                               0.0f);
-        SixFaces(builder, 1, [&](const glm::vec3& p, const glm::vec3& faceNormal) {
-            return std::pair{p * kSize + offset, faceNormal};
-        });
-    }
-    return builder.Build("Slats");
 }
 
 std::shared_ptr<const Mesh> Extrusion(std::string name,
@@ -478,7 +261,6 @@ std::shared_ptr<const Mesh> Extrusion(std::string name,
 }
 
 std::shared_ptr<const Mesh> Find(std::string_view name) {
-    constexpr std::string_view kGlyphPrefix = "Glyph/";
     using Factory = std::shared_ptr<const Mesh> (*)();
     static const std::pair<std::string_view, Factory> kShapes[] = {
         {"Cube", [] { return Cube(); }},
@@ -488,15 +270,8 @@ std::shared_ptr<const Mesh> Find(std::string_view name) {
         {"Plane", [] { return Plane(); }},
         {"Quad", [] { return Quad(); }},
         {"RoundedBox", [] { return RoundedBox(); }},
-        {"Cup", [] { return Cup(); }},
-        {"Tumbler", [] { return Tumbler(); }},
-        {"Dome", [] { return Dome(); }},
         {"Torus", [] { return Torus(); }},
-        {"Slats", [] { return Slats(); }},
     };
-    if (name.starts_with(kGlyphPrefix)) {
-        return Glyph(name.substr(kGlyphPrefix.size()));
-    }
     static std::map<std::string_view, std::shared_ptr<const Mesh>> built;
     for (const auto& [shapeName, factory] : kShapes) {
         if (shapeName == name) {

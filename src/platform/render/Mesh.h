@@ -66,20 +66,9 @@ namespace Meshes {
 [[nodiscard]] std::shared_ptr<const Mesh> Quad();
 /// A unit cube whose edges are rounded with `radius` (0 < radius <= 0.5).
 [[nodiscard]] std::shared_ptr<const Mesh> RoundedBox(float radius = 0.12f, int segments = 6);
-/// A coffee cup: open tapered body with a wall, a flat inside floor and a side handle on +X.
-[[nodiscard]] std::shared_ptr<const Mesh> Cup(int segments = 32);
-
-/// An open tapered drinking cup without a handle: radius 0.34 at the foot, 0.5 at the rim.
-[[nodiscard]] std::shared_ptr<const Mesh> Tumbler(int segments = 32);
-/// Half a sphere of radius 0.5 on a flat base: from y 0 (the base) to y 0.5.
-[[nodiscard]] std::shared_ptr<const Mesh> Dome(int segments = 32, int rings = 8);
 /// A ring in the XZ plane: 0.375 from the centre to the middle of its tube, tube radius 0.125,
 /// so it fills the unit box in X and Z and is 0.25 high.
 [[nodiscard]] std::shared_ptr<const Mesh> Torus(int segments = 32, int tubeSegments = 12);
-/// `count` bars side by side along X, 1 apart and centred on the origin, each 0.6 wide (X),
-/// 0.1 high and 1 deep (Z): the slats of a conveyor belt, which can slide a long way while
-/// one mesh keeps it covered.
-[[nodiscard]] std::shared_ptr<const Mesh> Slats(int count = 240);
 
 /// A flat slab of `thickness` (along Y, centred on y 0) whose top face, facing +Y, is the union
 /// of the filled `outlines`: simple polygons of points (x, z) in either winding, 3 points or more
@@ -88,16 +77,9 @@ namespace Meshes {
 [[nodiscard]] std::shared_ptr<const Mesh> Extrusion(
     std::string name, std::span<const std::vector<glm::vec2>> outlines, float thickness);
 
-/// The names of the symbols that mark things apart without colour ("Heart", "Star", ...).
-/// Each is an Extrusion that fits the unit square in X and Z, 0.2 thick, its top at +Z (the
-/// top of the screen seen from above); content names it "Glyph/Heart".
-[[nodiscard]] std::span<const std::string_view> GlyphNames();
-/// The symbol `name` (one of GlyphNames()), or null.
-[[nodiscard]] std::shared_ptr<const Mesh> Glyph(std::string_view name);
-
 /// A built-in shape by its content name ("Cube", "Cylinder", "Sphere", "Capsule", "Plane",
-/// "Quad", "RoundedBox", "Cup", "Tumbler", "Dome", "Torus", "Slats", or "Glyph/" and a glyph
-/// name) with default parameters, built once and shared; null if unknown.
+/// "Quad", "RoundedBox", "Torus") with default parameters, built once and shared; null if
+/// unknown. A game adds its own named models to content's "mesh" kind (AssetTable::AddResolver).
 [[nodiscard]] std::shared_ptr<const Mesh> Find(std::string_view name);
 
 }  // namespace Meshes

@@ -23,39 +23,36 @@ void RegisterRenderComponents(ComponentRegistry& registry) {
     registry.Assets().DeclareKind<const Material>("material");
     registry.Assets().DeclareKind<const Sprite>(
         "sprite", [](std::string_view name) { return Sprites::Find(name); });
-    registry.RegisterEnum<ParticlePreset>("Platform::ParticlePreset",
-                                          std::span(kParticlePresetNames));
+    registry.RegisterEnum<ParticlePreset>(std::span(kParticlePresetNames));
 
-    registry.Register<MeshRenderer>("Platform::MeshRenderer")
+    registry.Register<MeshRenderer>()
         .Property("mesh", &MeshRenderer::GetMesh, &MeshRenderer::SetMesh)
         .Property("color", &MeshRenderer::GetColor, &MeshRenderer::SetColor);
-    registry.Register<SpriteRenderer>("Platform::SpriteRenderer")
+    registry.Register<SpriteRenderer>()
         .Property("sprite", &SpriteRenderer::GetSprite, &SpriteRenderer::SetSprite)
         .Property("color", &SpriteRenderer::GetColor, &SpriteRenderer::SetColor);
-    registry.Register<Camera>("Platform::Camera")
+    registry.Register<Camera>()
         .Property("orthographic", &Camera::Orthographic, &Camera::SetOrthographic)
         .Property("orthographicSize", &Camera::OrthographicSize, &Camera::SetOrthographicSize)
         .Property("fieldOfView", &Camera::FieldOfView, &Camera::SetFieldOfView)
         .Property("backgroundColor", &Camera::BackgroundColor, &Camera::SetBackgroundColor);
-    registry.Register<Light>("Platform::Light")
+    registry.Register<Light>()
         .Property("color", &Light::LightColor, &Light::SetColor)
         .Property("intensity", &Light::Intensity, &Light::SetIntensity);
-    registry.Register<Outline>("Platform::Outline")
+    registry.Register<Outline>()
         .Property("outlineWidth", &Outline::OutlineWidth, &Outline::SetOutlineWidth)
         .Property("outlineColor", &Outline::OutlineColor, &Outline::SetOutlineColor);
-    registry.Register<ParticleEffect>("Platform::ParticleEffect")
+    registry.Register<ParticleEffect>()
         .Property("preset", &ParticleEffect::Preset, &ParticleEffect::SetPreset)
         .Property("playOnAwake", &ParticleEffect::PlayOnAwake, &ParticleEffect::SetPlayOnAwake);
-    registry.Register<WorldText>("Platform::WorldText")
+    registry.Register<WorldText>()
         .Property("text", &WorldText::Text, &WorldText::SetText)
         .Property("fontSize", &WorldText::FontSize, &WorldText::SetFontSize)
         .Property("color", &WorldText::GetColor, &WorldText::SetColor);
-    registry.RegisterEnum<AnimatorPreset>("Platform::AnimatorPreset",
-                                          {{"None", AnimatorPreset::None},
+    registry.RegisterEnum<AnimatorPreset>({{"None", AnimatorPreset::None},
                                            {"Box", AnimatorPreset::Box},
                                            {"Character", AnimatorPreset::Character}});
-    registry.Register<Animator>("Platform::Animator")
-        .Property("controller", &Animator::Preset, &Animator::SetPreset);
+    registry.Register<Animator>().Property("controller", &Animator::Preset, &Animator::SetPreset);
 }
 
 }  // namespace Platform

@@ -9,8 +9,6 @@ namespace Platform {
 /// usable (see Selectable and UISystem for the exact rules).
 class Button final : public Selectable {
 public:
-    [[nodiscard]] std::string TypeName() const override { return "Platform::Button"; }
-
     /// Click listeners, called in the order they were added.
     Event<> OnClick;
 

@@ -31,8 +31,6 @@ class Canvas final : public Behaviour {
 public:
     static constexpr glm::vec2 kDefaultReferenceResolution{828.0f, 1792.0f};
 
-    [[nodiscard]] std::string TypeName() const override { return "Platform::Canvas"; }
-
     [[nodiscard]] int SortingOrder() const { return _sortingOrder; }
     void SetSortingOrder(int order);
     [[nodiscard]] glm::vec2 ReferenceResolution() const { return _referenceResolution; }

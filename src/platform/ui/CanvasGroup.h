@@ -13,8 +13,6 @@ namespace Platform {
 /// object) has no effect.
 class CanvasGroup final : public Behaviour, public IFadable {
 public:
-    [[nodiscard]] std::string TypeName() const override { return "Platform::CanvasGroup"; }
-
     /// 0 (invisible) to 1 (as drawn); values outside are clamped when drawn.
     [[nodiscard]] float Alpha() const override { return _alpha; }
     void SetAlpha(float alpha) override { _alpha = alpha; }

@@ -40,6 +40,11 @@ void PicturePainter::Fill(const ShapeDistance& shape,
     }
 }
 
+void PicturePainter::FillOutlined(const ShapeDistance& shape, const Color& face, float outline) {
+    Fill(Shapes::Grow(shape, outline), ColorFromBytes(50, 45, 60));
+    Fill(shape, face);
+}
+
 Image PicturePainter::ToImage() const {
     Image image{_width, _height,
                 std::vector<std::uint8_t>(static_cast<std::size_t>(_width * _height) * 4)};

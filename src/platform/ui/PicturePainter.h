@@ -26,6 +26,9 @@ public:
     void Fill(const ShapeDistance& shape, const Color& color);
     /// As Fill, coloured per pixel (gradients, shading).
     void Fill(const ShapeDistance& shape, const std::function<Color(glm::vec2)>& shade);
+    /// As Fill, inside a dark edge `outline` pixels wide, so that an icon with a light face
+    /// stays readable on any background.
+    void FillOutlined(const ShapeDistance& shape, const Color& face, float outline = 2.5f);
 
     /// The picture, rows from the top down (straight, not premultiplied, alpha).
     [[nodiscard]] Image ToImage() const;

@@ -40,8 +40,6 @@ struct UIRect {
 /// rectangle keeps every child's anchored position (children follow their anchors).
 class RectTransform final : public Component, public IAnchored {
 public:
-    [[nodiscard]] std::string TypeName() const override { return "Platform::RectTransform"; }
-
     /// The object's RectTransform, added if it has none.
     static RectTransform& Require(SceneObject& object);
 

@@ -17,8 +17,6 @@ class SlicedFilledImage final : public UIImage, public IFillable {
 public:
     enum class FillDirection : std::uint8_t { Right, Left, Up, Down };
 
-    [[nodiscard]] std::string TypeName() const override { return "Platform::SlicedFilledImage"; }
-
     /// 0 (nothing drawn) to 1 (whole); values outside are clamped. Default 1.
     [[nodiscard]] float FillAmount() const override { return _fillAmount; }
     void SetFillAmount(float amount) override;

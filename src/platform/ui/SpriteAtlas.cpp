@@ -95,11 +95,6 @@ const SpriteAtlas& SpriteAtlas::Default() {
     return atlas;
 }
 
-std::string SpriteAtlas::CupIconName(int index) {
-    assert(index >= 0 && index < kCupIconCount && "SpriteAtlas::CupIconName: index is 0..16");
-    return "Cup" + std::to_string(index);
-}
-
 std::shared_ptr<const Sprite> SpriteAtlas::Find(std::string_view name) const {
     const auto it = _sprites.find(name);
     return it == _sprites.end() ? nullptr : it->second;

@@ -21,13 +21,11 @@ namespace Platform {
 /// - Nine-sliced (Sprite::border), light so a colour tints them: "Panel" (a rounded panel with
 ///   a rim), "Button" (a rounded button with a shaded lower lip), "BarFill" (a bar's fill); and
 ///   "BarBack", a bar's dark see-through track.
-/// - "Cup0" to "Cup16": one drink-cup icon per palette (CupIconName()), for the game's
-///   17 kinds of drink.
-/// Sprite sizes are 1 world unit per 100 pixels; UI images draw them at their pixel size.
+/// Sprite sizes are 1 world unit per 100 pixels; UI images draw them at their pixel size. A game
+/// packs its own pictures into an atlas of its own (PicturePainter draws them) and adds them to
+/// content's "sprite" kind (AssetTable::AddResolver).
 class SpriteAtlas {
 public:
-    static constexpr int kCupIconCount = 17;
-
     /// One picture to pack: its pixels and its nine-slice margins (pixels; zero for none).
     struct Picture {
         std::string name;
@@ -41,8 +39,6 @@ public:
 
     /// The atlas of the UI's own pictures (see the class comment).
     static const SpriteAtlas& Default();
-    /// "Cup" followed by `index` (0..16).
-    [[nodiscard]] static std::string CupIconName(int index);
 
     /// The sprite called `name`, or null.
     [[nodiscard]] std::shared_ptr<const Sprite> Find(std::string_view name) const;

@@ -13,8 +13,6 @@ class Graphic;
 /// check graphic (optional) is shown exactly while it is on.
 class Toggle final : public Selectable {
 public:
-    [[nodiscard]] std::string TypeName() const override { return "Platform::Toggle"; }
-
     /// A new toggle is on.
     [[nodiscard]] bool IsOn() const { return _isOn; }
     void SetIsOn(bool isOn);

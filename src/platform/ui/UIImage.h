@@ -11,8 +11,6 @@ namespace Platform {
 /// coloured by multiplying the sprite's pixels with the graphic's colour.
 class UIImage : public Graphic {
 public:
-    [[nodiscard]] std::string TypeName() const override { return "Platform::UIImage"; }
-
     /// May be null (a plain rectangle). Shared: sprites are assets.
     [[nodiscard]] const std::shared_ptr<const Sprite>& GetSprite() const { return _sprite; }
     void SetSprite(std::shared_ptr<const Sprite> sprite) { _sprite = std::move(sprite); }

@@ -1,6 +1,5 @@
 #include "platform/ui/UIPictures.h"
 
-#include <array>
 #include <cassert>
 #include <cmath>
 #include <numbers>
@@ -31,13 +30,6 @@ Image ImageOfBuiltIn(std::string_view name) {
     return image;
 }
 
-// A dark edge round a light face: icons stay readable on any background.
-void FillOutlined(PicturePainter& painter, const ShapeDistance& shape, const Color& face,
-                  float outline = 2.5f) {
-    painter.Fill(Grow(shape, outline), ColorFromBytes(50, 45, 60));
-    painter.Fill(shape, face);
-}
-
 Image Gear() {
     PicturePainter painter(64, 64);
     const glm::vec2 c = painter.Center();
@@ -47,7 +39,7 @@ Image Gear() {
         gear = Union(gear, Rotated(RoundedBox(c + glm::vec2(0.0f, 21.0f), {5.0f, 6.0f}, 2.0f), c,
                                    2.0f * kPi * static_cast<float>(i) / kTeeth));
     }
-    FillOutlined(painter, Subtract(gear, Circle(c, 8.0f)), ColorFromBytes(225, 230, 240));
+    painter.FillOutlined(Subtract(gear, Circle(c, 8.0f)), ColorFromBytes(225, 230, 240));
     return painter.ToImage();
 }
 
@@ -56,7 +48,7 @@ Image Hand() {
     const ShapeDistance finger = Capsule({30.0f, 30.0f}, {30.0f, 55.0f}, 6.0f);
     const ShapeDistance palm = RoundedBox({35.0f, 21.0f}, {14.0f, 14.0f}, 7.0f);
     const ShapeDistance thumb = Capsule({22.0f, 22.0f}, {12.0f, 33.0f}, 5.0f);
-    FillOutlined(painter, Union(Union(finger, palm), thumb), ColorFromBytes(255, 244, 232));
+    painter.FillOutlined(Union(Union(finger, palm), thumb), ColorFromBytes(255, 244, 232));
     return painter.ToImage();
 }
 
@@ -105,60 +97,6 @@ Image BarFill() {
     return painter.ToImage();
 }
 
-// A paper cup that narrows towards its base, `bottom` to `top` (pixels), `bottomHalf` /
-// `topHalf` wide on each side of x = 32.
-ShapeDistance CupBody(float bottom, float top, float bottomHalf, float topHalf) {
-    return [=](glm::vec2 p) {
-        const float t = glm::clamp((p.y - bottom) / (top - bottom), 0.0f, 1.0f);
-        const float slope = (topHalf - bottomHalf) / (top - bottom);
-        const float side = (std::fabs(p.x - 32.0f) - glm::mix(bottomHalf, topHalf, t)) /
-                           std::sqrt(1.0f + slope * slope);
-        return std::max(side, std::max(bottom - p.y, p.y - top));
-    };
-}
-
-// The drinks' colours: each icon is told apart by its colour, its top and its sleeve.
-constexpr std::array<std::array<std::uint8_t, 3>, SpriteAtlas::kCupIconCount> kDrinkColors{{
-    {{120, 72, 40}},
-    {{214, 170, 120}},
-    {{70, 40, 25}},
-    {{200, 130, 60}},
-    {{240, 120, 170}},
-    {{245, 235, 220}},
-    {{180, 120, 230}},
-    {{235, 80, 100}},
-    {{90, 55, 35}},
-    {{160, 110, 70}},
-    {{255, 180, 120}},
-    {{190, 150, 110}},
-    {{150, 100, 80}},
-    {{120, 200, 240}},
-    {{250, 230, 90}},
-    {{210, 240, 140}},
-    {{200, 40, 90}},
-}};
-
-Image CupIcon(int index) {
-    PicturePainter painter(64, 64);
-    const auto& rgb = kDrinkColors[static_cast<std::size_t>(index)];
-    const Color drink = ColorFromBytes(rgb[0], rgb[1], rgb[2]);
-    const Color sleeve(glm::vec3(drink) * 0.6f, 1.0f);
-    const ShapeDistance body = CupBody(5.0f, 44.0f, 13.0f, 19.0f);
-    const int top = index % 3;  // 0 a flat lid, 1 a straw, 2 whipped cream
-    if (top == 1) {
-        FillOutlined(painter, Capsule({34.0f, 44.0f}, {42.0f, 61.0f}, 2.5f),
-                     ColorFromBytes(240, 70, 70), 2.0f);
-    }
-    if (top == 2) {
-        FillOutlined(painter, Circle({32.0f, 47.0f}, 13.0f), Color(1.0f));
-    }
-    FillOutlined(painter, body, drink);
-    painter.Fill(Intersect(body, RoundedBox({32.0f, 24.0f}, {40.0f, 7.0f}, 0.0f)), sleeve);
-    FillOutlined(painter, RoundedBox({32.0f, 46.0f}, {21.0f, 3.5f}, 2.5f),
-                 top == 0 ? ColorFromBytes(250, 250, 250) : ColorFromBytes(230, 240, 250, 220));
-    return painter.ToImage();
-}
-
 }  // namespace
 
 std::vector<SpriteAtlas::Picture> DrawUIPictures() {
@@ -173,9 +111,6 @@ std::vector<SpriteAtlas::Picture> DrawUIPictures() {
     pictures.push_back({"Button", Button(), glm::vec4(24.0f)});
     pictures.push_back({"BarBack", BarBack(), glm::vec4(15.0f)});
     pictures.push_back({"BarFill", BarFill(), glm::vec4(14.0f)});
-    for (int i = 0; i < SpriteAtlas::kCupIconCount; ++i) {
-        pictures.push_back({SpriteAtlas::CupIconName(i), CupIcon(i)});
-    }
     return pictures;
 }
 

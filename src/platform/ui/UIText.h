@@ -22,8 +22,6 @@ class UIText final : public Graphic {
 public:
     UIText();
 
-    [[nodiscard]] std::string TypeName() const override { return "Platform::UIText"; }
-
     [[nodiscard]] const std::string& Text() const { return _text; }
     void SetText(std::string text);
     [[nodiscard]] float FontSize() const { return _style.size; }

@@ -3,14 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "game/BoxController.h"
-#include "game/Coffee.h"
-#include "game/CoffeeBox.h"
-#include "game/CupHolder.h"
-#include "game/CupHolderController.h"
-#include "game/HelperController.h"
-#include "game/LevelController.h"
-#include "game/RewindController.h"
+#include "game/board/Coffee.h"
+#include "game/board/RewindController.h"
+#include "game/boosters/HelperController.h"
+#include "game/boxline/BoxController.h"
+#include "game/boxline/CoffeeBox.h"
+#include "game/holders/CupHolder.h"
+#include "game/holders/CupHolderController.h"
+#include "game/level/LevelController.h"
 #include "levels/StagelessLevel.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/render/Animator.h"

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "game/CoffeeType.h"
+#include "game/board/CoffeeType.h"
 #include "platform/time/Time.h"
 #include "support/BoardFixture.h"
 #include "support/DataFolder.h"

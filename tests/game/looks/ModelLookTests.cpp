@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "game/CoffeeType.h"
-#include "game/CupHolder.h"
+#include "game/board/CoffeeType.h"
+#include "game/holders/CupHolder.h"
 #include "platform/content/Template.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "game/Coffee.h"
+#include "game/board/Coffee.h"
 #include "game/sim/BoardReading.h"
 #include "platform/scene/SceneObject.h"
 #include "support/DataFolder.h"

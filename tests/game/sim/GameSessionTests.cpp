@@ -62,7 +62,7 @@ TEST_F(GameSessionTest, TheBotCompletesTheChallengeLevel) {
 TEST_F(GameSessionTest, AFailedLevelKeepsTheIndexAndIsBuiltAfreshWhenPlayedAgain) {
     GameSession session;
     session.LevelManager()._startingLevels.at(1) = session.Library().ParseText(
-        ReadSource("tests/game/boxline/FailingLevel.json"), "levels/Failing.json");
+        ReadSource("tests/game/level/FailingLevel.json"), "levels/Failing.json");
     std::vector<ScriptedTap> fillTheRow;
     for (int column = 0; column < 5; ++column) {
         fillTheRow.push_back({60 + column, "Board/Cell 0 " + std::to_string(column) + "/Cup"});

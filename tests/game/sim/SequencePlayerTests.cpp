@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "game/Coffee.h"
+#include "game/board/Coffee.h"
 #include "game/sim/GameSession.h"
 #include "game/sim/SequencePlayer.h"
 #include "platform/scene/SceneObject.h"

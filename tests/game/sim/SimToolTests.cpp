@@ -74,7 +74,7 @@ TEST_F(SimToolTest, TheSaveAfterARunHoldsTheProgressAndEveryReward) {
 // with cups no box wants still on the board.
 TEST_F(SimToolTest, ExitsWithOneWhenALevelIsNotCompleted) {
     const std::filesystem::path content =
-        ::Testing::ContentWithFirstLevel(scratch.Path(), "tests/game/boxline/FailingLevel.json");
+        ::Testing::ContentWithFirstLevel(scratch.Path(), "tests/game/level/FailingLevel.json");
     EXPECT_EQ(Run({"play", "--levels", "0", "--time-limit", "20", "--content", content.string()}),
               1);
     EXPECT_THAT(out.str(), HasSubstr("timed out"));

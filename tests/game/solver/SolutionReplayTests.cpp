@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "game/Coffee.h"
+#include "game/board/Coffee.h"
 #include "game/sim/GameSession.h"
 #include "game/sim/SequencePlayer.h"
 #include "game/solver/LevelAnalysis.h"

@@ -30,13 +30,13 @@ protected:
 
 TEST_F(AudioContent, APoolOfChannelsAndAListenerComeFromContent) {
     auto& speaker = Build(R"({"objects": [{"name": "Audio", "components": [
-        {"type": "Platform::AudioSource", "fields": {"clip": "Pop", "pitch": 1.26, "volume": 0.6}},
+        {"type": "Platform::AudioSource", "fields": {"clip": "Landing", "pitch": 1.26, "volume": 0.6}},
         {"type": "Platform::AudioSource"},
         {"type": "Platform::AudioListener"}]}]})");
 
     const auto sources = speaker.GetComponents<AudioSource>();
     ASSERT_EQ(sources.size(), 2u);
-    EXPECT_EQ(sources[0]->Clip(), Platform::AudioClips::Find("Pop"));
+    EXPECT_EQ(sources[0]->Clip(), Platform::AudioClips::Find("Landing"));
     EXPECT_FLOAT_EQ(sources[0]->Pitch(), 1.26f);
     EXPECT_FLOAT_EQ(sources[0]->Volume(), 0.6f);
     EXPECT_EQ(sources[1]->Clip(), nullptr);

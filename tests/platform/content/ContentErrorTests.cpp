@@ -5,6 +5,10 @@
 #include "ContentFixture.h"
 
 namespace ContentTest {
+
+/// A component type whose construction fails, to show a build that throws half-way.
+class Exploding : public Platform::Behaviour {};
+
 namespace {
 
 using ::testing::HasSubstr;
@@ -260,18 +264,14 @@ TEST_F(ContentErrorTest, AFailedLoadCachesNothingAndAFixedFileLoads) {
     EXPECT_NE(built.Find("P2"), nullptr);  // P was read again: the failed load left no cache entry
 }
 
-/// A component type whose construction fails, to show a build that throws half-way.
-class Exploding : public Platform::Behaviour {};
-
 TEST_F(ContentErrorTest, ABuildThatThrowsLeavesNothingAndCallsNoLifecycle) {
     bool armed = false;
-    library.Registry().Register<Exploding>("ContentTest::Exploding",
-                                           [&armed]() -> std::unique_ptr<Exploding> {
-                                               if (armed) {
-                                                   throw std::runtime_error("out of cups");
-                                               }
-                                               return std::make_unique<Exploding>();
-                                           });
+    library.Registry().Register<Exploding>([&armed]() -> std::unique_ptr<Exploding> {
+        if (armed) {
+            throw std::runtime_error("out of cups");
+        }
+        return std::make_unique<Exploding>();
+    });
     Write("Main.json", R"({"objects": [{"name": "A", "components": [{"type": "ContentTest::Probe"}],
       "children": [{"name": "B", "components": [{"type": "ContentTest::Probe"}, {"type": "ContentTest::Exploding"}]}]}]})");
     const auto source = library.LoadTemplate("Main.json");

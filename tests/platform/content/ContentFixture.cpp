@@ -58,9 +58,8 @@ void Escapee::OnValidate() {
 
 void RegisterTestComponents(Platform::ComponentRegistry& registry) {
     registry.RegisterEnum<Flavour>(
-        "ContentTest::Flavour",
         {{"Espresso", Flavour::Espresso}, {"Latte", Flavour::Latte}, {"Mocha", Flavour::Mocha}});
-    registry.Register<Probe>("ContentTest::Probe")
+    registry.Register<Probe>()
         .Field("flag", &Probe::flag)
         .Field("count", &Probe::count)
         .Field("speed", &Probe::speed)
@@ -77,16 +76,16 @@ void RegisterTestComponents(Platform::ComponentRegistry& registry) {
         .Field("partners", &Probe::partners)
         .Field("spawn", &Probe::spawn)
         .Field("levels", &Probe::levels);
-    registry.Register<EarlyProbe>("ContentTest::EarlyProbe");
-    registry.Register<ModelSwitch>("ContentTest::ModelSwitch")
+    registry.Register<EarlyProbe>();
+    registry.Register<ModelSwitch>()
         .Field("flavour", &ModelSwitch::flavour)
         .Field("models", &ModelSwitch::models);
-    registry.Register<Escapee>("ContentTest::Escapee").Field("target", &Escapee::target);
+    registry.Register<Escapee>().Field("target", &Escapee::target);
     registry.Assets().DeclareKind<Mesh>("mesh", [](std::string_view name) {
         return name.starts_with("missing") ? nullptr
                                            : std::make_shared<Mesh>(Mesh{std::string(name)});
     });
-    registry.Register<MeshHolder>("ContentTest::MeshHolder").Field("mesh", &MeshHolder::mesh);
+    registry.Register<MeshHolder>().Field("mesh", &MeshHolder::mesh);
 }
 
 ContentFixture::ContentFixture() : root(FreshDirectory()), library(root) {

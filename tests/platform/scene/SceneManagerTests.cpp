@@ -10,11 +10,8 @@
 #include "platform/scene/SceneObject.h"
 #include "support/DataFolder.h"
 
-namespace {
-
-using Platform::AsyncOperation;
-using Platform::LoadSceneMode;
-using Platform::SceneManager;
+// Content names the type by its namespace: "Test::Marker".
+namespace Test {
 
 // Records when the objects of a loaded scene wake up.
 class Marker : public Platform::Behaviour {
@@ -22,6 +19,15 @@ public:
     static inline int awakened = 0;
     void Awake() override { ++awakened; }
 };
+
+}  // namespace Test
+
+namespace {
+
+using Platform::AsyncOperation;
+using Platform::LoadSceneMode;
+using Platform::SceneManager;
+using Test::Marker;
 
 // A content folder with a loading scene (index 0) and a game scene (index 1).
 class SceneManagerTest : public ::testing::Test {
@@ -32,7 +38,7 @@ protected:
         Write("scenes/Loading.json", R"({"objects": [{"name": "LoadingScreen"}]})");
         Write("scenes/Game.json", R"({"objects": [{"name": "Board", "components": [
             {"type": "Test::Marker"}]}, {"name": "Ui"}]})");
-        library.Registry().Register<Marker>("Test::Marker");
+        library.Registry().Register<Marker>();
         loading = &manager.LoadScene(0);
     }
 

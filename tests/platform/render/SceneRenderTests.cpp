@@ -1,0 +1,245 @@
+// Draws small scenes through the real OpenGL renderer with the offscreen video driver and checks
+// pixels of the written PNG where the camera math says the objects are.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <tuple>
+
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderBackend.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Outline.h"
+#include "platform/render/ParticleEffect.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Screen.h"
+#include "platform/render/Sprite.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/WorldText.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
+#include "support/OffscreenWindow.h"
+
+namespace Platform {
+namespace {
+
+constexpr Color kBackground{0.1f, 0.1f, 0.2f, 1.0f};
+constexpr Color kRed{0.9f, 0.1f, 0.1f, 1.0f};
+constexpr Color kGreen{0.1f, 0.8f, 0.2f, 1.0f};
+constexpr Color kPale{0.95f, 0.95f, 0.9f, 1.0f};
+constexpr Color kOutlineColor{1.0f, 0.85f, 0.0f, 1.0f};
+
+std::filesystem::path OutputDir() {
+    auto dir = std::filesystem::path(BREWLINE_BINARY_DIR) / "test-output" / "render";
+    std::filesystem::create_directories(dir);
+    return dir;
+}
+
+// Each channel within `tolerance` (0..1).
+::testing::AssertionResult Near(const Color& actual, const Color& expected, float tolerance) {
+    for (int c = 0; c < 3; ++c) {
+        if (std::abs(actual[c] - expected[c]) > tolerance) {
+            return ::testing::AssertionFailure()
+                   << "colour (" << actual.r << ", " << actual.g << ", " << actual.b
+                   << ") is not near (" << expected.r << ", " << expected.g << ", " << expected.b
+                   << ")";
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+class SceneRender : public ::testing::Test {
+protected:
+    void SetUp() override {
+        system = &engine.GetSystem<RenderSystem>();
+        ASSERT_NE(Testing::OpenOffscreenWindow(*system, windowDef), nullptr);
+        SceneObject& cameraObject = engine.CreateObject("Main Camera");
+        cameraObject.SetTag(Camera::kMainCameraTag);
+        cameraObject.GetTransform().SetPosition({0.0f, 9.0f, -7.0f});
+        cameraObject.GetTransform().SetEulerAngles({50.0f, 0.0f, 0.0f});
+        camera = &cameraObject.AddComponent<Camera>();
+        camera->SetOrthographicSize(6.0f);
+        camera->SetBackgroundColor(kBackground);
+    }
+
+    MeshRenderer& AddShape(const char* name, const char* mesh, glm::vec3 position, Color color) {
+        SceneObject& object = engine.CreateObject(name);
+        object.GetTransform().SetPosition(position);
+        return object.AddComponent<MeshRenderer>(Meshes::Find(mesh), Material{.color = color});
+    }
+
+    // Pixel of `image` under world point `world` as the camera projects it.
+    Color PixelUnder(const Image& image, glm::vec3 world) const {
+        const glm::vec3 s = camera->WorldToScreenPoint(world);
+        return image.PixelAt(static_cast<int>(s.x), image.height - 1 - static_cast<int>(s.y));
+    }
+
+    Image Capture(const char* fileName) {
+        const auto path = OutputDir() / fileName;
+        std::string error;
+        EXPECT_TRUE(system->SaveScreenshot(path, error)) << error;
+        Image image = LoadImageFile(path, error);
+        EXPECT_FALSE(image.IsEmpty()) << error;
+        return image;
+    }
+
+    // Straight down on the ground (world +Z at the top of the screen).
+    void LookDown() {
+        camera->GetTransform().SetPosition({0.0f, 20.0f, 0.0f});
+        camera->GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    }
+
+    // Pixels of the square of half-size `radius` round the projection of `world` that are near
+    // `color`.
+    int CountNear(const Image& image, glm::vec3 world, int radius, const Color& color,
+                  float tolerance) const {
+        const glm::vec3 s = camera->WorldToScreenPoint(world);
+        const int cx = static_cast<int>(s.x);
+        const int cy = image.height - 1 - static_cast<int>(s.y);
+        int count = 0;
+        for (int y = std::max(cy - radius, 0); y <= std::min(cy + radius, image.height - 1); ++y) {
+            for (int x = std::max(cx - radius, 0); x <= std::min(cx + radius, image.width - 1);
+                 ++x) {
+                count += Near(image.PixelAt(x, y), color, tolerance) ? 1 : 0;
+            }
+        }
+        return count;
+    }
+
+    WindowDef windowDef{.vsync = false};
+    Engine engine;
+    RenderSystem* system = nullptr;
+    Camera* camera = nullptr;
+};
+
+TEST_F(SceneRender, ShapesAppearWhereTheCameraProjectsThem) {
+    AddShape("Cylinder", "Cylinder", {-1.5f, 0.5f, 2.5f}, kRed);
+    AddShape("Cube", "Cube", {1.5f, 0.5f, 2.5f}, kGreen);
+    MeshRenderer& outlined = AddShape("Outlined", "Cylinder", {0.0f, 0.5f, -1.0f}, kPale);
+    outlined.GetTransform().SetLocalScale(glm::vec3(2.0f));
+    auto& outline = outlined.Object().AddComponent<Outline>();
+    outline.SetOutlineWidth(5.0f);
+    outline.SetOutlineColor(kOutlineColor);
+    MeshRenderer& hidden = AddShape("Hidden", "Cube", {0.0f, 0.5f, 4.0f}, kRed);
+    hidden.Object().SetActive(false);
+    engine.Step(1.0f / 60.0f);
+
+    const Image image = Capture("shapes.png");
+    ASSERT_EQ(image.width, 414);
+    ASSERT_EQ(image.height, 896);
+    // Lit colours are the base colour scaled by light; compare hue by dominant channel.
+    const Color cylinder = PixelUnder(image, {-1.5f, 1.0f, 2.5f});
+    EXPECT_GT(cylinder.r, 0.4f);
+    EXPECT_LT(cylinder.g, 0.2f);
+    const Color cube = PixelUnder(image, {1.5f, 1.0f, 2.5f});
+    EXPECT_GT(cube.g, 0.4f);
+    EXPECT_LT(cube.r, 0.2f);
+    EXPECT_TRUE(Near(PixelUnder(image, {0.0f, 0.5f, 4.0f}), kBackground, 0.02f));
+
+    // From the middle of the outlined body leftwards: body, then a band of outline about 5
+    // pixels wide, then background.
+    const glm::vec3 centre = camera->WorldToScreenPoint({0.0f, 0.3f, -1.0f});
+    const int row = image.height - 1 - static_cast<int>(centre.y);
+    int x = static_cast<int>(centre.x);
+    EXPECT_FALSE(Near(image.PixelAt(x, row), kOutlineColor, 0.15f));
+    while (x > 0 && !Near(image.PixelAt(x, row), kOutlineColor, 0.15f)) {
+        --x;
+    }
+    int band = 0;
+    while (x > 0 && Near(image.PixelAt(x, row), kOutlineColor, 0.15f)) {
+        --x;
+        ++band;
+    }
+    EXPECT_GE(band, 4);
+    EXPECT_LE(band, 6);
+    EXPECT_TRUE(Near(image.PixelAt(x - 1, row), kBackground, 0.05f));
+}
+
+SpriteRenderer& AddSprite(Engine& engine, const char* name, glm::vec3 position, float size,
+                          std::shared_ptr<const Sprite> sprite, Color color) {
+    SceneObject& object = engine.CreateObject(name);
+    object.GetTransform().SetPosition(position);
+    object.GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});  // flat on the ground
+    object.GetTransform().SetLocalScale(glm::vec3(size));
+    auto& renderer = object.AddComponent<SpriteRenderer>();
+    renderer.SetSprite(std::move(sprite));
+    renderer.SetColor(color);
+    return renderer;
+}
+
+TEST_F(SceneRender, FlatPiecesWorldTextAndParticlesDrawOnTheBoard) {
+    LookDown();
+    constexpr Color kTile = ColorFromBytes(200, 170, 120);
+    constexpr Color kLabel{1.0f, 0.1f, 0.1f, 1.0f};
+    AddSprite(engine, "Tile", {0.0f, 0.0f, 4.0f}, 4.0f, nullptr, kTile);
+    AddSprite(engine, "Lock", {-2.5f, 0.1f, -3.0f}, 2.0f, Sprites::Find("Lock"), Color(1.0f));
+    SceneObject& label = engine.CreateObject("Label");
+    label.GetTransform().SetPosition({0.0f, 0.1f, 0.0f});
+    label.GetTransform().SetEulerAngles({90.0f, 0.0f, 0.0f});
+    auto& text = label.AddComponent<WorldText>("LVL 3");
+    text.SetFontSize(1.5f);
+    text.SetColor(kLabel);
+    SceneObject& spark = engine.CreateObject("Burst");
+    spark.GetTransform().SetPosition({2.5f, 0.5f, -3.0f});
+    auto& burst = spark.AddComponent<ParticleEffect>(ParticlePreset::Burst);
+    burst.Play();
+    MeshRenderer& off = AddShape("Disabled", "Cube", {1.0f, 0.5f, 4.0f}, kRed);
+    off.SetEnabled(false);
+    engine.Step(1.0f / 60.0f);
+
+    const Image image = Capture("board.png");
+    EXPECT_TRUE(Near(PixelUnder(image, {-1.0f, 0.0f, 4.0f}), kTile, 0.02f));
+    EXPECT_TRUE(
+        Near(PixelUnder(image, {-2.5f, 0.1f, -3.0f}), ColorFromBytes(170, 175, 190), 0.03f));
+    EXPECT_TRUE(Near(PixelUnder(image, {1.0f, 0.0f, 4.0f}), kTile, 0.02f));  // no red cube
+    // The label's ink: many red pixels round its centre, none far off it.
+    EXPECT_GT(CountNear(image, {0.0f, 0.1f, 0.0f}, 50, kLabel, 0.1f), 300);
+    EXPECT_EQ(CountNear(image, {0.0f, 0.1f, -6.0f}, 50, kLabel, 0.1f), 0);
+    // The burst: white particles round the emitter.
+    EXPECT_GT(CountNear(image, {2.5f, 0.5f, -3.0f}, 60, Color(1.0f), 0.15f), 20);
+}
+
+TEST_F(SceneRender, SeeThroughMeshesBlendFromBackToFront) {
+    LookDown();
+    constexpr Color kFarRed{1.0f, 0.0f, 0.0f, 0.5f};
+    constexpr Color kNearBlue{0.0f, 0.0f, 1.0f, 0.5f};
+    // Added nearest first: the renderer must sort them.
+    for (const auto& [name, y, color] :
+         {std::tuple{"Near", 2.0f, kNearBlue}, std::tuple{"Far", 1.0f, kFarRed}}) {
+        SceneObject& object = engine.CreateObject(name);
+        object.GetTransform().SetPosition({0.0f, y, 0.0f});
+        object.GetTransform().SetLocalScale(glm::vec3(3.0f));
+        object.AddComponent<MeshRenderer>(Meshes::Plane(), Material{.color = color, .unlit = true});
+    }
+    engine.Step(1.0f / 60.0f);
+
+    const Image image = Capture("transparency.png");
+    const glm::vec3 underRed = glm::vec3(kFarRed) * 0.5f + glm::vec3(kBackground) * 0.5f;
+    const Color expected(glm::vec3(kNearBlue) * 0.5f + underRed * 0.5f, 1.0f);
+    EXPECT_TRUE(Near(PixelUnder(image, {0.0f, 2.0f, 0.0f}), expected, 0.02f));
+}
+
+TEST_F(SceneRender, AWideWindowLetterboxesTheSceneToTheReferenceAspect) {
+    system->SetBackend(nullptr);  // one window at a time
+    windowDef.width = 896;
+    windowDef.height = 414;
+    ASSERT_NE(Testing::OpenOffscreenWindow(*system, windowDef), nullptr);
+    AddShape("Cube", "Cube", {0.0f, 0.5f, 0.0f}, kGreen);
+    engine.Step(1.0f / 60.0f);
+
+    const Image image = Capture("letterbox.png");
+    ASSERT_EQ(image.width, 896);
+    const ScreenRect viewport = Screen::ViewportRect();
+    EXPECT_NEAR(viewport.width / viewport.height, 828.0f / 1792.0f, 0.01f);
+    EXPECT_NEAR(viewport.x + viewport.width * 0.5f, 448.0f, 1.0f);
+    EXPECT_TRUE(
+        Near(image.PixelAt(static_cast<int>(viewport.x) - 2, 200), Color(0, 0, 0, 1), 0.01f));
+    EXPECT_TRUE(Near(image.PixelAt(static_cast<int>(viewport.x) + 2, 5), kBackground, 0.01f));
+    EXPECT_GT(PixelUnder(image, {0.0f, 1.0f, 0.0f}).g, 0.4f);
+}
+
+}  // namespace
+}  // namespace Platform
