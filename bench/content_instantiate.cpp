@@ -11,8 +11,8 @@
 
 #include "bench/support/AllocationCounter.h"
 #include "game/app/GameComponents.h"
+#include "platform/app/PlatformComponents.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/content/PlatformComponents.h"
 #include "platform/content/Template.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"

@@ -4,7 +4,7 @@
 
 #include "bench/support/FrameLoop.h"
 #include "platform/scene/Engine.h"
-#include "platform/time/Routine.h"
+#include "platform/scene/Routine.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
+#include "platform/input/TapRouter.h"
 #include "platform/scene/Engine.h"
 #include "platform/tween/TweenSystem.h"
 #include "platform/ui/Button.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/SlicedFilledImage.h"
 #include "platform/ui/SpriteAtlas.h"
 #include "platform/ui/UIPictures.h"
-#include "platform/ui/UISystem.h"
 #include "platform/ui/UIText.h"
 
 namespace {
@@ -61,7 +61,7 @@ void BuildScreen(Platform::Engine& engine) {
 void BM_UIFrame(benchmark::State& state) {
     Platform::Engine engine;
     BuildScreen(engine);
-    auto& ui = engine.GetSystem<Platform::UISystem>();
+    auto& pointer = engine.GetSystem<Platform::TapRouter>();
     for (int warm = 0; warm < 10; ++warm) {
         engine.Step(1.0f / 60.0f);
     }
@@ -69,8 +69,8 @@ void BM_UIFrame(benchmark::State& state) {
     std::int64_t frames = 0;
     for (auto _ : state) {
         // A tap on a card's button every frame: the pointer's whole way, press to click.
-        ui.PointerDown({207.0f - 162.0f, 448.0f - 408.0f});
-        ui.PointerUp({207.0f - 162.0f, 448.0f - 408.0f});
+        pointer.PointerDown({207.0f - 162.0f, 448.0f - 408.0f});
+        pointer.PointerUp({207.0f - 162.0f, 448.0f - 408.0f});
         engine.Step(1.0f / 60.0f);
         ++frames;
     }

@@ -1,11 +1,10 @@
 # Every dependency is a Debian 12 package installed by scripts/setup-deps.
 find_package(PkgConfig REQUIRED)
 find_package(SDL2 REQUIRED CONFIG)
-find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL)
 find_package(glm REQUIRED CONFIG)
 find_package(OpenAL REQUIRED)
 find_package(nlohmann_json REQUIRED)
-find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # Debian's BulletConfig names a library it does not ship; pkg-config is correct.
@@ -13,7 +12,7 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 
 # Recast/Detour ship neither a CMake config nor a pkg-config file.
 find_path(RECAST_INCLUDE_DIR NAMES DetourNavMesh.h PATH_SUFFIXES recastnavigation REQUIRED)
-foreach(_lib Recast Detour DetourTileCache DetourCrowd)
+foreach(_lib Recast Detour DetourTileCache)
   find_library(RECAST_${_lib}_LIBRARY NAMES ${_lib} REQUIRED)
   add_library(RecastNavigation::${_lib} UNKNOWN IMPORTED)
   set_target_properties(RecastNavigation::${_lib} PROPERTIES

@@ -6,12 +6,16 @@
 #include <vector>
 
 #include "game/app/GameComponents.h"
+#include "platform/app/PlatformComponents.h"
 #include "platform/content/ContentTool.h"
 #include "platform/scene/Engine.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     Platform::Engine engine;
-    // The engine's own types always register; the game adds everything else.
-    return Platform::RunContentTool(args, Brewline::RegisterGameComponents, std::cout, std::cerr);
+    const auto registerTypes = [](Platform::ComponentRegistry& registry) {
+        Platform::RegisterPlatformComponents(registry);
+        Brewline::RegisterGameComponents(registry);
+    };
+    return Platform::RunContentTool(args, registerTypes, std::cout, std::cerr);
 }

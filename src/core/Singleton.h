@@ -4,11 +4,11 @@
 #include <string>
 #include <typeinfo>
 
+#include "platform/base/Ref.h"
 #include "platform/base/StaticReset.h"
 #include "platform/base/TypeName.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Trellis {

@@ -4,9 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Ref.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/Ref.h"
 
 namespace Trellis::Util {
 

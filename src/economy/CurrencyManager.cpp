@@ -7,8 +7,8 @@
 #include "core/TrellisUtil.h"
 #include "economy/IBalance.h"
 #include "economy/IPremiumBalance.h"
+#include "platform/base/Ref.h"
 #include "platform/base/StaticReset.h"
-#include "platform/scene/Ref.h"
 #include "save/SaveField.h"
 
 namespace Trellis {

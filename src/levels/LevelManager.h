@@ -7,7 +7,7 @@
 #include "core/IInit.h"
 #include "core/Singleton.h"
 #include "platform/base/Event.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace Trellis {
 

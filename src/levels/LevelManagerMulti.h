@@ -6,8 +6,8 @@
 
 #include "levels/Level.h"
 #include "levels/LevelManager.h"
+#include "platform/base/Ref.h"
 #include "platform/content/Template.h"
-#include "platform/scene/Ref.h"
 
 namespace Trellis {
 

@@ -2,7 +2,7 @@
 
 #include "levels/Level.h"
 #include "levels/LevelManager.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace Trellis {
 

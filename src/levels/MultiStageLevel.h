@@ -5,7 +5,7 @@
 
 #include "levels/Level.h"
 #include "levels/Stage.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 
 namespace Trellis {
 

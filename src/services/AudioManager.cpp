@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/audio/AudioSource.h"
+#include "platform/base/Ref.h"
 #include "platform/base/StaticReset.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "save/SaveField.h"
 

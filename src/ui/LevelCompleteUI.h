@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/time/InvokeTable.h"
+#include "platform/scene/InvokeTable.h"
 #include "ui/LevelEndLook.h"
 #include "ui/SubUI.h"
 

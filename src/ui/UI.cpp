@@ -4,8 +4,8 @@
 
 #include "core/Game.h"
 #include "levels/LevelManager.h"
+#include "platform/base/Ref.h"
 #include "platform/base/StaticReset.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 #include "ui/SubUI.h"
 

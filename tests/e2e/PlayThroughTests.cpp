@@ -15,7 +15,7 @@
 #include "game/holders/CupHolderController.h"
 #include "game/level/LevelController.h"
 #include "levels/LevelManagerMulti.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/input/TapRouter.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/UIText.h"
 #include "save/Save.h"
@@ -79,7 +79,7 @@ protected:
             5.0f))
             << cup.Object().Path() << " never became free";
         const glm::vec3 top = cup.GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f);
-        ASSERT_NE(engine.GetSystem<Platform::PhysicsWorld>().TapAt(top), nullptr);
+        ASSERT_NE(engine.GetSystem<Platform::TapRouter>().TapAt(top), nullptr);
         ASSERT_EQ(cup.coffeStage, CoffeeStates::Moving) << cup.Object().Path();
     }
 

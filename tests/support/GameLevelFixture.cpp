@@ -7,9 +7,9 @@
 #include "core/Game.h"
 #include "game/app/GameComponents.h"
 #include "levels/LevelManagerSingle.h"
-#include "platform/content/PlatformComponents.h"
+#include "platform/app/PlatformComponents.h"
 #include "platform/content/Template.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/input/TapRouter.h"
 #include "platform/scene/SceneObject.h"
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
@@ -56,7 +56,7 @@ void GameLevelFixture::Run(float seconds) {
 
 bool GameLevelFixture::TapOn(const Platform::SceneObject& object) {
     const glm::vec3 top = object.GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f);
-    return engine.GetSystem<Platform::PhysicsWorld>().TapAt(top) != nullptr;
+    return engine.GetSystem<Platform::TapRouter>().TapAt(top) != nullptr;
 }
 
 }  // namespace Brewline::Testing

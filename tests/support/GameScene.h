@@ -12,11 +12,11 @@
 
 #include "game/app/GameComponents.h"
 #include "levels/LevelManagerMulti.h"
+#include "platform/app/PlatformComponents.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/content/PlatformComponents.h"
+#include "platform/input/TapRouter.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/ui/UISystem.h"
 #include "support/DataFolder.h"
 #include "support/SceneSearch.h"
 #include "support/Stepping.h"
@@ -59,11 +59,11 @@ protected:
         throw std::runtime_error("no object " + path);
     }
 
-    /// A press and a release at a screen point (pixels, origin bottom left), then one frame.
+    /// A press and a release at a screen point (Screen's pixels), then one frame.
     void Tap(glm::vec2 point) {
-        auto& ui = engine.GetSystem<Platform::UISystem>();
-        ui.PointerDown(point);
-        ui.PointerUp(point);
+        auto& pointer = engine.GetSystem<Platform::TapRouter>();
+        pointer.PointerDown(point);
+        pointer.PointerUp(point);
         engine.Step(kFrame);
     }
     /// Taps the centre of the object at `path` as it stands on screen.

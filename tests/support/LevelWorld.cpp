@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "core/FrameworkComponents.h"
-#include "platform/content/PlatformComponents.h"
+#include "platform/app/PlatformComponents.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Testing {

@@ -4,18 +4,18 @@
 #include <memory>
 
 #include "game/app/GameComponents.h"
+#include "platform/app/PlatformComponents.h"
+#include "platform/app/RealTimeDriver.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/content/PlatformComponents.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
-#include "platform/time/RealTimeDriver.h"
 
 namespace Brewline {
 namespace {

@@ -9,8 +9,8 @@
 #include "game/holders/CupHolderController.h"
 #include "game/level/LevelController.h"
 #include "platform/base/Log.h"
+#include "platform/scene/Routine.h"
 #include "platform/scene/SceneObject.h"
-#include "platform/time/Routine.h"
 #include "platform/tween/TweenSystem.h"
 
 namespace Brewline {

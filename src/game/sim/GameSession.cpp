@@ -9,10 +9,10 @@
 #include "game/sim/Player.h"
 #include "levels/Level.h"
 #include "levels/LevelManagerMulti.h"
+#include "platform/app/PlatformComponents.h"
 #include "platform/base/Application.h"
 #include "platform/base/Random.h"
-#include "platform/content/PlatformComponents.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/input/TapRouter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -30,7 +30,7 @@ constexpr int kBootFrameLimit = 600;
 // Where a finger covers a cup: its top, as the player sees it.
 void TapOn(Platform::Engine& engine, const Platform::SceneObject& object) {
     const glm::vec3 top = object.GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f);
-    (void)engine.GetSystem<Platform::PhysicsWorld>().TapAt(top);
+    (void)engine.GetSystem<Platform::TapRouter>().TapAt(top);
 }
 
 }  // namespace

@@ -42,7 +42,7 @@ float ValidVolume(float volume) {
     return std::clamp(volume, 0.0f, 1.0f);
 }
 
-constexpr FramePhase kPhases[] = {FramePhase::Input, FramePhase::Render};
+constexpr FramePhase kPhases[] = {FramePhase::AudioClock, FramePhase::AudioListener};
 
 }  // namespace
 
@@ -122,11 +122,9 @@ std::span<const FramePhase> AudioSystem::Phases() const {
 }
 
 void AudioSystem::RunPhase(FramePhase phase) {
-    if (phase == FramePhase::Input) {
-        // Early in the frame, so a clip started during the last frame counts that frame's time.
+    if (phase == FramePhase::AudioClock) {
         AdvanceSilentVoices(Time::UnscaledDeltaTime());
     } else {
-        // After LateUpdate, where cameras (and so listeners) settle.
         PlaceListener();
     }
 }

@@ -5,7 +5,6 @@
 
 #include "platform/base/Log.h"
 #include "platform/base/StaticReset.h"
-#include "platform/scene/Engine.h"
 
 namespace Platform {
 namespace {
@@ -85,10 +84,13 @@ void Application::SetKeepAwake(bool keepAwake) {
 
 void Application::NotifyPause(bool paused) {
     Current().paused = paused;
-    if (Engine* engine = Engine::Current()) {
-        engine->NotifyApplicationPause(paused);
-    }
+    PauseChanging().Raise(paused);
     PauseChanged().Raise(paused);
+}
+
+Event<bool>& Application::PauseChanging() {
+    static Event<bool> pauseChanging;
+    return pauseChanging;
 }
 
 Event<bool>& Application::PauseChanged() {

@@ -31,9 +31,12 @@ public:
     static bool KeepAwake();
     static void SetKeepAwake(bool keepAwake);
 
-    /// Delivers OnApplicationPause(paused) to every awake behaviour of every scene.
+    /// Records the pause, then raises PauseChanging and PauseChanged, in that order.
     static void NotifyPause(bool paused);
     [[nodiscard]] static bool IsPaused();
+    /// Raised first by NotifyPause: the live engine delivers OnApplicationPause(paused) to every
+    /// awake behaviour of every scene here. Listeners are kept across StaticReset.
+    [[nodiscard]] static Event<bool>& PauseChanging();
     /// Raised by NotifyPause after the behaviours were told; services that buffer output
     /// (analytics) flush here. Listeners are kept across StaticReset.
     [[nodiscard]] static Event<bool>& PauseChanged();

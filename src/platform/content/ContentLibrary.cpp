@@ -5,8 +5,8 @@
 #include <sstream>
 
 #include "platform/content/ContentError.h"
-#include "platform/content/ContentLoader.h"
 #include "platform/content/TemplatePlan.h"
+#include "platform/content/detail/ContentLoader.h"
 #include "platform/scene/Engine.h"
 
 namespace Platform {

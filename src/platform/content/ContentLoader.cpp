@@ -1,4 +1,4 @@
-#include "platform/content/ContentLoader.h"
+#include "platform/content/detail/ContentLoader.h"
 
 #include <algorithm>
 #include <filesystem>

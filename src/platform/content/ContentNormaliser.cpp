@@ -5,9 +5,9 @@
 
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/content/ContentLoader.h"
-#include "platform/content/ContentWriter.h"
 #include "platform/content/TemplatePlan.h"
+#include "platform/content/detail/ContentLoader.h"
+#include "platform/content/detail/ContentWriter.h"
 #include "platform/scene/Engine.h"
 
 namespace Platform {

@@ -10,7 +10,6 @@
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentNormaliser.h"
-#include "platform/content/PlatformComponents.h"
 
 namespace Platform {
 namespace {
@@ -101,7 +100,6 @@ bool BringToNormalForm(const fs::path& file, const fs::path& root, const Request
                        const std::function<void(ComponentRegistry&)>& registerTypes,
                        std::ostream& out, std::ostream& err) {
     ContentLibrary library(root);
-    RegisterPlatformComponents(library.Registry());
     if (registerTypes) {
         registerTypes(library.Registry());
     }

@@ -1,9 +1,10 @@
-#include "platform/content/ContentWriter.h"
+#include "platform/content/detail/ContentWriter.h"
 
 #include <cmath>
 #include <unordered_map>
 #include <utility>
 
+#include "platform/content/AnchoredPlacement.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/Template.h"
@@ -11,7 +12,6 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/scene/Transform.h"
-#include "platform/tween/TweenTargets.h"
 
 namespace Platform {
 namespace {
@@ -111,7 +111,7 @@ private:
 
 bool IsAnchored(const SceneObject& object) {
     for (const auto& component : object.Components()) {
-        if (dynamic_cast<const IAnchored*>(component.get())) {
+        if (dynamic_cast<const IAnchoredPlacement*>(component.get())) {
             return true;
         }
     }

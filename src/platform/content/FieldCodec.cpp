@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "platform/content/FieldResolver.h"
+#include "platform/content/detail/FieldResolver.h"
 
 namespace Platform {
 namespace {

@@ -16,8 +16,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/base/Color.h"
+#include "platform/base/Ref.h"
 #include "platform/content/AssetTable.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {

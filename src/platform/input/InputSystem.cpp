@@ -9,10 +9,9 @@
 #include "platform/input/Keyboard.h"
 #include "platform/input/Mouse.h"
 #include "platform/input/Pointer.h"
-#include "platform/physics/PhysicsWorld.h"
+#include "platform/input/TapRouter.h"
 #include "platform/render/Screen.h"
 #include "platform/time/Time.h"
-#include "platform/ui/UISystem.h"
 
 namespace Platform {
 namespace {
@@ -90,19 +89,6 @@ glm::vec2 PixelsOfFinger(float x, float y) {
 
 }  // namespace
 
-// The physics world is made first when missing, so that it outlives this system (systems go
-// newest first) and the tap camera can be taken back in the destructor.
-InputSystem::InputSystem() {
-    Engine::Get().GetSystem<PhysicsWorld>().SetTapCamera(&_tapRays);
-}
-
-InputSystem::~InputSystem() {
-    if (auto* physics = Engine::Get().FindSystem<PhysicsWorld>();
-        physics && physics->TapCamera() == &_tapRays) {
-        physics->SetTapCamera(nullptr);
-    }
-}
-
 std::span<const FramePhase> InputSystem::Phases() const {
     return kPhases;
 }
@@ -111,8 +97,6 @@ void InputSystem::RunPhase(FramePhase /*phase*/) {
     PumpEvents();
 }
 
-// The UI may have run its own Input phase before this one; dispatching here makes this
-// frame's presses reach it in this frame whatever the order of the two systems.
 void InputSystem::PumpEvents() {
     if (SDL_WasInit(SDL_INIT_EVENTS) == 0) {
         return;
@@ -120,10 +104,6 @@ void InputSystem::PumpEvents() {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         HandleEvent(event);
-    }
-    if (_pointerEventsQueued) {
-        _pointerEventsQueued = false;
-        UserInterface().DispatchPointer();
     }
 }
 
@@ -217,14 +197,12 @@ void InputSystem::HandleFinger(const SDL_Event& event) {
 
 void InputSystem::PressPointer(glm::vec2 pixels) {
     Pointer::Press(pixels, Time::FrameCount());
-    UserInterface().PointerDown(pixels);
-    _pointerEventsQueued = true;
+    Engine::Get().GetSystem<TapRouter>().PointerDown(pixels);
 }
 
 void InputSystem::ReleasePointer(glm::vec2 pixels) {
     Pointer::Release(pixels, Time::FrameCount());
-    UserInterface().PointerUp(pixels);
-    _pointerEventsQueued = true;
+    Engine::Get().GetSystem<TapRouter>().PointerUp(pixels);
 }
 
 void InputSystem::HandleWindowEvent(const SDL_Event& event) {

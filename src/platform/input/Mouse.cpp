@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/base/StaticReset.h"
-#include "platform/input/ButtonState.h"
+#include "platform/input/detail/ButtonState.h"
 #include "platform/time/Time.h"
 
 namespace Platform {

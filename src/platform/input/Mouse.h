@@ -9,10 +9,9 @@ namespace Platform {
 enum class MouseButton : std::uint8_t { Left, Right, Middle, Count };
 
 /// Mouse state as the game sees it in a frame (the cursor overlay reads it). Positions are
-/// screen pixels with the origin at the bottom-left corner, as Screen's. The input system
-/// reports the window's events in the Input phase; a test reports changes between frames,
-/// and they count in the next frame. A touch screen's synthetic mouse events are not reported
-/// here (touches are the Pointer's). Main thread only.
+/// Screen's pixels. The input system reports the window's events in the Input phase; a test
+/// reports changes between frames, and they count in the next frame. A touch screen's synthetic
+/// mouse events are not reported here (touches are the Pointer's). Main thread only.
 class Mouse {
 public:
     Mouse() = delete;

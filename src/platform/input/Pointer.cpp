@@ -1,7 +1,7 @@
 #include "platform/input/Pointer.h"
 
 #include "platform/base/StaticReset.h"
-#include "platform/input/ButtonState.h"
+#include "platform/input/detail/ButtonState.h"
 #include "platform/time/Time.h"
 
 namespace Platform {

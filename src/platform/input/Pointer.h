@@ -7,9 +7,9 @@
 namespace Platform {
 
 /// The one pointer of the game: the left mouse button and the first finger on a touch screen
-/// are the same pointer, for the UI and tap picking. Positions are screen pixels with the
-/// origin at the bottom-left corner, as Screen's. While a finger is down a second finger is
-/// ignored; the pointer follows the finger that pressed it. Main thread only.
+/// are the same pointer, for the UI and world taps (TapRouter). Positions are Screen's pixels.
+/// While a finger is down a second finger is ignored; the pointer follows the finger that
+/// pressed it. Main thread only.
 class Pointer {
 public:
     Pointer() = delete;

@@ -1,8 +1,8 @@
 #include "platform/physics/CharacterJoint.h"
 
-#include "platform/physics/BulletState.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BulletState.h"
 
 namespace Platform {
 

@@ -3,8 +3,8 @@
 #include <glm/glm.hpp>
 #include <memory>
 
+#include "platform/base/Ref.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Ref.h"
 
 namespace Platform {
 

@@ -1,8 +1,8 @@
 #include "platform/physics/Collider.h"
 
-#include "platform/physics/BulletState.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BulletState.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {

@@ -7,8 +7,7 @@
 #include <optional>
 #include <span>
 
-#include "platform/physics/Ray.h"
-#include "platform/physics/RayCamera.h"
+#include "platform/base/Ray.h"
 #include "platform/scene/Engine.h"
 
 namespace Platform {
@@ -58,8 +57,6 @@ public:
     static constexpr float kFixedTimeStep = 1.0f / 240.0f;
     /// Bullet steps per frame at most; time beyond that is dropped (a long frame slows physics).
     static constexpr int kMaxSubSteps = 8;
-    /// Length of the rays that TapAt casts when there is no tap camera.
-    static constexpr float kTapRayLength = 1000.0f;
 
     PhysicsWorld();
     ~PhysicsWorld() override;
@@ -77,25 +74,12 @@ public:
     [[nodiscard]] glm::vec3 Gravity() const;
     void SetGravity(const glm::vec3& gravity);
 
-    // Rays and taps -------------------------------------------------------------------------
+    // Rays ----------------------------------------------------------------------------------
     /// The nearest enabled collider along `ray` within `maxDistance`, or nothing. Colliders
     /// moved since the last step are brought up to date first.
     [[nodiscard]] std::optional<RaycastHit> Raycast(
         const Ray& ray, float maxDistance = std::numeric_limits<float>::infinity(),
         bool hitTriggers = true);
-    /// The tap of the world side: the nearest enabled collider along `ray` (triggers included)
-    /// gets it, that is every behaviour on its object receives OnTap(). Returns that collider,
-    /// or null when the ray hits nothing.
-    Collider* PickTap(const Ray& ray);
-    /// Taps the object seen at `worldPoint`: along the tap camera's ray through the point, or,
-    /// with no tap camera, straight down from kTapRayLength / 2 above it.
-    Collider* TapAt(const glm::vec3& worldPoint);
-    /// Taps a screen position (pixels) through the tap camera; null when there is no camera.
-    Collider* TapScreenPoint(const glm::vec2& screenPixels);
-    /// The camera that turns screen positions into rays; may be null. Not owned: clear it
-    /// before the camera goes away.
-    void SetTapCamera(const RayCamera* camera) { _tapCamera = camera; }
-    [[nodiscard]] const RayCamera* TapCamera() const { return _tapCamera; }
 
     // Diagnostics ---------------------------------------------------------------------------
     /// Colliders in the world (enabled and active).
@@ -120,7 +104,6 @@ private:
     void RebuildJoint(CharacterJoint& joint);
 
     std::unique_ptr<Impl> _impl;
-    const RayCamera* _tapCamera = nullptr;
 };
 
 }  // namespace Platform

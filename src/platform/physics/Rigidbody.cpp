@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/physics/BulletState.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/BulletState.h"
 
 namespace Platform {
 namespace {

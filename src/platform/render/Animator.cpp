@@ -11,7 +11,7 @@
 namespace Platform {
 namespace {
 
-constexpr std::array kPhases{FramePhase::Tweens};
+constexpr std::array kPhases{FramePhase::Animation};
 
 // A looping clip stepped by a huge dt would fire its events without end; a frame fires at most
 // this many rounds of them.

@@ -9,10 +9,10 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec3.hpp>
 
+#include "platform/base/Ref.h"
 #include "platform/render/AnimationClip.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/Ref.h"
 
 namespace Platform {
 
@@ -79,7 +79,7 @@ struct AnimatorController {
 /// and ignored. Clips move their objects by offsets from the pose they had when the animator
 /// woke (or got its controller), blended by weight during cross-fades. Events go to every
 /// enabled IAnimationEventReceiver on the animator's object after the step's pose is applied.
-/// Steps run in the Tweens phase on scaled time, while the animator is enabled and active.
+/// Steps run in the Animation phase on scaled time, while the animator is enabled and active.
 class Animator : public Behaviour {
 public:
     Animator() = default;

@@ -8,7 +8,6 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneObject.h"
 
@@ -94,37 +93,21 @@ Ray Camera::ScreenPointToRay(glm::vec2 screen) const {
     return {origin, direction};
 }
 
+Ray Camera::RayThroughWorldPoint(const glm::vec3& worldPoint) const {
+    const Transform& t = GetTransform();
+    if (_orthographic) {
+        const float depth = glm::dot(worldPoint - t.Position(), t.Forward());
+        const float back = depth - _near;
+        return {worldPoint - t.Forward() * back, t.Forward()};
+    }
+    return {t.Position(), glm::normalize(worldPoint - t.Position())};
+}
+
 void Camera::OnEnable() {
     RenderSystem::Get().Add(*this);
 }
 void Camera::OnDisable() {
     RenderSystem::Get().Remove(*this);
-}
-
-Ray MainCameraRays::ScreenPointToRay(const glm::vec2& topDownPixels) const {
-    const Camera* camera = Camera::Main();
-    if (!camera) {
-        return {glm::vec3(0.0f), glm::vec3(0.0f)};
-    }
-    const float bottomUpY = static_cast<float>(Screen::Height()) - topDownPixels.y;
-    return camera->ScreenPointToRay({topDownPixels.x, bottomUpY});
-}
-
-Ray MainCameraRays::RayThroughWorldPoint(const glm::vec3& worldPoint) const {
-    const Camera* camera = Camera::Main();
-    if (!camera) {
-        // As physics taps with no tap camera: straight down onto the point.
-        const float above = PhysicsWorld::kTapRayLength * 0.5f;
-        return {worldPoint + glm::vec3(0.0f, above, 0.0f), {0.0f, -1.0f, 0.0f}};
-    }
-    const Transform& t = camera->GetTransform();
-    if (camera->Orthographic()) {
-        // Start on the near plane's level so that whatever stands in front of the point is hit.
-        const float depth = glm::dot(worldPoint - t.Position(), t.Forward());
-        const float back = depth - camera->NearClipPlane();
-        return {worldPoint - t.Forward() * back, t.Forward()};
-    }
-    return {t.Position(), glm::normalize(worldPoint - t.Position())};
 }
 
 }  // namespace Platform

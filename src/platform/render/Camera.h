@@ -4,8 +4,7 @@
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
-#include "platform/physics/Ray.h"
-#include "platform/physics/RayCamera.h"
+#include "platform/base/Ray.h"
 #include "platform/render/Color.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Behaviour.h"
@@ -58,13 +57,17 @@ public:
         return ProjectionMatrix() * ViewMatrix();
     }
 
-    /// Screen pixels (x, y, bottom-left origin) of a world point; z is its distance in front of
-    /// the camera along Forward (negative behind it).
+    /// The screen pixel (x, y) of a world point (Screen's pixels and axes); z is its distance
+    /// in front of the camera along Forward (negative behind it).
     [[nodiscard]] glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     /// The world point at screen pixel (x, y) and distance z in front of the camera.
     [[nodiscard]] glm::vec3 ScreenToWorldPoint(const glm::vec3& screen) const;
     /// The ray from the near plane through screen pixel `screen`, pointing into the scene.
     [[nodiscard]] Ray ScreenPointToRay(glm::vec2 screen) const;
+    /// The ray this camera sees `worldPoint` along: from the camera (perspective), or along the
+    /// view direction from the near plane's depth (orthographic), so that whatever stands in
+    /// front of the point in the view is met first.
+    [[nodiscard]] Ray RayThroughWorldPoint(const glm::vec3& worldPoint) const;
 
     void OnEnable() override;
     void OnDisable() override;
@@ -76,16 +79,6 @@ private:
     float _near = 0.3f;
     float _far = 1000.0f;
     Color _background{0.19f, 0.3f, 0.47f, 1.0f};
-};
-
-/// The rays of whichever camera is the main one when asked, for physics tap picking
-/// (PhysicsWorld::SetTapCamera). Physics counts screen rows from the top; this turns them into
-/// Screen's rows from the bottom. With no main camera a screen ray has no direction and hits
-/// nothing, and the ray through a world point comes straight down onto it.
-class MainCameraRays final : public RayCamera {
-public:
-    [[nodiscard]] Ray ScreenPointToRay(const glm::vec2& topDownPixels) const override;
-    [[nodiscard]] Ray RayThroughWorldPoint(const glm::vec3& worldPoint) const override;
 };
 
 }  // namespace Platform

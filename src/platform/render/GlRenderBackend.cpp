@@ -13,10 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/render/GlShaders.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
+#include "platform/render/detail/GlShaders.h"
 
 namespace Platform {
 namespace {

@@ -19,8 +19,11 @@ struct ScreenRect {
 /// The size of the picture the game draws into and where the scene sits in it.
 ///
 /// Screen coordinates are pixels of the drawable with the origin at the bottom-left corner and
-/// y up; pixel (i, j) covers [i, i + 1) x [j, j + 1). The window sets the size; with no window
-/// (tests, tools) it keeps what was set, by default the reference resolution.
+/// y up; pixel (i, j) covers [i, i + 1) x [j, j + 1). This is the engine's one screen
+/// convention: the pointer, the mouse, the UI, cameras and world taps all speak it, and only the
+/// input system converts (from the window's rows counted from the top). The window sets the
+/// size; with no window (tests, tools) it keeps what was set, by default the reference
+/// resolution.
 ///
 /// The scene is letterboxed: it is drawn in the largest rectangle of the reference aspect that
 /// fits the drawable, centred; the bars stay black. Cameras map through that rectangle.

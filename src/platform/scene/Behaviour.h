@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "platform/scene/Component.h"
-#include "platform/time/InvokeTable.h"
-#include "platform/time/Routine.h"
-#include "platform/time/Scheduler.h"
+#include "platform/scene/InvokeTable.h"
+#include "platform/scene/Routine.h"
+#include "platform/scene/Scheduler.h"
 
 namespace Platform {
 
@@ -48,7 +48,7 @@ public:
     /// Another collider began to overlap a trigger volume on this object (or this object's
     /// trigger began to overlap it). Called after the physics step.
     virtual void OnTriggerEnter(Collider& /*other*/) {}
-    /// The player tapped this object's collider.
+    /// The player tapped this object's collider: the nearest one under a press no UI took.
     virtual void OnTap() {}
     virtual void OnApplicationPause(bool /*paused*/) {}
     /// Designer tooling: run by the content tool after loading, never in the game.

@@ -4,7 +4,9 @@
 #include <cassert>
 #include <cstdio>
 #include <cstdlib>
+#include <typeinfo>
 
+#include "platform/base/Application.h"
 #include "platform/time/Time.h"
 
 namespace Platform {
@@ -23,6 +25,7 @@ Engine::Engine() {
     Time::Reset();
     _persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     CreateScene("Untitled");
+    _pauseToken = Application::PauseChanging().Subscribe(this, &Engine::NotifyApplicationPause);
 }
 
 Engine::~Engine() {
@@ -36,12 +39,11 @@ Engine::~Engine() {
     _scenes.clear();
     _persistent.reset();
     _active = nullptr;
-    for (auto& phase : _phaseSystems) {
-        phase.clear();
-    }
+    _phaseSystems.fill(nullptr);
     while (!_systems.empty()) {
         _systems.pop_back();
     }
+    Application::PauseChanging().Unsubscribe(_pauseToken);
     g_current = nullptr;
 }
 
@@ -58,22 +60,34 @@ Engine& Engine::Get() {
 void Engine::Step(float dt) {
     // The clock first: everything in this frame reads the same time.
     Time::Advance(dt);
-    // Pointer input before any behaviour runs; the UI takes the pointer before world picking.
-    RunSystems(FramePhase::Input);
+    // Before anything of this frame can start a sound, so that only older ones count the time.
+    RunPhase(FramePhase::AudioClock);
+    // Scenes are built before input, so their behaviours see this frame's input and Start now.
+    RunPhase(FramePhase::SceneLoading);
+    // The window's events, read before any behaviour runs, count in this frame.
+    RunPhase(FramePhase::Input);
+    // Canvases fit a resized screen before the pointer looks for what it hits.
+    RunPhase(FramePhase::CanvasLayout);
+    // The UI takes the pointer first; a press it does not take taps the nearest world collider.
+    RunPhase(FramePhase::Pointer);
     // Behaviours enabled since the last frame start before their first Update.
     RunPendingStarts();
     // The physics step sees colliders placed by last frame; trigger-enter calls follow the step.
-    RunSystems(FramePhase::Physics);
+    RunPhase(FramePhase::Physics);
     RunUpdates(&Behaviour::Update);
     // Delayed calls and routines see what Update left.
     _scheduler.Run();
+    // Animators after game logic, so a trigger set this frame plays now.
+    RunPhase(FramePhase::Animation);
     // Tweens after game logic, so a tween started this frame takes its first step now.
-    RunSystems(FramePhase::Tweens);
+    RunPhase(FramePhase::Tweens);
     // Agents move after tweens so a path asked for in Update is walked in the same frame.
-    RunSystems(FramePhase::Navigation);
+    RunPhase(FramePhase::Navigation);
     RunUpdates(&Behaviour::LateUpdate);
+    // After LateUpdate, where cameras (and so listeners) settle.
+    RunPhase(FramePhase::AudioListener);
     // Draw the frame as logic left it, destroyed-this-frame objects included.
-    RunSystems(FramePhase::Render);
+    RunPhase(FramePhase::Render);
     // Last, because anything earlier in the frame may still refer to a destroyed object.
     FlushDestroyed();
 }
@@ -446,17 +460,24 @@ EngineSystem* Engine::FindSystem(std::type_index type) const {
 
 EngineSystem& Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
     EngineSystem& added = *system;
-    _systems.emplace_back(type, std::move(system));
     for (FramePhase phase : added.Phases()) {
-        _phaseSystems[static_cast<std::size_t>(phase)].push_back(&added);
+        EngineSystem*& owner = _phaseSystems[static_cast<std::size_t>(phase)];
+        if (owner) {
+            std::fprintf(stderr,
+                         "Platform::Engine: %s claims frame phase %d of %s; give it a phase of "
+                         "its own in FramePhase and Engine::Step\n",
+                         type.name(), static_cast<int>(phase), typeid(*owner).name());
+            std::abort();
+        }
+        owner = &added;
     }
+    _systems.emplace_back(type, std::move(system));
     return added;
 }
 
-void Engine::RunSystems(FramePhase phase) {
-    auto& systems = _phaseSystems[static_cast<std::size_t>(phase)];
-    for (std::size_t i = 0; i < systems.size(); ++i) {
-        systems[i]->RunPhase(phase);
+void Engine::RunPhase(FramePhase phase) {
+    if (EngineSystem* system = _phaseSystems[static_cast<std::size_t>(phase)]) {
+        system->RunPhase(phase);
     }
 }
 

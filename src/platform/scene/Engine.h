@@ -8,18 +8,35 @@
 #include <typeindex>
 #include <vector>
 
+#include "platform/base/Event.h"
 #include "platform/scene/Scene.h"
-#include "platform/time/Scheduler.h"
+#include "platform/scene/Scheduler.h"
 
 namespace Platform {
 
-/// The places in the frame where engine systems (input, physics, tweens, navigation, drawing)
-/// do their work; Engine::Step says when each runs and why.
-enum class FramePhase : std::uint8_t { Input, Physics, Tweens, Navigation, Render };
-inline constexpr std::size_t kFramePhaseCount = 5;
+/// The places in the frame where engine systems do their work, each the place of one system;
+/// Engine::Step says when each runs and why.
+enum class FramePhase : std::uint8_t {
+    AudioClock,     ///< AudioSystem: voices without a device count the time that passed
+    SceneLoading,   ///< SceneManager: scene loads and unloads spread over frames
+    Input,          ///< InputSystem: the window's events
+    CanvasLayout,   ///< UISystem: canvases fit the screen
+    Pointer,        ///< TapRouter: presses and releases, the UI first, then the world
+    Physics,        ///< PhysicsWorld: the step and its trigger-enter calls
+    Animation,      ///< AnimatorSystem: animators step and fire their events
+    Tweens,         ///< TweenSystem: tweens step and complete
+    Navigation,     ///< NavigationSystem: obstacles carve, agents walk
+    AudioListener,  ///< AudioSystem: the listener takes its place
+    Render,         ///< RenderSystem: the frame is drawn
+};
+inline constexpr std::size_t kFramePhaseCount = 11;
 
 /// A part of the engine that works once per frame in one or more phases. Systems are created on
 /// first use through Engine::GetSystem<T>() and destroyed after every scene.
+///
+/// A phase belongs to one system, so the frame never depends on which system was fetched
+/// first: creating a second system for a phase that has one is a programming error (the engine
+/// aborts with the names of both).
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
@@ -132,9 +149,6 @@ public:
         Engine& _engine;
     };
 
-    /// Delivers OnApplicationPause to every awake behaviour (through Application::NotifyPause).
-    void NotifyApplicationPause(bool paused);
-
     /// Runs the end-of-frame destruction now (also run at shutdown).
     void FlushDestroyed();
 
@@ -155,9 +169,11 @@ private:
 
     EngineSystem* FindSystem(std::type_index type) const;
     EngineSystem& AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
-    void RunSystems(FramePhase phase);
+    void RunPhase(FramePhase phase);
     void RunPendingStarts();
     void RunUpdates(void (Behaviour::*hook)());
+    // Application::PauseChanging: OnApplicationPause to every awake behaviour.
+    void NotifyApplicationPause(bool paused);
 
     // Lifecycle plumbing used by SceneObject and Behaviour.
     void RequestAwake(Behaviour& behaviour);
@@ -174,8 +190,9 @@ private:
     void DestroyAllObjects(Scene& scene);
 
     Scheduler _scheduler;
+    EventToken _pauseToken;
     std::vector<std::pair<std::type_index, std::unique_ptr<EngineSystem>>> _systems;
-    std::array<std::vector<EngineSystem*>, kFramePhaseCount> _phaseSystems;
+    std::array<EngineSystem*, kFramePhaseCount> _phaseSystems{};
     std::unique_ptr<Scene> _persistent;
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _active = nullptr;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {

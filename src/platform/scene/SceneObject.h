@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/base/Ref.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/Component.h"
-#include "platform/scene/Ref.h"
 #include "platform/scene/Transform.h"
 
 namespace Platform {

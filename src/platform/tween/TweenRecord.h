@@ -5,7 +5,7 @@
 
 #include <glm/glm.hpp>
 
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/tween/Tween.h"
 
 namespace Platform {

@@ -21,8 +21,7 @@ class RectTransform;
 /// min(screen width / reference width, screen height / reference height). The canvas rectangle
 /// is the screen divided by that factor, so on a screen of another aspect it is longer than the
 /// reference on one axis and anchored elements keep to the screen's edges. World space under a
-/// canvas is screen pixels (origin bottom-left, +y up): Transform::Position() of any element is
-/// where it stands on screen.
+/// canvas is Screen's pixels: Transform::Position() of any element is where it stands on screen.
 ///
 /// Canvases draw by sorting order (lower first; ties in the order they were enabled) and the
 /// pointer tries them the other way round. A canvas below another canvas's object draws its

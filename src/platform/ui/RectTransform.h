@@ -4,6 +4,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/content/AnchoredPlacement.h"
 #include "platform/scene/Component.h"
 #include "platform/tween/TweenTargets.h"
 
@@ -38,7 +39,7 @@ struct UIRect {
 /// tweens work on UI elements unchanged. The anchored position lives in the Transform's local
 /// position too: moving the Transform moves the anchored position, and a change of the parent's
 /// rectangle keeps every child's anchored position (children follow their anchors).
-class RectTransform final : public Component, public IAnchored {
+class RectTransform final : public Component, public IAnchored, public IAnchoredPlacement {
 public:
     /// The object's RectTransform, added if it has none.
     static RectTransform& Require(SceneObject& object);

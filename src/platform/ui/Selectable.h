@@ -2,8 +2,8 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/base/Ref.h"
 #include "platform/scene/Behaviour.h"
-#include "platform/scene/Ref.h"
 #include "platform/ui/Graphic.h"
 
 namespace Platform {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/base/Event.h"
-#include "platform/scene/Ref.h"
+#include "platform/base/Ref.h"
 #include "platform/ui/Selectable.h"
 
 namespace Platform {

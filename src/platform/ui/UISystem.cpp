@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/SceneObject.h"
@@ -14,7 +13,7 @@
 namespace Platform {
 namespace {
 
-constexpr std::array kPhases{FramePhase::Input};
+constexpr std::array kPhases{FramePhase::CanvasLayout};
 
 template <typename T>
 void EraseValue(std::vector<T*>& list, const T* value) {
@@ -41,7 +40,6 @@ std::span<const FramePhase> UISystem::Phases() const {
 
 void UISystem::RunPhase(FramePhase /*phase*/) {
     FitCanvasesIfScreenChanged();
-    DispatchPointer();
 }
 
 glm::vec2 UISystem::ScreenSize() {
@@ -60,46 +58,6 @@ void UISystem::FitCanvasesIfScreenChanged() {
 }
 
 // Pointer -------------------------------------------------------------------------------------
-
-void UISystem::PointerDown(glm::vec2 screenPoint) {
-    _queued.push_back({true, screenPoint});
-}
-
-void UISystem::PointerUp(glm::vec2 screenPoint) {
-    _queued.push_back({false, screenPoint});
-}
-
-void UISystem::SetWorldTapHandler(std::function<void(glm::vec2)> handler) {
-    _worldTap = std::move(handler);
-    _worldTapReplaced = true;
-}
-
-// Physics counts screen rows from the top; the UI, like Screen, from the bottom.
-void UISystem::TapWorld(glm::vec2 point) const {
-    if (_worldTapReplaced) {
-        if (_worldTap) {
-            _worldTap(point);
-        }
-        return;
-    }
-    if (auto* physics = Engine::Get().FindSystem<PhysicsWorld>()) {
-        physics->TapScreenPoint({point.x, static_cast<float>(Screen::Height()) - point.y});
-    }
-}
-
-// Handlers may feed new pointer events (a test tapping from a click listener); those wait for
-// the next dispatch instead of growing the list being walked.
-void UISystem::DispatchPointer() {
-    _dispatching.swap(_queued);
-    for (const PointerEvent& event : _dispatching) {
-        if (event.down) {
-            Press(event.point);
-        } else {
-            Release(event.point);
-        }
-    }
-    _dispatching.clear();
-}
 
 Graphic* UISystem::Raycast(glm::vec2 screenPoint) const {
     for (auto it = _canvases.rbegin(); it != _canvases.rend(); ++it) {
@@ -127,27 +85,27 @@ Selectable* UISystem::ControlAt(glm::vec2 point) const {
     return nullptr;
 }
 
-void UISystem::Press(glm::vec2 point) {
+bool UISystem::Press(glm::vec2 screenPoint) {
     if (Selectable* previous = _pressed.Get()) {
         previous->PointerReleased(false);  // a press without its release: the old one is void
     }
     _pressed = nullptr;
-    if (!IsPointerOverUI(point)) {
-        TapWorld(point);
-        return;
+    if (!IsPointerOverUI(screenPoint)) {
+        return false;
     }
-    Selectable* control = ControlAt(point);
+    Selectable* control = ControlAt(screenPoint);
     if (control && control->IsUsable()) {
         _pressed = control;
         control->PointerPressed();
     }
+    return true;
 }
 
-void UISystem::Release(glm::vec2 point) {
+void UISystem::Release(glm::vec2 screenPoint) {
     Selectable* pressed = _pressed.Get();
     _pressed = nullptr;
     if (pressed) {
-        pressed->PointerReleased(ControlAt(point) == pressed);
+        pressed->PointerReleased(ControlAt(screenPoint) == pressed);
     }
 }
 

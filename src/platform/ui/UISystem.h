@@ -1,14 +1,13 @@
 #pragma once
 
-#include <functional>
 #include <span>
 #include <vector>
 
 #include <glm/glm.hpp>
 
 #include "platform/base/Event.h"
+#include "platform/base/Ref.h"
 #include "platform/scene/Engine.h"
-#include "platform/scene/Ref.h"
 
 namespace Platform {
 
@@ -21,12 +20,12 @@ class Selectable;
 /// frame's UI drawing (added to the render system's screen overlay, after the world). Get it with
 /// `Platform::UserInterface()` (or `engine.GetSystem<UISystem>()`).
 ///
-/// Pointer rules, applied in the Input phase to the presses and releases fed in since the last
-/// frame, in order:
+/// Pointer rules for the presses and releases that the tap router (TapRouter) hands over, the
+/// UI first:
 ///
 /// | event   | topmost graphic hit at the point            | result                            |
 /// |---------|---------------------------------------------|-----------------------------------|
-/// | press   | none                                        | world tap handler gets the point  |
+/// | press   | none                                        | not taken: Press answers false    |
 /// | press   | one; nearest button/toggle above it usable  | that control is pressed (look)    |
 /// | press   | one; no usable control above it             | taken by the UI, nothing happens  |
 /// | release | same control as pressed, still usable       | the control is clicked            |
@@ -50,20 +49,15 @@ public:
 
     // Screen ----------------------------------------------------------------------------------
     /// The screen size in pixels that canvases fit to (Screen's size; canvases follow a change
-    /// in the next frame's Input phase).
+    /// in the next frame's CanvasLayout phase).
     [[nodiscard]] static glm::vec2 ScreenSize();
 
     // Pointer ---------------------------------------------------------------------------------
-    /// Queues a press / release at a screen point (pixels, origin bottom-left, +y up); they are
-    /// handled, in order, in the next frame's Input phase.
-    void PointerDown(glm::vec2 screenPoint);
-    void PointerUp(glm::vec2 screenPoint);
-    /// Handles every queued pointer event now (the Input phase calls it).
-    void DispatchPointer();
-    /// Who receives presses that no UI element takes. By default the physics world's tap picking
-    /// (when a PhysicsWorld exists); replaces the previous handler; an empty function drops
-    /// such presses.
-    void SetWorldTapHandler(std::function<void(glm::vec2 screenPoint)> handler);
+    /// A press at a screen point (Screen's pixels), by the rules above; true when the UI took
+    /// it. A press that comes before the last one's release voids that one.
+    [[nodiscard]] bool Press(glm::vec2 screenPoint);
+    /// The release of the last press, at a screen point.
+    void Release(glm::vec2 screenPoint);
     /// The topmost graphic at `screenPoint` over every canvas, or null.
     [[nodiscard]] Graphic* Raycast(glm::vec2 screenPoint) const;
     /// Whether a press at `screenPoint` would be taken by the UI.
@@ -87,24 +81,12 @@ public:
     void RemoveSelectable(Selectable& selectable);
 
 private:
-    struct PointerEvent {
-        bool down;
-        glm::vec2 point;
-    };
-
-    void Press(glm::vec2 point);
-    void Release(glm::vec2 point);
     [[nodiscard]] Selectable* ControlAt(glm::vec2 point) const;
     void FitCanvasesIfScreenChanged();
-    void TapWorld(glm::vec2 point) const;
 
     std::vector<Canvas*> _canvases;  // by sorting order, then enabling order
     std::vector<Selectable*> _selectables;
-    std::vector<PointerEvent> _queued;
-    std::vector<PointerEvent> _dispatching;
     Ref<Selectable> _pressed;
-    std::function<void(glm::vec2)> _worldTap;
-    bool _worldTapReplaced = false;
     glm::vec2 _fittedScreen{0.0f};
     EventToken _overlayToken;
 };

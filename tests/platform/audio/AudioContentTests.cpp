@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/app/PlatformComponents.h"
 #include "platform/audio/AudioClips.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/content/PlatformComponents.h"
 #include "platform/scene/SceneObject.h"
 #include "support/DataFolder.h"
 

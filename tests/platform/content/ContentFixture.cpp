@@ -4,7 +4,7 @@
 #include <fstream>
 #include <random>
 
-#include "platform/content/PlatformComponents.h"
+#include "platform/app/PlatformComponents.h"
 
 namespace ContentTest {
 namespace {

@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "ContentFixture.h"
+#include "platform/app/PlatformComponents.h"
 #include "platform/content/ContentNormaliser.h"
 #include "platform/content/ContentTool.h"
 
@@ -26,7 +27,11 @@ protected:
     int Run(std::vector<std::string> args) {
         out.str("");
         err.str("");
-        return Platform::RunContentTool(args, RegisterTestComponents, out, err);
+        const auto registerTypes = [](Platform::ComponentRegistry& registry) {
+            Platform::RegisterPlatformComponents(registry);
+            RegisterTestComponents(registry);
+        };
+        return Platform::RunContentTool(args, registerTypes, out, err);
     }
 
     std::string Path(const std::string& name) const { return (root / name).string(); }

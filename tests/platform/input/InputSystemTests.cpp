@@ -13,7 +13,6 @@
 #include "platform/input/Mouse.h"
 #include "platform/input/Pointer.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsWorld.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
@@ -188,8 +187,8 @@ TEST_F(InputEvents, FocusAndMinimiseAreOnePauseAndClosingPausesThenQuits) {
     EXPECT_EQ(journal, (std::vector<std::string>{"p.Pause", "p.Resume", "p.Pause"}));
 }
 
-// The whole way of a tap: SDL mouse events in the window, the pointer, the UI (nothing there),
-// the main camera's ray, physics picking, OnTap.
+// The whole way of a tap: SDL mouse events in the window, the pointer, the tap router (no UI
+// there), the main camera's ray, the physics raycast, OnTap.
 class WindowTap : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -240,36 +239,6 @@ TEST_F(WindowTap, AClickAtTheProjectedPointOfAColliderTapsItsObject) {
     Click(glm::vec2(camera->WorldToScreenPoint({-3.0f, 0.5f, 3.5f})));
     EXPECT_EQ(left.taps, 1);
     EXPECT_EQ(right.taps, 1);
-}
-
-// Tapping a world point (as gameplay tests tap objects by name) looks along the main camera:
-// what stands in front of the point in the camera's view takes the tap.
-TEST(WorldPointTap, GoesAlongTheMainCameraRayOrStraightDownWithoutACamera) {
-    Engine engine;
-    engine.GetSystem<InputSystem>();
-    const auto addBox = [&engine](const char* name, glm::vec3 position,
-                                  glm::vec3 size) -> TapCounter& {
-        SceneObject& object = engine.CreateObject(name);
-        object.GetTransform().SetPosition(position);
-        object.AddComponent<BoxCollider>().SetSize(size);
-        return object.AddComponent<TapCounter>();
-    };
-    TapCounter& low = addBox("Low", {0.0f, 0.25f, 0.0f}, glm::vec3(0.5f));
-    TapCounter& wall =
-        addBox("Wall", {0.0f, 1.5f, -2.0f}, {4.0f, 3.0f, 0.2f});  // nearer the camera
-    auto& physics = engine.GetSystem<PhysicsWorld>();
-    engine.Step(kDt);
-
-    physics.TapAt({0.0f, 0.25f, 0.0f});
-    EXPECT_EQ(low.taps, 1);  // no camera: from above
-
-    SceneObject& cameraObject = engine.CreateObject("Main Camera");
-    cameraObject.GetTransform().SetPosition({0.0f, 6.0f, -10.0f});
-    cameraObject.GetTransform().SetEulerAngles({30.0f, 0.0f, 0.0f});
-    cameraObject.AddComponent<Camera>();
-    physics.TapAt({0.0f, 0.25f, 0.0f});
-    EXPECT_EQ(low.taps, 1);
-    EXPECT_EQ(wall.taps, 1);
 }
 
 }  // namespace

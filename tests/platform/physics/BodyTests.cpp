@@ -99,7 +99,9 @@ TEST_F(BodyTest, RemovingTheBodyLeavesItsColliderStandingWhereItFell) {
     engine.DestroyImmediate(body);
     StepFor(0.5f);
     EXPECT_EQ(engine.FindObjectOfType<Platform::BoxCollider>()->GetTransform().Position(), fallen);
-    EXPECT_EQ(World().TapAt(fallen)->Object().Name(), "Stone");
+    EXPECT_EQ(
+        World().Raycast({fallen + glm::vec3(0, 10, 0), {0, -1, 0}})->collider->Object().Name(),
+        "Stone");
 }
 
 TEST_F(BodyTest, CharacterControllerCentreGoesThroughItsTransform) {
@@ -110,7 +112,7 @@ TEST_F(BodyTest, CharacterControllerCentreGoesThroughItsTransform) {
     controller.SetCenter({0, 1, 0});
     EXPECT_EQ(controller.WorldCenter(), glm::vec3(1, 4, 3));
     EXPECT_FLOAT_EQ(controller.GetWorldShape().height, 4.0f);
-    EXPECT_EQ(World().TapAt({1, 0, 3}), &controller);
+    EXPECT_EQ(World().Raycast({{1, 10, 3}, {0, -1, 0}})->collider, &controller);
 }
 
 }  // namespace

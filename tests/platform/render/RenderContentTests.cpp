@@ -4,9 +4,9 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include "platform/app/PlatformComponents.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
-#include "platform/content/PlatformComponents.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"

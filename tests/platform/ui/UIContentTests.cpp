@@ -3,10 +3,10 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/app/PlatformComponents.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/content/ContentNormaliser.h"
-#include "platform/content/PlatformComponents.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"

@@ -6,8 +6,7 @@
 
 #include "UITestScene.h"
 #include "platform/physics/BoxCollider.h"
-#include "platform/physics/PhysicsWorld.h"
-#include "platform/physics/RayCamera.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Toggle.h"
@@ -27,10 +26,28 @@ constexpr glm::vec2 kBackOnly{207 - 75, 448};
 constexpr glm::vec2 kFrontOnly{207 + 25, 448};
 constexpr glm::vec2 kNothing{20, 20};
 
+// Writes "world" into a journal for each tap its object receives.
+class WorldJournal final : public Platform::Behaviour {
+public:
+    explicit WorldJournal(std::vector<std::string>& journal) : _journal(journal) {}
+    void OnTap() override { _journal.push_back("world"); }
+
+private:
+    std::vector<std::string>& _journal;
+};
+
 class PointerRouting : public ::testing::Test {
 protected:
     PointerRouting() {
-        scene.ui.SetWorldTapHandler([this](glm::vec2) { journal.push_back("world"); });
+        // The world behind the UI: ground under the whole view of a camera looking down.
+        SceneObject& eye = scene.engine.CreateObject("Main Camera");
+        eye.GetTransform().SetPosition({0, 10, 0});
+        eye.GetTransform().SetEulerAngles({90, 0, 0});
+        eye.AddComponent<Platform::Camera>();
+        SceneObject& ground = scene.engine.CreateObject("Ground");
+        ground.AddComponent<Platform::BoxCollider>(
+            Platform::BoxCollider::Def{.size = {100, 1, 100}});
+        ground.AddComponent<WorldJournal>(journal);
         back = &AddButton("Back", {.position = {-100, 0}, .size = {200, 100}});
         front = &AddButton("Front", {.position = {0, 0}, .size = {200, 100}});
     }
@@ -116,13 +133,13 @@ TEST_F(PointerRouting, ANonInteractableButtonStillKeepsTheTapFromTheWorld) {
 }
 
 TEST_F(PointerRouting, PressAndReleaseMustBeOverTheSameControl) {
-    scene.ui.PointerDown(kBackOnly);
+    scene.pointer.PointerDown(kBackOnly);
     scene.engine.Step(1.0f / 60.0f);
     EXPECT_EQ(scene.ui.Pressed(), back);
     EXPECT_TRUE(back->IsPressed());
     EXPECT_EQ(back->GetComponent<Platform::UIImage>()->Tint(), back->Colors().pressed);
 
-    scene.ui.PointerUp(kFrontOnly);
+    scene.pointer.PointerUp(kFrontOnly);
     scene.engine.Step(1.0f / 60.0f);
     EXPECT_TRUE(journal.empty());
     EXPECT_FALSE(back->IsPressed());
@@ -130,10 +147,10 @@ TEST_F(PointerRouting, PressAndReleaseMustBeOverTheSameControl) {
 }
 
 TEST_F(PointerRouting, AButtonMadeUnusableWhileHeldDoesNotClick) {
-    scene.ui.PointerDown(kFrontOnly);
+    scene.pointer.PointerDown(kFrontOnly);
     scene.engine.Step(1.0f / 60.0f);
     front->SetInteractable(false);
-    scene.ui.PointerUp(kFrontOnly);
+    scene.pointer.PointerUp(kFrontOnly);
     scene.engine.Step(1.0f / 60.0f);
     EXPECT_TRUE(journal.empty());
 }
@@ -159,54 +176,6 @@ TEST_F(PointerRouting, AListenerThatDestroysItsButtonEndsThePressCleanly) {
     front->OnClick.Subscribe([this] { scene.engine.DestroyImmediate(front->Object()); });
     EXPECT_EQ(TapAt(kFrontOnly), Clicks{"Front"});
     EXPECT_EQ(TapAt(kFrontOnly), Clicks{"world"});
-}
-
-// Looks straight down on the XZ plane: one world unit per 100 screen pixels, screen rows counted
-// from the top as tap cameras count them, so screen y = 896 - 100 z.
-class TopDownCamera final : public Platform::RayCamera {
-public:
-    [[nodiscard]] Platform::Ray ScreenPointToRay(const glm::vec2& pixels) const override {
-        return {{pixels.x / 100.0f, 10.0f, pixels.y / 100.0f}, {0.0f, -1.0f, 0.0f}};
-    }
-    [[nodiscard]] Platform::Ray RayThroughWorldPoint(const glm::vec3& point) const override {
-        return {{point.x, 10.0f, point.z}, {0.0f, -1.0f, 0.0f}};
-    }
-};
-
-class TapJournal final : public Platform::Behaviour {
-public:
-    [[nodiscard]] std::string TypeName() const override { return "TapJournal"; }
-    void OnTap() override { ++taps; }
-    int taps = 0;
-};
-
-TEST(WorldTaps, ATapNoUITakesReachesTheColliderBelowThePointerAndOneOnAButtonDoesNot) {
-    UITestScene scene;
-    TopDownCamera camera;
-    auto& physics = scene.engine.GetSystem<Platform::PhysicsWorld>();
-    physics.SetTapCamera(&camera);
-    // A 2 x 2 board piece under screen x 107..307, y 498..698 (rows 198..398 from the top).
-    SceneObject& piece = scene.engine.CreateObject("Piece");
-    piece.GetTransform().SetPosition({2.07f, 0.0f, 2.98f});
-    piece.AddComponent<Platform::BoxCollider>(Platform::BoxCollider::Def{.size = {2, 1, 2}});
-    auto& journal = piece.AddComponent<TapJournal>();
-    // A button (canvas factor 0.5) over the piece's lower left quarter: x 107..207, y 498..598.
-    SceneObject& buttonObject =
-        scene.Element("Button", {.position = {-100, 200}, .size = {200, 200}});
-    buttonObject.AddComponent<Platform::UIImage>();
-    int clicks = 0;
-    buttonObject.AddComponent<Button>().OnClick.Subscribe([&clicks] { ++clicks; });
-    scene.engine.Step(1.0f / 60.0f);
-
-    scene.Tap({157, 548});  // over the button and the piece
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(journal.taps, 0);
-    scene.Tap({257, 650});  // over the piece only
-    EXPECT_EQ(clicks, 1);
-    EXPECT_EQ(journal.taps, 1);
-    scene.Tap({257, 300});  // over nothing (where the piece would be with rows counted upwards)
-    EXPECT_EQ(journal.taps, 1);
-    physics.SetTapCamera(nullptr);
 }
 
 TEST(ToggleValue, ListenersHearOnlyRealChanges) {

@@ -2,6 +2,7 @@
 
 #include <glm/glm.hpp>
 
+#include "platform/input/TapRouter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
@@ -45,8 +46,8 @@ public:
 
     /// A press and a release at one screen point, handled in one frame.
     void Tap(glm::vec2 point) {
-        ui.PointerDown(point);
-        ui.PointerUp(point);
+        pointer.PointerDown(point);
+        pointer.PointerUp(point);
         engine.Step(1.0f / 60.0f);
     }
 
@@ -57,6 +58,7 @@ public:
 
     Platform::Engine engine;
     Platform::UISystem& ui = engine.GetSystem<Platform::UISystem>();
+    Platform::TapRouter& pointer = engine.GetSystem<Platform::TapRouter>();
     Platform::SceneObject& canvasObject = engine.CreateObject("Canvas");
 };
 

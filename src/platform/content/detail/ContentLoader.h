@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/content/FieldResolver.h"
 #include "platform/content/TemplatePlan.h"
+#include "platform/content/detail/FieldResolver.h"
 
 namespace Platform {
 

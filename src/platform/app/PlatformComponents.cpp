@@ -1,4 +1,4 @@
-#include "platform/content/PlatformComponents.h"
+#include "platform/app/PlatformComponents.h"
 
 #include "platform/audio/AudioComponents.h"
 #include "platform/content/ComponentRegistry.h"

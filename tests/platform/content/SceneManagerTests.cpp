@@ -1,4 +1,4 @@
-#include "platform/scene/SceneManager.h"
+#include "platform/content/SceneManager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/scene/SceneManager.h"
+#include "platform/content/SceneManager.h"
 
 #include "platform/base/Log.h"
 #include "platform/content/ContentLibrary.h"
@@ -6,7 +6,7 @@
 namespace Platform {
 namespace {
 
-constexpr FramePhase kPhases[] = {FramePhase::Input};
+constexpr FramePhase kPhases[] = {FramePhase::SceneLoading};
 constexpr float kFileReadProgress = 0.5f;
 
 std::string SceneLabel(int buildIndex) {

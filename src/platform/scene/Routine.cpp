@@ -1,4 +1,4 @@
-#include "platform/time/Routine.h"
+#include "platform/scene/Routine.h"
 
 #include <exception>
 #include <string>

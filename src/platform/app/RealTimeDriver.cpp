@@ -1,4 +1,4 @@
-#include "platform/time/RealTimeDriver.h"
+#include "platform/app/RealTimeDriver.h"
 
 #include <chrono>
 #include <thread>

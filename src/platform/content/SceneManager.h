@@ -54,8 +54,8 @@ enum class LoadSceneMode : std::uint8_t {
 /// An asynchronous load reads and checks the scene file in the first frame after the request
 /// (progress 0.5), then builds the scene in the next (progress 1, done, `completed` raised).
 /// An unload destroys the scene's objects in the first frame after the request. The work
-/// happens at the start of the frame (the Input phase), so behaviours of a scene built there
-/// get Start and Update in that same frame. Requests run one after another, in order.
+/// happens at the start of the frame (the SceneLoading phase), so behaviours of a scene built
+/// there get Start and Update in that same frame. Requests run one after another, in order.
 /// Main thread only; one SceneManager per engine (Engine::GetSystem<SceneManager>()).
 class SceneManager : public EngineSystem {
 public:

@@ -33,7 +33,7 @@ struct ColliderState {
     /// The shape in world units, as last built (kind and dimensions only).
     WorldShape built;
     std::unique_ptr<btCollisionShape> shape;
-    /// Set when the collider stands on its own (static or trigger); null when it is part of a
+    /// Set when the collider is standalone (static or trigger); null when it is part of a
     /// Rigidbody's compound shape.
     std::unique_ptr<btCollisionObject> object;
     /// Transform::ChangeClock() when the pose was last copied.

@@ -5,9 +5,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene/Ref.h"
-#include "platform/time/InvokeTable.h"
-#include "platform/time/Routine.h"
+#include "platform/base/Ref.h"
+#include "platform/scene/InvokeTable.h"
+#include "platform/scene/Routine.h"
 
 namespace Platform {
 

@@ -1,0 +1,98 @@
+#pragma once
+
+// Private to src/platform/physics: the physics world's Bullet objects and bookkeeping, shared by
+// the files that hold its parts: PhysicsWorld.cpp (the step, rays, components joining and
+// leaving), StandaloneColliders.cpp, BodyAssembly.cpp, JointConstraints.cpp, TriggerEvents.cpp.
+
+#include <BulletCollision/CollisionDispatch/btSphereBoxCollisionAlgorithm.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "platform/base/Ref.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/BulletState.h"
+
+namespace Platform {
+
+class Behaviour;
+
+/// Lets a ray see every object whatever the object's own mask.
+inline constexpr int kQueryGroup = 1 << 4;
+
+// A trigger pair, stored with the lower address first so that each pair has one form.
+struct TriggerPair {
+    Collider* first;
+    Collider* second;
+    friend bool operator==(const TriggerPair&, const TriggerPair&) = default;
+};
+
+/// The Bullet shape of a world shape.
+std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& shape);
+/// Same kind and measures (the pose aside).
+bool SameDimensions(const WorldShape& a, const WorldShape& b);
+
+struct PhysicsWorld::Impl {
+    struct Entry {
+        Ref<Collider> volume;
+        Ref<Collider> other;
+        std::uint64_t switchedOn;
+    };
+
+    btDefaultCollisionConfiguration configuration;
+    btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
+    btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
+    btCollisionDispatcher dispatcher{&configuration};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
+
+    std::vector<Collider*> standalone;  // colliders with their own collision object
+    std::vector<Rigidbody*> bodies;
+    std::vector<CharacterJoint*> joints;
+    std::uint64_t switchOnCounter = 0;
+    std::vector<TriggerPair> overlaps;  // sorted; as of the last step
+    std::vector<TriggerPair> found;     // this step's, reused
+    std::vector<Entry> entered;
+    std::vector<Ref<Behaviour>> receivers;
+    std::vector<std::pair<std::size_t, Rigidbody*>> writeBack;
+
+    Impl();
+
+    /// Brings every collision object and body to its object's current pose and shape.
+    void SyncAll();
+    /// The collider a Bullet object stands for: itself, or for a body the compound's `part`.
+    static Collider* ColliderOf(const btCollisionObject& object, int part);
+
+    // Standalone colliders (static or trigger, outside any body): StandaloneColliders.cpp ------
+    void AddStandalone(Collider& collider);
+    void RemoveStandalone(Collider& collider);
+    void SyncStandalone(Collider& collider);
+
+    // Bodies: BodyAssembly.cpp -----------------------------------------------------------------
+    /// Out of the world, a fresh compound of the parts' shapes, mass properties, back in.
+    void Assemble(Rigidbody& rigidbody);
+    void SyncBody(Rigidbody& rigidbody);
+    [[nodiscard]] bool HasDynamicBodies() const;
+    void ApplyForces();
+    void WriteBackDynamicPoses();
+
+    // Joints: JointConstraints.cpp -------------------------------------------------------------
+    static bool Uses(const JointState& joint, const btRigidBody* body);
+    void Connect(CharacterJoint& joint);
+    void ConnectPendingJoints();
+    void Disconnect(CharacterJoint& joint);
+
+    // Trigger events: TriggerEvents.cpp --------------------------------------------------------
+    void CollectTriggerOverlaps();
+    void CollectEntered();
+    void AddEntry(const TriggerPair& pair);
+    void DeliverEntered();
+    void Notify(const Ref<Collider>& receiver, const Ref<Collider>& other);
+    void ForgetOverlaps(const Collider& collider);
+};
+
+}  // namespace Platform
