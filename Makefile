@@ -2,7 +2,7 @@
 # Both install the Debian packages they need first (scripts/setup-deps is idempotent).
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-asan bench fuzz format deps clean
+.PHONY: run test test-asan bench fuzz lint format format-check deps clean
 
 deps:
 	@scripts/setup-deps
@@ -31,8 +31,20 @@ fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
 
+# clang-tidy with the repository's .clang-tidy, where every finding is an error, over every
+# project source: the debug build's compile database names all but the fuzz targets, which only
+# the clang fuzz preset builds. Configuring is enough; nothing is generated at build time.
+lint: deps
+	cmake --preset debug >/dev/null
+	cmake --preset fuzz >/dev/null
+	run-clang-tidy -p build/debug -j $(JOBS) -quiet '^$(CURDIR)/(src|app|tests|bench)/'
+	run-clang-tidy -p build/fuzz -j $(JOBS) -quiet '^$(CURDIR)/fuzz/'
+
 format:
 	@git ls-files '*.h' '*.cpp' | xargs clang-format -i
+
+format-check: deps
+	@git ls-files '*.h' '*.cpp' | xargs clang-format --dry-run -Werror
 
 clean:
 	rm -rf build

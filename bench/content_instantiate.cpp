@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sstream>
 #include <string>
 
 #include "bench/support/AllocationCounter.h"
@@ -40,7 +41,6 @@ using Bench::Cup;
 using Bench::Kind;
 
 constexpr int kCupsPerRow[] = {17, 16, 16};
-constexpr int kObjectsPerCup = 4;
 
 std::string CupPrefab() {
     return R"({"objects": [{"name": "Cup", "tag": "Coffee",
@@ -49,30 +49,28 @@ std::string CupPrefab() {
 }
 
 std::string Level() {
-    std::string rows;
+    std::ostringstream level;
+    level << R"({"objects": [{"name": "Level", "children": [)";
     for (int row = 0; row < 3; ++row) {
-        std::string cups;
+        level << (row ? ", " : "") << R"({"name": "Row )" << row << R"(", "children": [)";
         for (int cup = 0; cup < kCupsPerRow[row]; ++cup) {
-            const std::string name = "Cup " + std::to_string(cup);
-            const std::string next = "Level/Row " + std::to_string(row) + "/Cup " +
-                                     std::to_string((cup + 1) % kCupsPerRow[row]);
-            cups +=
-                (cup ? ", " : "") + std::string(R"({"prefab": "Cup.json", "name": ")") + name +
-                R"(", "position": [)" + std::to_string(cup) +
-                R"(, 0, 0], "overrides": [{"path": "", "components": {"Bench::Cup": {"kind": "Mocha", "order": )" +
-                std::to_string(cup) + R"(, "neighbour": {"path": ")" + next +
-                R"(", "type": "Bench::Cup"}}}}]})";
+            level
+                << (cup ? ", " : "") << R"({"prefab": "Cup.json", "name": "Cup )" << cup
+                << R"(", "position": [)" << cup
+                << R"(, 0, 0], "overrides": [{"path": "", "components": {"Bench::Cup": {"kind": "Mocha", "order": )"
+                << cup << R"(, "neighbour": {"path": "Level/Row )" << row << "/Cup "
+                << (cup + 1) % kCupsPerRow[row] << R"(", "type": "Bench::Cup"}}}}]})";
         }
-        rows += (row ? ", " : "") + std::string(R"({"name": "Row )") + std::to_string(row) +
-                R"(", "children": [)" + cups + "]}";
+        level << "]}";
     }
-    return R"({"objects": [{"name": "Level", "children": [)" + rows + "]}]}";
+    level << "]}]}";
+    return level.str();
 }
 
 std::filesystem::path WriteContent() {
     std::random_device seed;
-    const auto root = std::filesystem::temp_directory_path() /
-                      ("brewline-bench-content-" + std::to_string(seed()));
+    auto root = std::filesystem::temp_directory_path() /
+                ("brewline-bench-content-" + std::to_string(seed()));
     std::filesystem::create_directories(root);
     std::ofstream(root / "Cup.json") << CupPrefab();
     std::ofstream(root / "Level.json") << Level();

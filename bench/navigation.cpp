@@ -101,7 +101,7 @@ private:
     dtNavMeshQuery* _query;
     dtQueryFilter _filter;  // every polygon flag included, as the layer's walk flag is
     std::array<dtPolyRef, 512> _polygons{};
-    std::array<float, 3 * 256> _corners{};
+    std::array<float, std::size_t{3} * 256> _corners{};
 };
 
 double Median(std::vector<double>& samples) {
@@ -126,6 +126,7 @@ void BM_PathQuery(benchmark::State& state) {
     }
     board.Bake();
     std::vector<glm::vec3> targets;
+    targets.reserve(static_cast<std::size_t>(board.Layout().holderSlots) + 1);
     for (int slot = 0; slot < board.Layout().holderSlots; ++slot) {
         targets.push_back(board.HolderSlot(slot).GetTransform().Position());
     }

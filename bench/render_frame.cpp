@@ -30,8 +30,10 @@ void BuildBoard(Platform::Engine& engine) {
     const char* shapes[] = {"Cup", "RoundedBox", "Cylinder"};
     for (int i = 0; i < kMeshes; ++i) {
         SceneObject& object = engine.CreateObject("Piece");
-        object.GetTransform().SetPosition({static_cast<float>(i % 15) * 1.2f - 8.4f, 0.5f,
-                                           static_cast<float>(i / 15) * 1.2f - 12.0f});
+        const int column = i % 15;
+        const int row = i / 15;
+        object.GetTransform().SetPosition({static_cast<float>(column) * 1.2f - 8.4f, 0.5f,
+                                           static_cast<float>(row) * 1.2f - 12.0f});
         const float hue = static_cast<float>(i % 7) / 7.0f;
         Material material{
             .color = {0.4f + 0.6f * hue, 0.8f - 0.5f * hue, 0.5f, i % 25 == 0 ? 0.6f : 1.0f}};

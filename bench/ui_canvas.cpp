@@ -37,8 +37,10 @@ void BuildScreen(Platform::Engine& engine) {
     canvas.AddComponent<Platform::Canvas>();
     auto& tweens = engine.GetSystem<Platform::TweenSystem>();
     for (int i = 0; i < 60; ++i) {
-        const glm::vec2 at(static_cast<float>(i % 6) * 130.0f - 325.0f,
-                           static_cast<float>(i / 6) * 170.0f - 765.0f);
+        const int column = i % 6;
+        const int row = i / 6;
+        const glm::vec2 at(static_cast<float>(column) * 130.0f - 325.0f,
+                           static_cast<float>(row) * 170.0f - 765.0f);
         SceneObject& card = Element(canvas, at, {120, 160});
         card.AddComponent<Platform::SlicedFilledImage>().SetSprite(atlas.Find("Panel"));
         card.AddComponent<Platform::CanvasGroup>().SetAlpha(0.9f);

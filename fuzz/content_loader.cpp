@@ -78,8 +78,8 @@ void Register(Platform::ComponentRegistry& registry) {
 
 std::filesystem::path ContentFolder() {
     std::random_device seed;
-    const auto root = std::filesystem::temp_directory_path() /
-                      ("brewline-fuzz-content-" + std::to_string(seed()));
+    auto root = std::filesystem::temp_directory_path() /
+                ("brewline-fuzz-content-" + std::to_string(seed()));
     std::filesystem::create_directories(root);
     // Prefabs for the input to instance and override.
     std::ofstream(root / "Cup.json") << R"({"objects": [{"name": "Cup", "components": [

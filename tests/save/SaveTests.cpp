@@ -386,7 +386,7 @@ std::vector<std::uint8_t> GoodFile() {
 
 struct Damage {
     const char* name;
-    std::vector<std::uint8_t> (*damage)(std::vector<std::uint8_t>);
+    void (*damage)(std::vector<std::uint8_t>& save);  // in place
     const char* reason;
 };
 
@@ -399,64 +399,46 @@ std::vector<std::uint8_t> Reframed(const nlohmann::json& body) {
 }
 
 const Damage kDamages[] = {
-    {"empty", [](std::vector<std::uint8_t>) { return std::vector<std::uint8_t>{}; }, "too short"},
-    {"truncated",
-     [](std::vector<std::uint8_t> b) {
-         b.resize(b.size() - 10);
-         return b;
-     },
+    {"empty", [](std::vector<std::uint8_t>& b) { b.clear(); }, "too short"},
+    {"truncated", [](std::vector<std::uint8_t>& b) { b.resize(b.size() - 10); },
      "interrupted write"},
-    {"one body byte flipped",
-     [](std::vector<std::uint8_t> b) {
-         b[b.size() / 2] ^= 0x01;
-         return b;
-     },
+    {"one body byte flipped", [](std::vector<std::uint8_t>& b) { b[b.size() / 2] ^= 0x01; },
      "checksum"},
-    {"wrong mark",
-     [](std::vector<std::uint8_t> b) {
-         b[0] = 'X';
-         return b;
-     },
-     "TRSV"},
-    {"newer format",
-     [](std::vector<std::uint8_t> b) {
-         b[4] = 2;
-         return b;
-     },
-     "format version 2"},
+    {"wrong mark", [](std::vector<std::uint8_t>& b) { b[0] = 'X'; }, "TRSV"},
+    {"newer format", [](std::vector<std::uint8_t>& b) { b[4] = 2; }, "format version 2"},
     {"not CBOR",
-     [](std::vector<std::uint8_t>) {
-         return Trellis::SaveFile::Frame(std::vector<std::uint8_t>{0xFF, 0x00});
+     [](std::vector<std::uint8_t>& b) {
+         b = Trellis::SaveFile::Frame(std::vector<std::uint8_t>{0xFF, 0x00});
      },
      "CBOR"},
     {"not an array",
-     [](std::vector<std::uint8_t>) {
-         return Reframed({{"class", "Trellis::LevelManager"}});
+     [](std::vector<std::uint8_t>& b) {
+         b = Reframed({{"class", "Trellis::LevelManager"}});
      },
      "not an array of records"},
     {"unknown field",
-     [](std::vector<std::uint8_t>) {
-         return Reframed(nlohmann::json::array({{{"class", "Trellis::LevelManager"},
-                                                 {"field", "Gone"},
-                                                 {"fieldType", "int32"},
-                                                 {"type", "int32"},
-                                                 {"value", 1}}}));
+     [](std::vector<std::uint8_t>& b) {
+         b = Reframed(nlohmann::json::array({{{"class", "Trellis::LevelManager"},
+                                              {"field", "Gone"},
+                                              {"fieldType", "int32"},
+                                              {"type", "int32"},
+                                              {"value", 1}}}));
      },
      "Trellis::LevelManager.Gone"},
     {"value out of its type's range",
-     [](std::vector<std::uint8_t>) {
-         return Reframed(nlohmann::json::array({{{"class", "Trellis::Core::FrameWork"},
-                                                 {"field", "_version"},
-                                                 {"fieldType", "uint8"},
-                                                 {"type", "uint8"},
-                                                 {"value", 300}}}));
+     [](std::vector<std::uint8_t>& b) {
+         b = Reframed(nlohmann::json::array({{{"class", "Trellis::Core::FrameWork"},
+                                              {"field", "_version"},
+                                              {"fieldType", "uint8"},
+                                              {"type", "uint8"},
+                                              {"value", 300}}}));
      },
      "no valid uint8"},
     {"nested past the cap",
-     [](std::vector<std::uint8_t>) {
+     [](std::vector<std::uint8_t>& b) {
          std::vector<std::uint8_t> body(200000, 0x81);  // arrays of one element, 200000 deep
          body.push_back(0x01);
-         return Trellis::SaveFile::Frame(body);
+         b = Trellis::SaveFile::Frame(body);
      },
      "nests deeper"},
 };
@@ -464,7 +446,9 @@ const Damage kDamages[] = {
 class DamagedSaveTest : public SaveTest, public ::testing::WithParamInterface<Damage> {};
 
 TEST_P(DamagedSaveTest, FailsBeforeAssigningAnythingAndNamesTheFileAndTheFault) {
-    WriteBytes(savePath, GetParam().damage(GoodFile()));
+    std::vector<std::uint8_t> save = GoodFile();
+    GetParam().damage(save);
+    WriteBytes(savePath, save);
     Platform::StaticReset::ResetAll();
     LevelManager::LevelIndex = 3;
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 
 #include "core/FrameworkComponents.h"
 #include "platform/app/PlatformComponents.h"
@@ -29,20 +30,20 @@ std::shared_ptr<const Platform::Template> LevelWorld::Stageless(const std::strin
 
 std::shared_ptr<const Platform::Template> LevelWorld::MultiStage(const std::string& name,
                                                                  int stageCount) {
-    std::string stages;
-    std::string children;
+    std::ostringstream stages;
+    std::ostringstream children;
     for (int i = 0; i < stageCount; ++i) {
-        const std::string stage = "Stage " + std::to_string(i);
-        const std::string comma = i == 0 ? "" : ", ";
-        stages += comma + R"({"path": ")" + name + "/" + stage + R"(", "type": "Trellis::Stage"})";
-        children +=
-            comma + R"({"name": ")" + stage + R"(", "components": [{"type": "Trellis::Stage"}]})";
+        const char* comma = i == 0 ? "" : ", ";
+        stages << comma << R"({"path": ")" << name << "/Stage " << i
+               << R"(", "type": "Trellis::Stage"})";
+        children << comma << R"({"name": "Stage )" << i
+                 << R"(", "components": [{"type": "Trellis::Stage"}]})";
     }
     const std::string file = "levels/" + name + ".json";
     Write(file,
           R"({"objects": [{"name": ")" + name +
               R"(", "components": [{"type": "Trellis::MultiStageLevel", "fields": {"_stages": [)" +
-              stages + R"(]}}], "children": [)" + children + "]}]}");
+              stages.str() + R"(]}}], "children": [)" + children.str() + "]}]}");
     return library.LoadTemplate(file);
 }
 

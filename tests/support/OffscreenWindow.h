@@ -26,7 +26,8 @@ inline void KeepGlDriverLoaded() {
 /// makes it the render system's backend. Returns the backend (owned by the render system), or
 /// null after a failed assertion.
 inline Platform::GlRenderBackend* OpenOffscreenWindow(Platform::RenderSystem& render,
-                                                      Platform::WindowDef def = {.vsync = false}) {
+                                                      const Platform::WindowDef& def = {
+                                                          .vsync = false}) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     KeepGlDriverLoaded();
     std::string error;

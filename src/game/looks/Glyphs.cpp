@@ -211,8 +211,9 @@ Outlines Bean() {
     constexpr float kGap = 0.05f;
     auto half = [](float side) {
         Outline part;
-        for (int i = 0; i <= kRound / 2; ++i) {
-            const float t = -0.5f * kPi + static_cast<float>(i) / (kRound / 2) * kPi;
+        constexpr int kHalfRound = kRound / 2;
+        for (int i = 0; i <= kHalfRound; ++i) {
+            const float t = -0.5f * kPi + static_cast<float>(i) / kHalfRound * kPi;
             part.push_back({side * (kGap + 0.32f * std::cos(t)), 0.5f * std::sin(t)});
         }
         return Turned(part, -0.5f);

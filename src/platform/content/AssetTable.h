@@ -57,6 +57,8 @@ public:
 
     /// Adds (or replaces) a named asset of kind T; declares the kind with its C++ name if needed.
     template <typename T>
+    // clang-tidy 14 misses the move of `name` in a call that depends on T.
+    // NOLINTNEXTLINE(performance-unnecessary-value-param)
     void Add(std::string name, std::shared_ptr<T> asset) {
         Insert(
             Key<T>(), std::move(name),

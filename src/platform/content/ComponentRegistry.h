@@ -63,6 +63,8 @@ class ComponentTypeBuilder {
 public:
     explicit ComponentTypeBuilder(ComponentType& type) : _type(&type) {}
 
+    // clang-tidy 14 misses the move of `name` in a call that depends on T.
+    // NOLINTBEGIN(performance-unnecessary-value-param)
     /// A data member of T (or of a base of T) whose type has a FieldCodec: bool, integers,
     /// float, double, std::string, registered enums, glm::vec2/3/4, Color, std::vector of any of
     /// these, SceneObject*, Ref<SceneObject>, Transform*, component pointers or Refs,

@@ -211,7 +211,7 @@ private:
     std::string PathOf(int index) const {
         std::string path = Object(index).Name();
         for (int at = Node(index).parent; at >= 0; at = Node(at).parent) {
-            path = Object(at).Name() + "/" + path;
+            path.insert(0, "/").insert(0, Object(at).Name());
         }
         return path;
     }
@@ -221,7 +221,7 @@ private:
     std::string PathInInstance(int start, int index, std::span<SceneObject* const> copy) const {
         std::string path = copy[static_cast<std::size_t>(index - start)]->Name();
         for (int at = Node(index).parent; at != start; at = Node(at).parent) {
-            path = Object(at).Name() + "/" + path;
+            path.insert(0, "/").insert(0, Object(at).Name());
         }
         return path;
     }

@@ -84,7 +84,9 @@ public:
     BuildScope(std::span<SceneObject* const> objects, int base) : _objects(objects), _base(base) {}
     /// The built object for a node of the file that stored the value, or null for node < 0.
     [[nodiscard]] SceneObject* Object(int node) const {
-        return node < 0 ? nullptr : _objects[static_cast<std::size_t>(_base + node)];
+        return node < 0
+                   ? nullptr
+                   : _objects[static_cast<std::size_t>(_base) + static_cast<std::size_t>(node)];
     }
     [[nodiscard]] Component* ComponentAt(const ComponentSlot& slot) const;
 

@@ -196,7 +196,7 @@ struct NavMeshData::Impl {
     bool pending = false;
     // Query scratch: queries allocate nothing.
     mutable std::array<dtPolyRef, kMaxPathPolygons> pathPolygons{};
-    mutable std::array<float, 3 * kMaxCorners> cornerPoints{};
+    mutable std::array<float, std::size_t{3} * kMaxCorners> cornerPoints{};
 
     std::string Init(const NavMeshGeometry& geometry);
     std::string InitNavMesh();
@@ -515,7 +515,7 @@ NavMeshPathStatus NavMeshData::FindPath(const NavMeshLocation& start, const glm:
         return NavMeshPathStatus::PathInvalid;
     }
     complete = complete && !dtStatusDetail(straightened, DT_BUFFER_TOO_SMALL);
-    for (int i = 0; i < cornerCount; ++i) {
+    for (std::size_t i = 0; i < static_cast<std::size_t>(cornerCount); ++i) {
         corners.emplace_back(d.cornerPoints[3 * i], d.cornerPoints[3 * i + 1],
                              d.cornerPoints[3 * i + 2]);
     }

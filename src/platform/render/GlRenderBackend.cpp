@@ -21,6 +21,11 @@
 namespace Platform {
 namespace {
 
+// OpenGL takes offsets into the bound buffer as pointers (vertex attributes, index ranges).
+const void* BufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
+}
+
 GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -273,13 +278,13 @@ void GlRenderBackend::Impl::CreateQuadBuffers() {
     constexpr GLsizei kStride = sizeof(QuadVertex);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride,
-                          reinterpret_cast<void*>(offsetof(QuadVertex, position)));
+                          BufferOffset(offsetof(QuadVertex, position)));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride,
-                          reinterpret_cast<void*>(offsetof(QuadVertex, uv)));
+                          BufferOffset(offsetof(QuadVertex, uv)));
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride,
-                          reinterpret_cast<void*>(offsetof(QuadVertex, color)));
+                          BufferOffset(offsetof(QuadVertex, color)));
     glBindVertexArray(0);
 }
 
@@ -333,7 +338,7 @@ const GpuMesh& GlRenderBackend::Impl::Upload(const Mesh& m) {
     for (GLuint attribute = 0; attribute < 4; ++attribute) {
         glEnableVertexAttribArray(attribute);
         glVertexAttribPointer(attribute, sizes[attribute], GL_FLOAT, GL_FALSE, kStride,
-                              reinterpret_cast<void*>(offset * sizeof(float)));
+                              BufferOffset(offset * sizeof(float)));
         offset += static_cast<std::size_t>(sizes[attribute]);
     }
     glBindVertexArray(0);
@@ -540,9 +545,9 @@ void GlRenderBackend::Impl::UploadQuadVertices(const std::vector<QuadVertex>& ve
 void GlRenderBackend::Impl::DrawQuadRange(const QuadDraw& draw) {
     BindTexture(draw.texture);
     glBindVertexArray(gl->quadVao);
-    const std::size_t firstIndex = draw.firstVertex / 4 * 6;
+    const std::size_t firstIndex = std::size_t{draw.firstVertex} / 4 * 6;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.vertexCount / 4 * 6), GL_UNSIGNED_INT,
-                   reinterpret_cast<void*>(firstIndex * sizeof(std::uint32_t)));
+                   BufferOffset(firstIndex * sizeof(std::uint32_t)));
 }
 
 GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}

@@ -20,7 +20,7 @@ using Shader = std::function<Color(glm::vec2)>;  // point in [-1, 1]^2, y up -> 
 
 Image Paint(const Shader& shader) {
     Image image{kPictureSize, kPictureSize,
-                std::vector<std::uint8_t>(kPictureSize * kPictureSize * 4)};
+                std::vector<std::uint8_t>(std::size_t{kPictureSize} * kPictureSize * 4)};
     for (int y = 0; y < kPictureSize; ++y) {
         for (int x = 0; x < kPictureSize; ++x) {
             Color sum(0.0f);

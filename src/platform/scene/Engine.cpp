@@ -74,15 +74,18 @@ void Engine::Step(float dt) {
     RunPendingStarts();
     // The physics step sees colliders placed by last frame; trigger-enter calls follow the step.
     RunPhase(FramePhase::Physics);
+    // Game logic, by execution order, sees this frame's input, taps and contacts.
     RunUpdates(&Behaviour::Update);
     // Delayed calls and routines see what Update left.
     _scheduler.Run();
-    // Animators after game logic, so a trigger set this frame plays now.
+    // Animators after game logic, so a trigger set this frame plays now; before tweens, so a
+    // tween that an animation event starts takes its first step now too.
     RunPhase(FramePhase::Animation);
     // Tweens after game logic, so a tween started this frame takes its first step now.
     RunPhase(FramePhase::Tweens);
     // Agents move after tweens so a path asked for in Update is walked in the same frame.
     RunPhase(FramePhase::Navigation);
+    // Followers (cameras) see where everything ended this frame.
     RunUpdates(&Behaviour::LateUpdate);
     // After LateUpdate, where cameras (and so listeners) settle.
     RunPhase(FramePhase::AudioListener);

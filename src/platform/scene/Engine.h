@@ -29,7 +29,7 @@ enum class FramePhase : std::uint8_t {
     AudioListener,  ///< AudioSystem: the listener takes its place
     Render,         ///< RenderSystem: the frame is drawn
 };
-inline constexpr std::size_t kFramePhaseCount = 11;
+inline constexpr std::size_t kFramePhaseCount = static_cast<std::size_t>(FramePhase::Render) + 1;
 
 /// A part of the engine that works once per frame in one or more phases. Systems are created on
 /// first use through Engine::GetSystem<T>() and destroyed after every scene.

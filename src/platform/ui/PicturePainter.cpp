@@ -34,7 +34,7 @@ void PicturePainter::Fill(const ShapeDistance& shape,
             }
             const Color c = shade(centre);
             const float alpha = c.a * coverage;
-            Color& under = _premultiplied[static_cast<std::size_t>(y * _width + x)];
+            Color& under = _premultiplied[static_cast<std::size_t>(y) * _width + x];
             under = Color(glm::vec3(c) * alpha, alpha) + under * (1.0f - alpha);
         }
     }
@@ -50,7 +50,7 @@ Image PicturePainter::ToImage() const {
                 std::vector<std::uint8_t>(static_cast<std::size_t>(_width * _height) * 4)};
     for (int y = 0; y < _height; ++y) {
         for (int x = 0; x < _width; ++x) {
-            const Color p = _premultiplied[static_cast<std::size_t>(y * _width + x)];
+            const Color p = _premultiplied[static_cast<std::size_t>(y) * _width + x];
             const Color straight = p.a > 0.0f ? Color(glm::vec3(p) / p.a, p.a) : Color(0.0f);
             image.SetPixel(x, _height - 1 - y, glm::clamp(straight, 0.0f, 1.0f));
         }

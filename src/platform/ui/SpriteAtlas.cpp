@@ -59,7 +59,7 @@ void Blit(const Image& from, Image& to, int x, int y) {
 
 }  // namespace
 
-SpriteAtlas::SpriteAtlas(std::string textureName, std::vector<Picture> pictures, int width) {
+SpriteAtlas::SpriteAtlas(std::string textureName, const std::vector<Picture>& pictures, int width) {
     int height = 0;
     const std::vector<Placement> placed = Pack(pictures, width, height);
     Image atlas{width, height,

@@ -35,7 +35,7 @@ public:
 
     /// Packs `pictures` (distinct names) into one texture `width` pixels wide, as tall as
     /// they need; asserts that each fits the width.
-    SpriteAtlas(std::string textureName, std::vector<Picture> pictures, int width);
+    SpriteAtlas(std::string textureName, const std::vector<Picture>& pictures, int width);
 
     /// The atlas of the UI's own pictures (see the class comment).
     static const SpriteAtlas& Default();

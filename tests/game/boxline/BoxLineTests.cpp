@@ -37,8 +37,9 @@ void ExpectAt(const glm::vec3& actual, const glm::vec3& expected) {
 class BoxLine : public BoxLineTest {
 protected:
     /// Cups of `type` in the given columns, tapped in that order in the frame after the first.
-    std::vector<Coffee*> StartWithCups(CoffeeType type, std::vector<int> columns) {
+    std::vector<Coffee*> StartWithCups(CoffeeType type, const std::vector<int>& columns) {
         std::vector<Coffee*> cups;
+        cups.reserve(columns.size());
         for (int column : columns) {
             cups.push_back(&AddCup(column, type));
         }

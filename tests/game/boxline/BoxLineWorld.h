@@ -39,12 +39,13 @@ namespace Testing {
 /// behind its own, so the first call moves every box. Box models animate with still clips, so
 /// positions can be compared exactly; their states show which trigger was taken last.
 class BoxLineTest : public GameLevelFixture {
+public:
+    BoxLineTest() = default;
+    ~BoxLineTest() override;
+
 protected:
     static constexpr float kQueueSpacing = 2.5f;
     static constexpr int kColumns = 7;
-
-    BoxLineTest() = default;
-    ~BoxLineTest() override;
 
     /// Builds the level with one box per entry of `boxKinds` and `holderSlots` slots.
     void BuildLineLevel(const std::vector<CoffeeType>& boxKinds, int holderSlots = 5);

@@ -24,8 +24,9 @@ FreeCup HiddenCup() {
     return {.cup = nullptr, .kind = std::nullopt, .lockedNeighbours = {}};
 }
 
-std::vector<WantedBox> Queue(std::vector<CoffeeType> kinds) {
+std::vector<WantedBox> Queue(const std::vector<CoffeeType>& kinds) {
     std::vector<WantedBox> queue;
+    queue.reserve(kinds.size());
     for (CoffeeType kind : kinds) {
         queue.push_back({.kind = kind, .missing = 3});
     }

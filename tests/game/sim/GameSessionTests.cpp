@@ -63,8 +63,10 @@ TEST_F(GameSessionTest, AFailedLevelKeepsTheIndexAndIsBuiltAfreshWhenPlayedAgain
     GameSession session;
     session.LevelManager()._startingLevels.at(1) = session.Library().ParseText(
         ReadSource("tests/game/level/FailingLevel.json"), "levels/Failing.json");
+    constexpr int kHolderSlots = 5;
     std::vector<ScriptedTap> fillTheRow;
-    for (int column = 0; column < 5; ++column) {
+    fillTheRow.reserve(kHolderSlots);
+    for (int column = 0; column < kHolderSlots; ++column) {
         fillTheRow.push_back({60 + column, "Board/Cell 0 " + std::to_string(column) + "/Cup"});
     }
     ScriptedPlayer first(fillTheRow);

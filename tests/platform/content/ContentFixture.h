@@ -85,10 +85,11 @@ void RegisterTestComponents(Platform::ComponentRegistry& registry);
 
 /// A content folder in a fresh temporary directory, an engine, and a library over both.
 class ContentFixture : public ::testing::Test {
-protected:
+public:
     ContentFixture();
     ~ContentFixture() override;
 
+protected:
     /// Writes a content file (content-relative name).
     void Write(const std::string& name, std::string_view text) const;
     /// The ContentError that loading `name` as a template throws (fails the test if none).

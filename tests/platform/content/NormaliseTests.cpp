@@ -19,7 +19,7 @@ protected:
 
     // The normal form, checked to be its own normal form.
     std::string NormaliseTwice(const std::string& name) {
-        const std::string once = Normalise(name);
+        std::string once = Normalise(name);
         Write(name, once);
         EXPECT_EQ(Normalise(name), once);
         return once;

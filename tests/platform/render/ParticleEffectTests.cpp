@@ -1,6 +1,7 @@
 // Particle effects without a window: play, stop with fading, loops, time scale, presets.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "platform/render/Camera.h"
@@ -28,7 +29,7 @@ protected:
     }
 
     void Run(float seconds) {
-        for (int i = 0; i < static_cast<int>(seconds / kDt + 0.5f); ++i) {
+        for (int i = 0; i < std::lround(seconds / kDt); ++i) {
             engine.Step(kDt);
         }
     }

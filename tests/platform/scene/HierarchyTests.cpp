@@ -26,6 +26,7 @@ struct Other : Platform::Behaviour {};
 
 std::vector<std::string> Names(const std::vector<IGreeter*>& found) {
     std::vector<std::string> names;
+    names.reserve(found.size());
     for (const IGreeter* g : found) {
         names.push_back(g->Greet());
     }

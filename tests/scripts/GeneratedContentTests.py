@@ -1,0 +1,95 @@
+#!/usr/bin/env python3
+"""The content the scripts write (levels, model and board prefabs): written afresh into a
+temporary folder it is the committed content, the scripts refuse a kinds table that disagrees
+with the game's kinds, and without the content tool they write nothing.
+
+    GeneratedContentTests.py PATH_TO_BREWLINE_CONTENT [unittest options]
+"""
+
+import pathlib
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+REPO = pathlib.Path(__file__).resolve().parents[2]
+SCRIPTS = REPO / "scripts"
+sys.path.insert(0, str(SCRIPTS))
+
+import generated_content  # noqa: E402 (found through the path above)
+
+# The folders of the content folder that the scripts write; everything else is written by hand.
+GENERATED = ["levels", "prefabs/models", "prefabs/board"]
+# make-levels normalises against the board prefabs, so those are written first.
+SCRIPTS_IN_ORDER = ["make-models", "make-levels"]
+CONTENT_TOOL = None  # from the command line
+
+
+def run_script(script, *args):
+    command = [sys.executable, str(SCRIPTS / script), *map(str, args)]
+    return subprocess.run(command, capture_output=True, text=True)
+
+
+def files_under(root):
+    return {path.relative_to(root) for path in root.rglob("*") if path.is_file()}
+
+
+def differences(committed, written):
+    """Each file that is committed but not written, written but not committed, or different."""
+    old, new = files_under(committed), files_under(written)
+    return ([f"{name}: not written" for name in sorted(old - new)] +
+            [f"{name}: not committed" for name in sorted(new - old)] +
+            [f"{name}: differs" for name in sorted(old & new)
+             if (committed / name).read_bytes() != (written / name).read_bytes()])
+
+
+class RegeneratedContent(unittest.TestCase):
+    def test_is_the_committed_content(self):
+        with tempfile.TemporaryDirectory() as folder:
+            out = pathlib.Path(folder) / "content"
+            shutil.copytree(REPO / "content", out)
+            for generated in GENERATED:
+                shutil.rmtree(out / generated)
+            for script in SCRIPTS_IN_ORDER:
+                result = run_script(script, "--out", out, "--content-tool", CONTENT_TOOL)
+                self.assertEqual(result.returncode, 0, f"{script}: {result.stderr}")
+            for generated in GENERATED:
+                self.assertEqual(differences(REPO / "content" / generated, out / generated), [],
+                                 f"content/{generated} differs from what the scripts write now: "
+                                 "run them and commit the result")
+
+    def test_nothing_is_written_without_the_content_tool(self):
+        with tempfile.TemporaryDirectory() as folder:
+            out = pathlib.Path(folder)
+            for script in SCRIPTS_IN_ORDER:
+                result = run_script(script, "--out", out, "--content-tool", out / "missing-tool")
+                self.assertNotEqual(result.returncode, 0, script)
+                self.assertIn("missing-tool is missing", result.stderr, script)
+            self.assertEqual(list(out.iterdir()), [])
+
+
+class Kinds(unittest.TestCase):
+    def test_are_read_in_value_order_past_comments_and_implicit_values(self):
+        with tempfile.TemporaryDirectory() as folder:
+            header = pathlib.Path(folder) / "CoffeeType.h"
+            header.write_text("enum class Other { A };\n"
+                              "/// The kinds, {braced} in a comment.\n"
+                              "enum class CoffeeType : std::int32_t {\n"
+                              "    Latte = 1,  // second, after Coffee\n"
+                              "    /* implicit: 2 */ Mocha,\n"
+                              "    Coffee = 0,\n"
+                              "};\n")
+            self.assertEqual(generated_content.read_kinds(header), ["Coffee", "Latte", "Mocha"])
+
+    def test_a_table_that_lacks_or_adds_a_kind_is_refused_naming_it(self):
+        kinds = ["Coffee", "Latte", "Mocha"]
+        with self.assertRaises(SystemExit) as stop:
+            generated_content.check_table({"Latte": 1, "Mocha": 2, "Espresso": 3}, "PALETTES", kinds)
+        self.assertIn("PALETTES lacks Coffee and has Espresso", str(stop.exception.code))
+        generated_content.check_table({"Mocha": 1, "Coffee": 2, "Latte": 3}, "PALETTES", kinds)
+
+
+if __name__ == "__main__":
+    CONTENT_TOOL = pathlib.Path(sys.argv.pop(1)).resolve()
+    unittest.main()
