@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 namespace Trellis::UI {
 
@@ -13,5 +14,24 @@ enum class GameStateEnum : std::int32_t {
     HardLevelComplete = 4,  ///< declared; no operation enters it
     Pause = 5,              ///< declared; no operation enters it
 };
+
+/// The enumerator's name as spelled above ("MainMenu", "LevelComplete"), for logs.
+[[nodiscard]] constexpr std::string_view GameStateName(GameStateEnum state) {
+    switch (state) {
+        case GameStateEnum::MainMenu:
+            return "MainMenu";
+        case GameStateEnum::Game:
+            return "Game";
+        case GameStateEnum::LevelFail:
+            return "LevelFail";
+        case GameStateEnum::LevelComplete:
+            return "LevelComplete";
+        case GameStateEnum::HardLevelComplete:
+            return "HardLevelComplete";
+        case GameStateEnum::Pause:
+            return "Pause";
+    }
+    return "?";
+}
 
 }  // namespace Trellis::UI

@@ -1,12 +1,16 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "core/Game.h"
 #include "economy/CurrencyManager.h"
 #include "game/app/GameApp.h"
 #include "game/sim/Player.h"
 #include "levels/Level.h"
 #include "levels/LevelManagerMulti.h"
+#include "platform/base/Log.h"
 #include "platform/base/StaticReset.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Screen.h"
@@ -153,9 +157,19 @@ TEST(GameWindow, FirstLevelPlayedThroughTheWindowIsSavedOnClose) {
     def.maxFrames = 60L * 180;  // a generous three minutes of frames; the run needs well under one
     def.beforeFrame = [&player](long frame) { player.BeforeFrame(frame); };
 
+    Platform::LogCapture log;
     ASSERT_EQ(RunGame(def), 0);
     ASSERT_TRUE(player.Closed()) << "the second level never stood";
     EXPECT_GT(player.CupClicks(), 0);
+    // What a driver of the window waits for (the Xvfb test): the states as the game shows them.
+    std::vector<std::string> states;
+    for (const std::string& line : log.Texts()) {
+        if (line.starts_with("game state: ")) {
+            states.push_back(line);
+        }
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"game state: MainMenu", "game state: Game",
+                                                "game state: LevelComplete", "game state: Game"}));
 
     // A fresh process: the statics at their zero values, then the save file read back.
     Platform::StaticReset::ResetAll();

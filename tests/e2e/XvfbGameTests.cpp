@@ -1,4 +1,4 @@
-#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -25,23 +25,18 @@ namespace {
 // The game window's default size; under Xvfb window points are pixels.
 constexpr int kWindowWidth = 414;
 constexpr int kWindowHeight = 896;
-// Seconds after the window appears: the content has loaded and the main menu stands. A second
-// click follows in case the first came too early; in play it lands on the holder row, where a
-// tap changes nothing.
-constexpr double kTapToPlayAt = 3.0;
-constexpr double kTapToPlayAgainAfter = 1.0;
+// The plan acts when the game reports it is ready (see click-through.sh): tap to play until
+// the level is in play, the cups at the bot's moments after that, and the continue button
+// until the next level is in play.
+constexpr double kTapToPlaySpacing = 1.0;
 // Clicks come this much later than the planned run's taps, so no click lands on a cup before it
 // is free in the real run.
 constexpr double kClickMargin = 0.4;
-// The game runs on the wall clock, which a loaded machine may outrun; so the cups are clicked
-// again in later passes (a tap on a cup already on its way or served changes nothing) and the
-// continue button again and again.
-constexpr int kCupPasses = 3;
+// A loaded machine may be slower than the planned run, so the cups are clicked again, in the
+// bot's order, until the level completes (a tap on a cup on its way or served changes nothing).
 constexpr double kPassSpacing = 0.4;
-constexpr double kContinueAfterCompletion = 2.5;
-constexpr int kContinueClicks = 10;
-constexpr double kContinueSpacing = 1.5;
-constexpr double kCloseAfterContinue = 2.0;
+// The continue button takes taps once it has grown in, a second after the screen shows.
+constexpr double kContinueSpacing = 1.0;
 
 struct Click {
     double at;
@@ -92,30 +87,29 @@ void WritePlan(const std::filesystem::path& planFile, const std::filesystem::pat
     ASSERT_EQ(result.outcome, Sim::LevelOutcome::Completed);
 
     std::ofstream plan(planFile);
-    const auto click = [&plan](double at, glm::vec2 point) {
-        plan << at << ' ' << point.x << ' ' << point.y << '\n';
-    };
-    click(kTapToPlayAt, tapToPlay);
-    click(kTapToPlayAt + kTapToPlayAgainAfter, tapToPlay);
-    const double levelStart = kTapToPlayAt + kClickMargin;
-    for (const Click& tap : bot.taps) {
-        click(levelStart + tap.at, tap.point);
-    }
-    double at = levelStart + result.simulatedSeconds;
-    for (int pass = 1; pass < kCupPasses; ++pass) {
-        for (const Click& tap : bot.taps) {
-            click(at += kPassSpacing, tap.point);
+    const auto points = [](const std::vector<glm::vec2>& at) {
+        std::string text;
+        for (const glm::vec2 point : at) {
+            text += ' ' + std::to_string(std::lround(point.x)) + ' ' +
+                    std::to_string(std::lround(point.y));
         }
+        return text;
+    };
+    std::vector<glm::vec2> cups;
+    plan << "await MainMenu\n";
+    plan << "until Game " << kTapToPlaySpacing << points({tapToPlay}) << '\n';
+    for (const Click& tap : bot.taps) {
+        plan << "click " << kClickMargin + tap.at << points({tap.point}) << '\n';
+        cups.push_back(tap.point);
     }
-    at = std::max(at, levelStart + result.simulatedSeconds + kContinueAfterCompletion);
-    for (int i = 0; i < kContinueClicks; ++i) {
-        click(at += kContinueSpacing, continueButton);
-    }
-    plan << at + kCloseAfterContinue << " close\n";
+    plan << "until LevelComplete " << kPassSpacing << points(cups) << '\n';
+    plan << "until Game " << kContinueSpacing << points({continueButton}) << '\n';
+    plan << "close\n";
 }
 
 // The real game binary in a virtual X display, clicked with xdotool through the main menu and
-// the first level, then closed: the save holds the second level and the coins.
+// the first level as it reports being ready for each, then closed once the second level is in
+// play: the save holds the second level and the coins.
 TEST(XvfbGame, TheGameBinaryClickedThroughTheFirstLevelSavesOnClose) {
     Testing::DataFolder scratch;
     const std::filesystem::path plan = scratch / "plan.txt";

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -402,6 +403,21 @@ const Damage kDamages[] = {
     {"empty", [](std::vector<std::uint8_t>& b) { b.clear(); }, "too short"},
     {"truncated", [](std::vector<std::uint8_t>& b) { b.resize(b.size() - 10); },
      "interrupted write"},
+    {"length in the header one short",
+     [](std::vector<std::uint8_t>& b) {
+         const auto length = static_cast<std::uint32_t>(b.size() - 16 - 1);
+         for (std::size_t i = 0; i < 4; ++i) {
+             b[8 + i] = static_cast<std::uint8_t>(length >> (8 * i));
+         }
+     },
+     "announces"},
+    {"checksum of the body without its last byte",
+     [](std::vector<std::uint8_t>& b) {
+         const std::vector<std::uint8_t> cut(b.begin() + 16, b.end() - 1);
+         const std::vector<std::uint8_t> cutFile = Trellis::SaveFile::Frame(cut);
+         std::copy(cutFile.begin() + 12, cutFile.begin() + 16, b.begin() + 12);
+     },
+     "checksum"},
     {"one body byte flipped", [](std::vector<std::uint8_t>& b) { b[b.size() / 2] ^= 0x01; },
      "checksum"},
     {"wrong mark", [](std::vector<std::uint8_t>& b) { b[0] = 'X'; }, "TRSV"},
@@ -442,6 +458,17 @@ const Damage kDamages[] = {
      },
      "nests deeper"},
 };
+
+// The header's length and checksum are those of the body, the checksum by the IEEE CRC-32 (its
+// check value for "123456789" is CBF43926), both little-endian.
+TEST(SaveFileFrame, TheHeaderHoldsTheBodysLengthAndCrc32) {
+    const std::string text = "123456789";
+    const std::vector<std::uint8_t> file =
+        Trellis::SaveFile::Frame(std::vector<std::uint8_t>(text.begin(), text.end()));
+    ASSERT_EQ(file.size(), 16u + text.size());
+    EXPECT_EQ(std::vector<std::uint8_t>(file.begin() + 8, file.begin() + 16),
+              (std::vector<std::uint8_t>{9, 0, 0, 0, 0x26, 0x39, 0xF4, 0xCB}));
+}
 
 class DamagedSaveTest : public SaveTest, public ::testing::WithParamInterface<Damage> {};
 
@@ -489,6 +516,25 @@ TEST_F(SaveTest, AnUnreadableFileIsKeptAsideAndTheDefaultsApply) {
 
     Trellis::Save::SaveGame();
     EXPECT_EQ(folder.Read(aside[0].filename().string()), "not a save");
+}
+
+// Set aside within the same second, the later files take numbered names beside the first.
+TEST_F(SaveTest, DamagedSavesSetAsideOneAfterAnotherAreAllKept) {
+    const std::vector<std::string> damaged{"first damage", "second damage", "third damage"};
+    Platform::LogCapture log;
+    for (const std::string& contents : damaged) {
+        folder.Write("save.dat", contents);
+        Trellis::Save::SetAsideUnreadable("it is damaged");
+    }
+
+    std::multiset<std::string> kept;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        EXPECT_EQ(entry.path().filename().string().rfind("save.dat.unreadable-", 0), 0u)
+            << entry.path();
+        kept.insert(folder.Read(entry.path().filename().string()));
+    }
+    EXPECT_EQ(kept, std::multiset<std::string>(damaged.begin(), damaged.end()));
+    EXPECT_EQ(log.Count("it was kept as"), 3);
 }
 
 // Interrupted writes -----------------------------------------------------------------------

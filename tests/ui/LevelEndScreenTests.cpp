@@ -125,6 +125,16 @@ protected:
         }
         return sum;
     }
+    // The amount between "+" and the coin sprite tag of the reward label; -1 when the label
+    // does not read that way.
+    static int ShownReward(const LevelCompleteUI& screen) {
+        const std::string text = screen._rewardText->Text();
+        const std::string tag = "<sprite=0>";
+        const bool framed =
+            text.size() > 1 + tag.size() && text.front() == '+' && text.ends_with(tag);
+        EXPECT_TRUE(framed) << text;
+        return framed ? std::stoi(text.substr(1, text.size() - 1 - tag.size())) : -1;
+    }
     void TapCentreOf(const Platform::Button& button) {
         scene.Tap(glm::vec2(button.GetTransform().Position()));
     }
@@ -169,10 +179,7 @@ TEST_F(LevelEnd, NormalLevelShowsTenToFourteenAndCreditsExactlyThatAsTheCoinsLan
         haptic.Clear();
         const double before = CurrencyManager::Balance();
         Show(screen);
-        const std::string text = screen._rewardText->Text();
-        ASSERT_EQ(text.substr(0, 1), "+");
-        ASSERT_EQ(text.substr(text.size() - 10), "<sprite=0>");
-        const int shown = std::stoi(text.substr(1, text.size() - 11));
+        const int shown = ShownReward(screen);
         EXPECT_GE(shown, 10);
         EXPECT_LE(shown, 14);
         seen.insert(shown);
@@ -196,6 +203,26 @@ TEST_F(LevelEnd, NormalLevelShowsTenToFourteenAndCreditsExactlyThatAsTheCoinsLan
         screen.SetActive(false);
     }
     EXPECT_GT(seen.size(), 1u) << "the reward is drawn anew on every showing";
+}
+
+// The roll is 1 to 5 on top of the coffees collected, and nine more are shown: enough seeds
+// that both ends of the roll come up, and nothing outside it.
+TEST_F(LevelEnd, NormalLevelRewardIsTheCoffeesCollectedPlusOneToFivePlusNine) {
+    LevelCompleteUI& screen = MakeLevelComplete();
+    screen.Init();
+    for (const int coffees : {0, 4}) {
+        SCOPED_TRACE("CoffeeIndex " + std::to_string(coffees));
+        LevelManager::CoffeeIndex = coffees;
+        std::set<int> rolls;
+        for (std::uint32_t seed = 1; seed <= 60; ++seed) {
+            Platform::Random::InitState(seed);
+            Show(screen);
+            EXPECT_EQ(ShownReward(screen), screen.calculatedReward + 9);
+            rolls.insert(screen.calculatedReward - coffees);
+            screen.SetActive(false);
+        }
+        EXPECT_EQ(rolls, (std::set<int>{1, 2, 3, 4, 5}));
+    }
 }
 
 TEST_F(LevelEnd, ChallengeLevelShowsItsRewardAndCreditsItAsNinetyOnePlusNineOnes) {

@@ -2,7 +2,9 @@
 
 #include <exception>
 #include <memory>
+#include <string>
 
+#include "core/Game.h"
 #include "game/app/GameComponents.h"
 #include "platform/app/PlatformComponents.h"
 #include "platform/app/RealTimeDriver.h"
@@ -45,6 +47,18 @@ bool LoadFirstScene(Platform::Engine& engine, Platform::ContentLibrary& content)
     }
 }
 
+void LogGameState(Trellis::UI::GameStateEnum state) {
+    Platform::Log::Info("game state: " + std::string(Trellis::UI::GameStateName(state)));
+}
+
+// From the first frame drawn on, the log says which state the game shows and each change of it,
+// so that whoever drives the window (the end-to-end test) acts when the game is ready rather
+// than after a guessed delay.
+void ReportGameStates() {
+    LogGameState(Trellis::Core::Game::CurrentState());
+    Trellis::Core::Game::OnStateChanged.Subscribe(&LogGameState);
+}
+
 }  // namespace
 
 std::filesystem::path GameAppDef::DefaultContentRoot() {
@@ -82,7 +96,12 @@ int RunGame(const GameAppDef& def) {
                         ++frame;
                         return true;
                     },
-                .afterFrame = nullptr,
+                .afterFrame =
+                    [&] {
+                        if (frame == 1) {
+                            ReportGameStates();
+                        }
+                    },
                 .maxFrames = def.maxFrames});
     return 0;
 }

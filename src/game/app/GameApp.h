@@ -30,6 +30,8 @@ struct GameAppDef {
 /// time at the application's target frame rate until the window is closed (a pause, which
 /// saves, then a quit) or `maxFrames` have run. Returns the process exit code: 0 after a normal
 /// end, 1 when the window or the content could not be opened (the reason is logged).
+/// After the first frame is drawn it logs "game state: " and the state's name (GameStateName),
+/// and so again at every change of state: what a driver of the window waits for.
 int RunGame(const GameAppDef& def);
 
 }  // namespace Brewline

@@ -60,7 +60,7 @@ Image CupIcon(std::size_t index) {
     const Color drink = ColorFromBytes(rgb[0], rgb[1], rgb[2]);
     const Color sleeve(glm::vec3(drink) * 0.6f, 1.0f);
     const ShapeDistance body = CupBody(5.0f, 44.0f, 13.0f, 19.0f);
-    const int top = index % 3;  // 0 a flat lid, 1 a straw, 2 whipped cream
+    const std::size_t top = index % 3;  // 0 a flat lid, 1 a straw, 2 whipped cream
     if (top == 1) {
         painter.FillOutlined(Capsule({34.0f, 44.0f}, {42.0f, 61.0f}, 2.5f),
                              ColorFromBytes(240, 70, 70), 2.0f);

@@ -109,6 +109,7 @@ public:
         });
         return *this;
     }
+    // NOLINTEND(performance-unnecessary-value-param)
 
     /// A field with its own reading and writing (settings structs, derived values).
     ComponentTypeBuilder& CustomField(FieldSpec field) {

@@ -498,10 +498,11 @@ NavMeshPathStatus NavMeshData::FindPath(const NavMeshLocation& start, const glm:
     if (dtStatusFailed(found) || polygonCount == 0) {
         return NavMeshPathStatus::PathInvalid;
     }
-    // Success alone is not enough: a search that cannot reach the end still succeeds, with the
-    // partial detail, or with a last polygon short of the end when the buffer ran out.
-    bool complete = !dtStatusDetail(found, DT_PARTIAL_RESULT) &&
-                    d.pathPolygons[static_cast<std::size_t>(polygonCount - 1)] == end->polygon;
+    // Success alone is not enough: a search that cannot reach the end still succeeds with its
+    // best guess (Detour's partial detail), and one whose way is longer than the buffer succeeds
+    // with the way cut short (no partial detail). Either way the last polygon held is not the
+    // end's, so that one check covers both.
+    bool complete = d.pathPolygons[static_cast<std::size_t>(polygonCount - 1)] == end->polygon;
     glm::vec3 goal = end->position;
     if (!complete) {
         d.query->closestPointOnPoly(d.pathPolygons[static_cast<std::size_t>(polygonCount - 1)],

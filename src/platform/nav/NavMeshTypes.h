@@ -61,7 +61,9 @@ struct NavMeshObstacleVolume {
 enum class NavMeshPathStatus : std::uint8_t {
     /// The path ends at the target.
     PathComplete,
-    /// The target cannot be reached; the path ends at the reachable point closest to it.
+    /// The target cannot be reached, and the path ends at the reachable point closest to it; or
+    /// the way is longer than one query holds (512 polygons), and the path ends where the part
+    /// held ends.
     PathPartial,
     /// No path: no mesh, or start or target not on it.
     PathInvalid,

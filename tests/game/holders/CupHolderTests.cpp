@@ -35,20 +35,63 @@ protected:
         Row().CheckCupHolderSlots();
     }
 
+    // Steps `frames` frames of `seconds` each; whether the level was still in play after each.
+    bool PlaysOnFor(int frames, float seconds) {
+        for (int i = 0; i < frames; ++i) {
+            engine.Step(seconds);
+            if (Game::CurrentState() != GameStateEnum::Game) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     Platform::SceneObject& level;
 };
 
-TEST_F(HolderTest, FullRowFailsTheLevelAfterOneAndAHalfSeconds) {
+// Frame lengths that binary floating point holds exactly, so that the countdown's frames add
+// up to 1.5 s without rounding and the frame that fails is the rule's, not the arithmetic's.
+struct FrameCase {
+    float frame;
+    int framesToSpend;  // frames whose time makes up the 1.5 s
+};
+constexpr FrameCase kExactFrames[] = {{1.0f / 32.0f, 48}, {1.0f / 64.0f, 96}};
+
+void PrintTo(const FrameCase& c, std::ostream* os) {
+    *os << "frames of 1/" << 1.0f / c.frame << " s";
+}
+
+class HolderCountdown : public HolderTest, public ::testing::WithParamInterface<FrameCase> {};
+
+TEST_P(HolderCountdown, FullRowFailsTheLevelInTheFrameAfterItsOneAndAHalfSecondsAreSpent) {
     Run(0.5f);
     FillRow();
     EXPECT_TRUE(Row().isFull);
-    EXPECT_FLOAT_EQ(Row().failTimer, CupHolderController::kFailSeconds);
-    Run(1.4f);
-    EXPECT_EQ(Game::CurrentState(), GameStateEnum::Game);
-    Run(0.2f);
+    EXPECT_TRUE(PlaysOnFor(GetParam().framesToSpend, GetParam().frame)) << "failed a frame early";
+    engine.Step(GetParam().frame);
     EXPECT_EQ(Game::CurrentState(), GameStateEnum::LevelFail);
     EXPECT_TRUE(Row().levelFailed);
 }
+
+TEST_P(HolderCountdown, BoxMovingUpPausesTheCountdownWhichThenRunsOnlyItsRemainingTime) {
+    const FrameCase c = GetParam();
+    constexpr int kBeforeTheBox = 20;
+    Run(0.5f);
+    FillRow();
+    ASSERT_TRUE(PlaysOnFor(kBeforeTheBox, c.frame));
+    Row().newBoxOnTheWay = true;
+    const float remaining = Row().failTimer;
+    EXPECT_TRUE(PlaysOnFor(200, c.frame)) << "paused while a box moves up";
+    EXPECT_EQ(Row().failTimer, remaining);
+    Row().newBoxOnTheWay = false;
+    EXPECT_TRUE(PlaysOnFor(c.framesToSpend - kBeforeTheBox, c.frame))
+        << "failed before the time left was spent";
+    engine.Step(c.frame);
+    EXPECT_EQ(Game::CurrentState(), GameStateEnum::LevelFail)
+        << "ran longer than the time left: restarted rather than resumed";
+}
+
+INSTANTIATE_TEST_SUITE_P(ExactFrames, HolderCountdown, ::testing::ValuesIn(kExactFrames));
 
 TEST_F(HolderTest, CupLeavingDuringTheCountdownStopsIt) {
     Run(0.5f);
@@ -63,19 +106,14 @@ TEST_F(HolderTest, CupLeavingDuringTheCountdownStopsIt) {
     EXPECT_EQ(Game::CurrentState(), GameStateEnum::Game);
 }
 
-TEST_F(HolderTest, BoxMovingUpPausesTheCountdownAndCompletionStopsIt) {
+TEST_F(HolderTest, CompletionStopsTheCountdownForGood) {
     Run(0.5f);
     FillRow();
     Run(1.0f);
-    Row().newBoxOnTheWay = true;
-    Run(3.0f);
-    EXPECT_EQ(Game::CurrentState(), GameStateEnum::Game) << "paused while a box moves up";
-    Row().newBoxOnTheWay = false;
-    Run(0.4f);
-    EXPECT_EQ(Game::CurrentState(), GameStateEnum::Game) << "the remaining 0.5 s still runs";
     Row().levelCompleted = true;
     Run(3.0f);
-    EXPECT_EQ(Game::CurrentState(), GameStateEnum::Game) << "no failure after completion";
+    EXPECT_EQ(Game::CurrentState(), GameStateEnum::Game);
+    EXPECT_FALSE(Row().levelFailed);
 }
 
 TEST_F(HolderTest, SlotsReservedByWalkingCupsDoNotFillTheRow) {

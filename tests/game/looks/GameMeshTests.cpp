@@ -92,7 +92,7 @@ std::vector<bool> Silhouette(const Mesh& mesh, int cells) {
                 const float s2 = side(b, c, p);
                 const float s3 = side(c, a, p);
                 if ((s1 >= 0 && s2 >= 0 && s3 >= 0) || (s1 <= 0 && s2 <= 0 && s3 <= 0)) {
-                    inside[static_cast<std::size_t>(j * cells + i)] = true;
+                    inside[static_cast<std::size_t>(j) * cells + i] = true;
                 }
             }
         }

@@ -2,9 +2,13 @@
 // portrait reference aspect: the 17 coffee kinds side by side, the box models, and the board
 // fixture dressed with ground, belt and background. The pictures land in
 // build/<preset>/test-output/looks for a person to look at; the checks are what a player needs
-// of them: each kind tells apart from every other in grey, and the board shows its pieces.
+// of them: every kind shows and tells apart from every other, in colour side by side and in grey
+// alone, and the board shows its pieces, close up too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -48,6 +52,25 @@ std::string CupModelFile(std::string_view kind) {
 
 float Grey(const Color& c) {
     return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
+
+float GreyStep(const Color& a, const Color& b) {
+    return std::abs(Grey(a) - Grey(b));
+}
+
+float ColourStep(const Color& a, const Color& b) {
+    return std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+}
+
+// The share of places at which two pixel runs of one length differ by more than `least`.
+template <typename Step>
+float ShareDiffering(const std::vector<Color>& a, const std::vector<Color>& b, Step step,
+                     float least) {
+    int differing = 0;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        differing += step(a[k], b[k]) > least;
+    }
+    return static_cast<float>(differing) / static_cast<float>(a.size());
 }
 
 class ModelLook : public Testing::GameLevelFixture {
@@ -97,31 +120,71 @@ protected:
         return image;
     }
 
+    // The pixels of the screen rectangle that two world points span, row by row.
+    static std::vector<Color> PixelsBetween(const Image& image, const Platform::Camera& camera,
+                                            glm::vec3 low, glm::vec3 high) {
+        const glm::vec3 a = camera.WorldToScreenPoint(low);
+        const glm::vec3 b = camera.WorldToScreenPoint(high);
+        std::vector<Color> pixels;
+        for (int y = image.height - static_cast<int>(b.y); y < image.height - static_cast<int>(a.y);
+             ++y) {
+            for (int x = static_cast<int>(a.x); x < static_cast<int>(b.x); ++x) {
+                pixels.push_back(image.PixelAt(x, y));
+            }
+        }
+        return pixels;
+    }
+    // The pixel that shows `world` (screen rows count from the bottom, image rows from the top).
+    static Color PixelShowing(const Image& image, const Platform::Camera& camera, glm::vec3 world) {
+        const glm::vec3 s = camera.WorldToScreenPoint(world);
+        return image.PixelAt(static_cast<int>(s.x), image.height - 1 - static_cast<int>(s.y));
+    }
+    // Where a cup standing at `base` shows: its width and its height.
+    static std::vector<Color> CupPixels(const Image& image, const Platform::Camera& camera,
+                                        glm::vec3 base) {
+        return PixelsBetween(image, camera, base + glm::vec3(-0.45f, 0.0f, 0.0f),
+                             base + glm::vec3(0.45f, 1.2f, 0.0f));
+    }
+
     Platform::RenderSystem* render = nullptr;
 };
 
+// The 17 kinds and the cover in one picture, as the board shows them together: each stands
+// out from the backdrop where it was placed, and each pair tells apart in colour.
 TEST_F(ModelLook, KindsSideBySide) {
     constexpr int kColumns = 3;
+    std::vector<glm::vec3> places;
     for (std::size_t i = 0; i < kCoffeeTypeCount; ++i) {
         const int row = static_cast<int>(i) / kColumns;
         const int column = static_cast<int>(i) % kColumns;
-        Place(CupModelFile(kCoffeeTypeNames[i].first),
-              {(static_cast<float>(column) - 1.0f) * 1.3f, 0.0f, -static_cast<float>(row) * 1.3f});
+        places.push_back(
+            {(static_cast<float>(column) - 1.0f) * 1.3f, 0.0f, -static_cast<float>(row) * 1.3f});
+        Place(CupModelFile(kCoffeeTypeNames[i].first), places.back());
     }
-    Place("prefabs/models/Cover.json", {1.3f, 0.0f, -7.8f});
-    AimCamera({0.0f, 0.0f, -4.0f}, 55.0f, 4.4f);
-    Image image = Capture("kinds.png");
+    const glm::vec3 coverPlace{1.3f, 0.0f, -7.8f};
+    Place("prefabs/models/Cover.json", coverPlace);
+    const Platform::Camera& camera = AimCamera({0.0f, 0.0f, -4.0f}, 55.0f, 4.4f);
+    const Image image = Capture("kinds.png");
     ASSERT_EQ(image.width, kWidth);
 
-    // The same in grey, as a player who tells no colours apart sees it.
-    for (int y = 0; y < image.height; ++y) {
-        for (int x = 0; x < image.width; ++x) {
-            const float grey = Grey(image.PixelAt(x, y));
-            image.SetPixel(x, y, {grey, grey, grey, 1.0f});
+    const auto standsOut = [&](glm::vec3 place) {
+        const std::vector<Color> pixels = CupPixels(image, camera, place);
+        return ShareDiffering(pixels, std::vector<Color>(pixels.size(), kBackdrop), ColourStep,
+                              0.05f);
+    };
+    EXPECT_GT(standsOut(coverPlace), 0.5f) << "the cover";
+    std::vector<std::vector<Color>> kinds;
+    for (std::size_t i = 0; i < kCoffeeTypeCount; ++i) {
+        EXPECT_GT(standsOut(places[i]), 0.3f) << kCoffeeTypeNames[i].first << " is missing";
+        kinds.push_back(CupPixels(image, camera, places[i]));
+    }
+    for (std::size_t a = 0; a < kinds.size(); ++a) {
+        for (std::size_t b = a + 1; b < kinds.size(); ++b) {
+            EXPECT_GT(ShareDiffering(kinds[a], kinds[b], ColourStep, 0.12f), 0.15f)
+                << kCoffeeTypeNames[a].first << " and " << kCoffeeTypeNames[b].first
+                << " look alike side by side";
         }
     }
-    std::string error;
-    EXPECT_TRUE(Platform::SavePng(image, OutputDir() / "kinds-grey.png", error)) << error;
 }
 
 // Every second box is packed: its lid must swing from behind the crate to over it. As in a
@@ -161,33 +224,20 @@ TEST_F(ModelLook, BoxesSideBySideOpenAndPacked) {
 // Each kind alone, then in grey: every pair must differ over a good share of the cup's pixels,
 // so a player who cannot tell the colours apart still tells the kinds apart.
 TEST_F(ModelLook, KindsDifferInGrey) {
-    Platform::Camera& camera = AimCamera({0.0f, 0.5f, 0.0f}, 55.0f, 1.1f);
-    const glm::vec3 low = camera.WorldToScreenPoint({-0.45f, 0.0f, 0.0f});
-    const glm::vec3 high = camera.WorldToScreenPoint({0.45f, 1.2f, 0.0f});
-    std::vector<std::vector<float>> greys;
+    const Platform::Camera& camera = AimCamera({0.0f, 0.5f, 0.0f}, 55.0f, 1.1f);
+    std::vector<std::vector<Color>> kinds;
     for (const auto& [name, type] : kCoffeeTypeNames) {
         SceneObject& model = Place(CupModelFile(name), {0.0f, 0.0f, 0.0f});
         const Image image = Capture(std::string("kind-") + name + ".png");
-        std::vector<float> grey;
-        for (int y = kHeight - static_cast<int>(high.y); y < kHeight - static_cast<int>(low.y);
-             ++y) {
-            for (int x = static_cast<int>(low.x); x < static_cast<int>(high.x); ++x) {
-                grey.push_back(Grey(image.PixelAt(x, y)));
-            }
-        }
-        greys.push_back(std::move(grey));
+        kinds.push_back(CupPixels(image, camera, {0.0f, 0.0f, 0.0f}));
         engine.DestroyImmediate(model);
     }
-    ASSERT_FALSE(greys.front().empty());
-    for (std::size_t a = 0; a < greys.size(); ++a) {
-        for (std::size_t b = a + 1; b < greys.size(); ++b) {
-            int differing = 0;
-            for (std::size_t k = 0; k < greys[a].size(); ++k) {
-                differing += std::abs(greys[a][k] - greys[b][k]) > 0.12f;
-            }
-            const float share = static_cast<float>(differing) / static_cast<float>(greys[a].size());
-            EXPECT_GT(share, 0.04f) << kCoffeeTypeNames[a].first << " and "
-                                    << kCoffeeTypeNames[b].first << " look alike in grey";
+    ASSERT_FALSE(kinds.front().empty());
+    for (std::size_t a = 0; a < kinds.size(); ++a) {
+        for (std::size_t b = a + 1; b < kinds.size(); ++b) {
+            EXPECT_GT(ShareDiffering(kinds[a], kinds[b], GreyStep, 0.12f), 0.04f)
+                << kCoffeeTypeNames[a].first << " and " << kCoffeeTypeNames[b].first
+                << " look alike in grey";
         }
     }
 }
@@ -206,10 +256,7 @@ TEST_F(ModelLook, BoardFromAboveFront) {
     Run(1.5f);  // the cups pop in
     const Image image = Capture("board.png");
 
-    const auto pixelAt = [&](glm::vec3 world) {
-        const glm::vec3 s = camera.WorldToScreenPoint(world);
-        return image.PixelAt(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
-    };
+    const auto pixelAt = [&](glm::vec3 world) { return PixelShowing(image, camera, world); };
     const Color tile = pixelAt({-0.5f, 0.02f, 2.0f});  // between four cells: ground
     for (const char* cell : {"Board/Cell 0 0/Cup", "Board/Cell 3 2/Cup"}) {
         SCOPED_TRACE(cell);
@@ -222,11 +269,29 @@ TEST_F(ModelLook, BoardFromAboveFront) {
     EXPECT_EQ(holder->_unlockLevelText->Text(), "LVL 5");
     EXPECT_TRUE(lockedSlot->Find("Lock")->ActiveInHierarchy());
 
-    // A close look at the cups and the holder row, for the eye only.
+    // Close up, the locked slot shows its lock and its label over it where the open slot beside
+    // it shows its bare ring and the walkway.
     camera.SetOrthographicSize(3.6f);
     camera.GetTransform().SetPosition(camera.GetTransform().Position() +
                                       glm::vec3(0.0f, 0.0f, 1.8f));
-    Capture("board-closeup.png");
+    const Image close = Capture("board-closeup.png");
+    SceneObject* openSlot = level.Find("HolderRow/Slot 3");
+    ASSERT_TRUE(openSlot);
+    const glm::vec3 beside =
+        openSlot->GetTransform().Position() - lockedSlot->GetTransform().Position();
+    const glm::vec3 lock = lockedSlot->Find("Lock")->GetTransform().Position();
+    const glm::vec3 label = holder->_unlockLevelText->Object().GetTransform().Position();
+    const glm::vec3 labelHalf{0.35f, 0.0f, 0.12f};
+    EXPECT_GT(
+        ColourStep(PixelShowing(close, camera, lock), PixelShowing(close, camera, lock + beside)),
+        0.2f)
+        << "no lock shows";
+    EXPECT_GT(ShareDiffering(PixelsBetween(close, camera, label - labelHalf, label + labelHalf),
+                             PixelsBetween(close, camera, label + beside - labelHalf,
+                                           label + beside + labelHalf),
+                             ColourStep, 0.1f),
+              0.1f)
+        << "no label shows";
 }
 
 // The shipped level template in the game's camera and light, after its first box has arrived.
@@ -242,10 +307,7 @@ TEST_F(ModelLook, LevelTemplateInTheGameCamera) {
     }
     const Image image = Capture("level.png");
 
-    const auto pixelAt = [&](glm::vec3 world) {
-        const glm::vec3 s = camera.WorldToScreenPoint(world);
-        return image.PixelAt(static_cast<int>(s.x), kHeight - 1 - static_cast<int>(s.y));
-    };
+    const auto pixelAt = [&](glm::vec3 world) { return PixelShowing(image, camera, world); };
     // The box at the station shows its kind's colour on the open lid behind it.
     SceneObject* station = level.Find("Boxes/Box 0");
     ASSERT_TRUE(station);

@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "game/sim/GameSession.h"
 #include "game/sim/Player.h"
@@ -40,10 +42,27 @@ TEST_F(GameSessionTest, TheBotCompletesTheFirstLevelAndTheNextOneIsBuilt) {
     // Six cups served, then the 1.5 s celebration.
     EXPECT_GT(result.simulatedSeconds, 3.0);
     EXPECT_LT(result.simulatedSeconds, 30.0);
-    EXPECT_GT(result.wallSeconds, 0.0);
     EXPECT_EQ(LevelManager::LevelIndex, 1);
     EXPECT_TRUE(std::filesystem::exists(Trellis::Save::SavePath()));
     EXPECT_EQ(session.CurrentLevel().Name(), "Start 2");
+}
+
+// A level stopped after one frame that took the computer 50 ms: the wall time holds that frame
+// and no more than the whole call took, whatever the game time says.
+TEST_F(GameSessionTest, WallTimeIsTheComputersTimeForThePlay) {
+    constexpr auto kSlowFrame = std::chrono::milliseconds(50);
+    GameSession session;
+    ScriptedPlayer idle({});
+    const auto before = std::chrono::steady_clock::now();
+    const LevelResult result = session.Play(0, idle, [&](long /*frame*/) {
+        std::this_thread::sleep_for(kSlowFrame);
+        return false;
+    });
+    const std::chrono::duration<double> around = std::chrono::steady_clock::now() - before;
+    EXPECT_EQ(result.outcome, LevelOutcome::Stopped);
+    EXPECT_LT(result.simulatedSeconds, 0.05);
+    EXPECT_GE(result.wallSeconds, std::chrono::duration<double>(kSlowFrame).count());
+    EXPECT_LE(result.wallSeconds, around.count());
 }
 
 TEST_F(GameSessionTest, TheBotCompletesTheChallengeLevel) {

@@ -8,6 +8,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/base/StaticReset.h"
+#include "support/DataFolder.h"
 
 namespace {
 
@@ -56,14 +57,13 @@ TEST(StaticReset, ResetAllBringsRegisteredStaticsBack) {
 }
 
 TEST(Application, PersistentDataFolderCanBePointedElsewhereAndIsCreated) {
-    const auto folder = std::filesystem::temp_directory_path() / "brewline-app-test" / "data";
-    std::filesystem::remove_all(folder.parent_path());
+    const Testing::DataFolder scratch;
+    const auto folder = scratch / "data";
     Platform::Application::SetPersistentDataPath(folder);
     EXPECT_EQ(Platform::Application::PersistentDataPath(), folder);
     EXPECT_TRUE(std::filesystem::is_directory(folder));
     Platform::Application::SetPersistentDataPath({});
     EXPECT_NE(Platform::Application::PersistentDataPath(), folder);
-    std::filesystem::remove_all(folder.parent_path());
 }
 
 TEST(Application, VersionComesFromTheBuild) {

@@ -12,10 +12,24 @@ struct Listener {
     void OnValue(int v) { seen->push_back(v); }
 };
 
+// No listener yet, every listener gone, or the list cleared: a raise reaches nobody.
 TEST(Event, RaisingWithNoListenerDoesNothing) {
     Platform::Event<int> event;
     EXPECT_FALSE(event.HasListeners());
     event.Raise(1);
+
+    std::vector<int> seen;
+    Listener listener{&seen};
+    const auto token = event.Subscribe([&seen](int v) { seen.push_back(v * 10); });
+    event.Unsubscribe(token);
+    event.Raise(2);
+    event.Subscribe([&seen](int v) { seen.push_back(v * 10); });
+    event.Subscribe(&listener, &Listener::OnValue);
+    EXPECT_EQ(event.ListenerCount(), 2u);
+    event.Clear();
+    EXPECT_FALSE(event.HasListeners());
+    event.Raise(3);
+    EXPECT_THAT(seen, ::testing::IsEmpty());
 }
 
 TEST(Event, ListenersAreCalledInSubscriptionOrderAndLeaveByTokenOrMethod) {

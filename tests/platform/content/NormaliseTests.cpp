@@ -1,5 +1,9 @@
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <sstream>
+#include <string>
+
 #include "ContentFixture.h"
 #include "platform/content/ContentNormaliser.h"
 
@@ -228,6 +232,40 @@ TEST_F(NormaliseTest, TheBuildListIsCheckedSceneByScene) {
     Write("scenes/B.json", R"({"objects": []})");
     EXPECT_EQ(Normalise("scenes.json"),
               "{\n  \"scenes\": [\"scenes/A.json\", \"scenes/B.json\"]\n}\n");
+}
+
+std::size_t LongestLine(const std::string& text) {
+    std::size_t longest = 0;
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        longest = std::max(longest, line.size());
+    }
+    return longest;
+}
+
+// A flat array stays on one line while the line, with the comma that follows the array, fits
+// in 100 columns; one character more and it opens up, one element a line.
+TEST(ContentFormat, AFlatValueStaysOnOneLineUpToTheLineWidthCountingItsComma) {
+    struct Case {
+        std::string letters;
+        std::string expected;
+        std::size_t longestLine;
+    };
+    // `  "a": ["` and `"],` frame the letters: 12 columns.
+    const std::string fits(88, 'x');
+    const std::string over(89, 'x');
+    const Case cases[] = {
+        {fits, "{\n  \"a\": [\"" + fits + "\"],\n  \"b\": 1\n}\n", 100},
+        {over, "{\n  \"a\": [\n    \"" + over + "\"\n  ],\n  \"b\": 1\n}\n", 95},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.letters.size());
+        const nlohmann::ordered_json document{{"a", nlohmann::ordered_json::array({c.letters})},
+                                              {"b", 1}};
+        const std::string text = Platform::FormatContentJson(document);
+        EXPECT_EQ(text, c.expected);
+        EXPECT_EQ(LongestLine(text), c.longestLine);
+    }
 }
 
 }  // namespace

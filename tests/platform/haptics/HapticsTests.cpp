@@ -26,11 +26,6 @@ TEST(Haptics, TheRecordingBackendReceivesTheRequestedPresetsInOrder) {
                                               HapticPreset::MediumImpact}));
 }
 
-TEST(Haptics, TheDefaultBackendIsSilent) {
-    EXPECT_NE(dynamic_cast<Platform::SilentHaptics*>(&Haptics::Backend()), nullptr);
-    Haptics::Play(HapticPreset::HeavyImpact);  // nothing to observe, nothing to break
-}
-
 TEST(Haptics, EveryPresetHasItsOwnFeelWithinMotorLimits) {
     std::set<std::pair<float, float>> motorMixes;
     std::set<std::string> names;
@@ -80,6 +75,17 @@ public:
 private:
     int _index = -1;
 };
+
+// Until the game asks for the device, no preset reaches a controller that is plugged in.
+TEST(Haptics, TheDefaultBackendIsSilent) {
+    VirtualController pad;
+    ASSERT_TRUE(pad.IsAttached()) << SDL_GetError();
+    for (HapticPreset preset : kAllPresets) {
+        Haptics::Play(preset);
+    }
+    EXPECT_TRUE(pad.rumbles.empty());
+    EXPECT_NE(dynamic_cast<Platform::SilentHaptics*>(&Haptics::Backend()), nullptr);
+}
 
 TEST(ControllerRumble, EachPresetRumblesWithItsPattern) {
     VirtualController pad;

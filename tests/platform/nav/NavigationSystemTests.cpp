@@ -158,17 +158,56 @@ INSTANTIATE_TEST_SUITE_P(
                       BadSettingsCase{"vertical slope", {.maxSlope = 90.0f}, "slope"},
                       BadSettingsCase{"negative step", {.stepHeight = -0.1f}, "step height"}));
 
-TEST(NavigationBuild, NothingWalkableFailsToBuild) {
+// A failed build also drops the mesh its owner built before.
+TEST_F(FloorWorld, NothingWalkableFailsToBuild) {
+    ASSERT_NE(system.FindMesh(this), nullptr);
+    std::string error;
+    EXPECT_FALSE(system.BuildMesh(this, NavMeshGeometry{}, settings, error));
+    EXPECT_NE(error.find("no walkable geometry"), std::string::npos) << error;
+    EXPECT_EQ(system.FindMesh(this), nullptr);
+    EXPECT_FALSE(system.SamplePosition({0, 0, 0}, kSearch));
+}
+
+// A wall's top is walkable but narrower than an agent: the mesh builds, with nowhere to stand.
+TEST(NavigationBuild, AWallTooNarrowForAnAgentBuildsAMeshWithNowhereToStand) {
     Engine engine;
     auto& system = engine.GetSystem<NavigationSystem>();
-    std::string error;
-    EXPECT_FALSE(system.BuildMesh(&engine, NavMeshGeometry{}, {}, error));
-    EXPECT_NE(error.find("no walkable geometry"), std::string::npos);
-    // A wall's top is narrower than an agent: nothing is left to stand on.
     NavMeshGeometry wall;
     wall.AddBox(glm::mat4(1.0f), {0, 1.5f, 0}, {0.1f, 3.0f, 3.0f});
-    system.BuildMesh(&engine, wall, {}, error);
+    std::string error;
+    EXPECT_TRUE(system.BuildMesh(&engine, wall, {}, error)) << error;
+    EXPECT_EQ(system.MeshCount(), 1u);
     EXPECT_FALSE(system.SamplePosition({0, 3, 0}, {2, 2, 2}));
+    NavMeshPath path;
+    EXPECT_FALSE(system.CalculatePath({0, 3, -1}, {0, 3, 1}, {2, 2, 2}, path));
+}
+
+// A straight corridor 600 tiles long (a tile is 48 cells): its only way crosses at least one
+// polygon a tile, more than one query holds. The part a query holds is no way to the far end.
+TEST(NavigationLongWay, AWayLongerThanAQueryHoldsIsPartialAndEndsWhereTheHeldPartEnds) {
+    constexpr float kCell = 0.1f;
+    constexpr float kLength = 600.0f * 48.0f * kCell;
+    Engine engine;
+    auto& system = engine.GetSystem<NavigationSystem>();
+    NavMeshGeometry corridor;
+    corridor.AddBox(glm::mat4(1.0f), {0.0f, -0.1f, 0.0f}, {kLength, 0.2f, 1.2f});
+    std::string error;
+    ASSERT_TRUE(system.BuildMesh(
+        &engine, corridor, {.agentRadius = 0.4f, .agentHeight = 1.0f, .cellSize = kCell}, error))
+        << error;
+    const glm::vec3 start{-kLength / 2.0f + 1.0f, 0.0f, 0.0f};
+    const glm::vec3 farEnd{kLength / 2.0f - 1.0f, 0.0f, 0.0f};
+    const glm::vec3 search{0.5f, 1.0f, 0.5f};
+    NavMeshPath path;
+
+    ASSERT_TRUE(system.CalculatePath(start, start + glm::vec3(50.0f, 0.0f, 0.0f), search, path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathComplete) << "a near end is in reach";
+
+    ASSERT_TRUE(system.CalculatePath(start, farEnd, search, path));
+    EXPECT_EQ(path.Status(), NavMeshPathStatus::PathPartial);
+    ASSERT_FALSE(path.Corners().empty());
+    EXPECT_LT(path.Corners().back().x, farEnd.x - 100.0f)
+        << "the path ends where the held part ends";
 }
 
 }  // namespace

@@ -87,10 +87,14 @@ TEST_F(AnimatorFixture, ClipsMoveObjectsByOffsetsFromTheirRestPose) {
 TEST_F(AnimatorFixture, DisabledAnimatorsHoldTheirPose) {
     animator->SetTrigger("Moving");
     Run(0.1f);
-    animator->SetEnabled(false);
     const float held = box->GetTransform().LocalPosition().y;
+    EXPECT_GT(held, 2.01f) << "the bob had lifted the box from its rest at 2";
+    animator->SetEnabled(false);
     Run(0.2f);
     EXPECT_FLOAT_EQ(box->GetTransform().LocalPosition().y, held);
+    animator->SetEnabled(true);
+    Run(0.1f);
+    EXPECT_NE(box->GetTransform().LocalPosition().y, held) << "enabled again, it moves on";
 }
 
 // A walk and a run, each with a footstep at 0.12 s of a 0.4 s loop, cross-faded over 0.2 s.

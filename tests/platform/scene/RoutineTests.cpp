@@ -6,6 +6,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
 
 using Platform::Engine;
@@ -127,6 +128,27 @@ TEST_F(RoutineTest, DeactivationStopsRoutinesAndReleasesTheirLocals) {
     runner.Object().SetActive(true);
     StepFrames(3);
     EXPECT_TRUE(runner.journal.empty());
+}
+
+// Deactivating an ancestor deactivates the whole subtree: the routines of every behaviour in it
+// stop, a disabled behaviour's too, and reactivating brings none of them back.
+TEST_F(RoutineTest, DeactivatingAParentStopsTheRoutinesOfItsDescendants) {
+    auto guard = std::make_shared<int>(3);
+    Platform::SceneObject& child = runner.Object().CreateChild("Child");
+    auto& childRunner = child.AddComponent<Runner>(journal);
+    auto& grandchildRunner = child.CreateChild("Grandchild").AddComponent<Runner>(journal);
+    childRunner.StartCoroutine(childRunner.HoldsGuard(guard));
+    childRunner.StartCoroutine(childRunner.WaitThenNote(0.15f, "child"));
+    grandchildRunner.StartCoroutine(grandchildRunner.WaitThenNote(0.15f, "grandchild"));
+    grandchildRunner.SetEnabled(false);
+
+    runner.Object().SetActive(false);
+    EXPECT_EQ(guard.use_count(), 1) << "the child's routine frame is destroyed";
+    EXPECT_EQ(engine.GetScheduler().RunningCount(childRunner), 0);
+    EXPECT_EQ(engine.GetScheduler().RunningCount(grandchildRunner), 0);
+    runner.Object().SetActive(true);
+    StepFrames(3);
+    EXPECT_TRUE(journal.empty());
 }
 
 TEST_F(RoutineTest, DisablingTheBehaviourAloneKeepsItsRoutines) {
