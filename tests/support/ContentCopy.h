@@ -10,7 +10,7 @@ namespace Testing {
 inline std::filesystem::path ContentWithFirstLevel(const std::filesystem::path& folder,
                                                    const std::string& level) {
     const std::filesystem::path source = BREWLINE_SOURCE_DIR;
-    const std::filesystem::path content = folder / "content";
+    std::filesystem::path content = folder / "content";
     std::filesystem::copy(source / "content", content, std::filesystem::copy_options::recursive);
     std::filesystem::copy_file(source / level, content / "levels/Start 1.json",
                                std::filesystem::copy_options::overwrite_existing);

@@ -34,7 +34,8 @@ std::vector<std::string> Taps(const Puzzle& puzzle, const std::vector<Move>& mov
 }
 
 int CupAt(const Puzzle& puzzle, int row, int column) {
-    return puzzle.cupAt[static_cast<std::size_t>(row * puzzle.columns + column)];
+    const int point = row * puzzle.columns + column;
+    return puzzle.cupAt[static_cast<std::size_t>(point)];
 }
 
 class SolutionReplay : public ::testing::Test {
