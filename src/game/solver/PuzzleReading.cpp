@@ -9,6 +9,7 @@
 #include "game/boxline/CoffeeBox.h"
 #include "game/holders/CupHolder.h"
 #include "game/holders/CupHolderController.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
 #include "platform/scene/SceneObject.h"
 
@@ -111,6 +112,18 @@ void ReadCups(const Platform::SceneObject& level, Puzzle& puzzle) {
     }
 }
 
+// Anything else that carves the navigation mesh (a bomb, say) changes the ways out in a way the
+// model does not know: better no answer than a wrong one.
+void RefuseUnknownObstacles(const Platform::SceneObject& level) {
+    for (const Platform::NavMeshObstacle* obstacle :
+         level.GetComponentsInChildren<Platform::NavMeshObstacle>(true)) {
+        if (!obstacle->Object().GetComponent<Coffee>()) {
+            Refuse(level, obstacle->Object().Path() +
+                              " blocks the cups' ways and is no cup: the solver does not know it");
+        }
+    }
+}
+
 void ReadHolderRow(const Platform::SceneObject& level, Puzzle& puzzle) {
     const auto rows = level.GetComponentsInChildren<CupHolderController>(true);
     if (rows.empty()) {
@@ -149,6 +162,7 @@ Puzzle ReadPuzzle(const Platform::SceneObject& level, int levelIndex) {
     puzzle.name = level.Name();
     puzzle.levelIndex = levelIndex;
     ReadCups(level, puzzle);
+    RefuseUnknownObstacles(level);
     ReadHolderRow(level, puzzle);
     ReadBoxes(level, puzzle);
     return puzzle;

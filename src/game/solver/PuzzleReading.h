@@ -25,7 +25,8 @@ struct PuzzleError : std::runtime_error {
 ///   slots;
 /// - the boxes in queue order (their order among their siblings).
 /// Throws PuzzleError for a level without cups, holder row or box line, a cup off the grid or
-/// two on one point, or a board larger than CellSet::kCapacity points.
+/// two on one point, a board larger than CellSet::kCapacity points, or a navigation obstacle
+/// that is not a cup's (a piece the solver does not know, such as a bomb).
 [[nodiscard]] Puzzle ReadPuzzle(const Platform::SceneObject& level, int levelIndex);
 
 }  // namespace Brewline::Solver

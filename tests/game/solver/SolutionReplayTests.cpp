@@ -11,9 +11,11 @@
 #include "game/sim/GameSession.h"
 #include "game/sim/SequencePlayer.h"
 #include "game/solver/LevelAnalysis.h"
+#include "game/solver/PuzzleReading.h"
 #include "game/solver/ShippedLevels.h"
 #include "game/solver/SolveReport.h"
 #include "levels/LevelManagerMulti.h"
+#include "platform/nav/NavMeshObstacle.h"
 #include "platform/scene/SceneObject.h"
 #include "support/ContentCopy.h"
 #include "support/DataFolder.h"
@@ -75,6 +77,17 @@ TEST_F(SolutionReplay, TheSolverReadsTheLevelTheGameBuilds) {
     EXPECT_EQ(puzzle.openSlots, 4) << "the fifth slot opens at LevelIndex 4";
     EXPECT_EQ(puzzle.bonusSlots, 2);
     EXPECT_EQ(ReadLevelAt(session, 4).openSlots, 5);
+
+    Platform::SceneObject& level = session.CurrentLevel();
+    session.Engine().CreateObject("Stranger", &level).AddComponent<Platform::NavMeshObstacle>();
+    try {
+        (void)ReadPuzzle(level, 4);
+        ADD_FAILURE() << "a piece that blocks the ways and is no cup was read";
+    } catch (const PuzzleError& error) {
+        EXPECT_NE(std::string(error.what()).find("Stranger blocks the cups' ways"),
+                  std::string::npos)
+            << error.what();
+    }
 }
 
 TEST_F(SolutionReplay, EveryShippedLevelIsProvenAndItsSequenceWinsInTheGame) {
