@@ -12,6 +12,7 @@
 #include "game/board/Detector.h"
 #include "game/board/RewindController.h"
 #include "game/board/RewindTrigger.h"
+#include "game/bomb/Bomb.h"
 #include "game/boosters/HelperController.h"
 #include "game/boxline/BoxController.h"
 #include "game/boxline/CoffeeBox.h"
@@ -20,6 +21,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/NavMeshBaker.h"
 #include "game/looks/GameLooks.h"
+#include "game/tutorial/TutorialController.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Animator.h"
 #include "platform/render/Material.h"
@@ -112,6 +114,8 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
     RegisterHolders(registry);
     RegisterBoxLine(registry);
     RegisterLevelPieces(registry);
+    RegisterBombComponents(registry);
+    RegisterTutorialComponents(registry);
 }
 
 }  // namespace Brewline

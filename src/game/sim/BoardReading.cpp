@@ -5,10 +5,12 @@
 #include <utility>
 
 #include "game/board/Coffee.h"
+#include "game/bomb/Bomb.h"
 #include "game/boxline/BoxController.h"
 #include "game/boxline/CoffeeBox.h"
 #include "game/holders/CupHolder.h"
 #include "game/holders/CupHolderController.h"
+#include "game/tutorial/TutorialController.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Brewline::Sim {
@@ -24,7 +26,7 @@ std::optional<CoffeeType> SeenKind(const Coffee& cup) {
     return cup.coffeeType;
 }
 
-bool AreNeighbours(const Coffee& a, const Coffee& b) {
+bool AreNeighbours(const Platform::Component& a, const Platform::Component& b) {
     const glm::vec3 offset = a.GetTransform().Position() - b.GetTransform().Position();
     const float dx = std::abs(offset.x);
     const float dz = std::abs(offset.z);
@@ -32,16 +34,35 @@ bool AreNeighbours(const Coffee& a, const Coffee& b) {
            (std::abs(dz - 1.0f) < kNeighbourTolerance && dx < kNeighbourTolerance);
 }
 
-std::vector<FreeCup> ReadFreeCups(const std::vector<Coffee*>& cups) {
+// A bomb that has stopped (disarmed or exploded) no longer counts down and shows no number.
+std::vector<SeenBomb> ReadBombs(const std::vector<Bomb*>& bombs) {
+    std::vector<SeenBomb> counting;
+    for (Bomb* bomb : bombs) {
+        if (!bomb->BombStopped()) {
+            counting.push_back(
+                {.bomb = bomb, .secondsLeft = bomb->BombTimer(), .free = bomb->CanBeDisarmed()});
+        }
+    }
+    return counting;
+}
+
+std::vector<FreeCup> ReadFreeCups(const std::vector<Coffee*>& cups,
+                                  const std::vector<SeenBomb>& bombs) {
     std::vector<FreeCup> free;
     for (Coffee* cup : cups) {
         if (cup->coffeStage != CoffeeStates::CanMove) {
             continue;
         }
-        FreeCup seen{.cup = cup, .kind = SeenKind(*cup), .lockedNeighbours = {}};
+        FreeCup seen{
+            .cup = cup, .kind = SeenKind(*cup), .lockedNeighbours = {}, .blockedBombs = {}};
         for (const Coffee* other : cups) {
             if (other->coffeStage == CoffeeStates::Locked && AreNeighbours(*cup, *other)) {
                 seen.lockedNeighbours.push_back(SeenKind(*other));
+            }
+        }
+        for (const SeenBomb& bomb : bombs) {
+            if (!bomb.free && AreNeighbours(*cup, *bomb.bomb)) {
+                seen.blockedBombs.push_back(bomb.secondsLeft);
             }
         }
         free.push_back(std::move(seen));
@@ -76,11 +97,35 @@ std::vector<WantedBox> ReadQueue(const BoxController& line) {
     return queue;
 }
 
+// The hands stand over the taught cups in the controller's order.
+void ReadTutorialHand(const Platform::SceneObject& level, BoardReading& reading) {
+    const auto* tutorial = level.GetComponentInChildren<TutorialController>();
+    if (!tutorial) {
+        return;
+    }
+    const std::size_t count = std::min(tutorial->tutorialHands.size(), tutorial->coffees.size());
+    for (std::size_t turn = 0; turn < count; ++turn) {
+        const Platform::SceneObject* hand = tutorial->tutorialHands[turn];
+        if (!hand || !hand->ActiveInHierarchy()) {
+            continue;
+        }
+        reading.handShown = true;
+        const auto pointed = std::find_if(
+            reading.freeCups.begin(), reading.freeCups.end(),
+            [cup = tutorial->coffees[turn]](const FreeCup& each) { return each.cup == cup; });
+        if (pointed != reading.freeCups.end()) {
+            reading.pointedCup = static_cast<std::size_t>(pointed - reading.freeCups.begin());
+        }
+    }
+}
+
 }  // namespace
 
 BoardReading ReadBoard(const Platform::SceneObject& level) {
     BoardReading reading;
-    reading.freeCups = ReadFreeCups(level.GetComponentsInChildren<Coffee>());
+    reading.bombs = ReadBombs(level.GetComponentsInChildren<Bomb>());
+    reading.freeCups = ReadFreeCups(level.GetComponentsInChildren<Coffee>(), reading.bombs);
+    ReadTutorialHand(level, reading);
     const std::vector<BoxController*> lines = level.GetComponentsInChildren<BoxController>();
     if (lines.empty()) {
         return reading;

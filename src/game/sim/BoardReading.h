@@ -10,6 +10,7 @@ class SceneObject;
 }  // namespace Platform
 
 namespace Brewline {
+class Bomb;
 class Coffee;
 }  // namespace Brewline
 
@@ -24,6 +25,17 @@ struct FreeCup {
     /// Kinds of the locked cups right next to it (front, back, left, right), which its leaving
     /// frees; none for a hidden one.
     std::vector<std::optional<CoffeeType>> lockedNeighbours;
+    /// Seconds left on the blocked bombs right next to it, which its leaving frees.
+    std::vector<int> blockedBombs;
+};
+
+/// A bomb still counting: its number and whether it wears the outline of a free bomb.
+struct SeenBomb {
+    /// The bomb on the board; null in readings made up by hand.
+    Bomb* bomb = nullptr;
+    int secondsLeft = 0;
+    /// A tap disarms it now.
+    bool free = false;
 };
 
 /// A box of the queue that still lacks cups.
@@ -34,7 +46,7 @@ struct WantedBox {
 };
 
 /// What a player sees of a level in play, and nothing more: the cups that can be tapped, the
-/// holder row and the boxes on the conveyor.
+/// holder row, the boxes on the conveyor, the bombs' countdowns and the tutorial's hand.
 struct BoardReading {
     std::vector<FreeCup> freeCups;
     /// Unlocked holder slots that no cup has reserved.
@@ -44,6 +56,12 @@ struct BoardReading {
     /// The boxes that still lack cups, in queue order: the one at (or moving up to) the
     /// station first.
     std::vector<WantedBox> queue;
+    /// The bombs still counting, free or blocked.
+    std::vector<SeenBomb> bombs;
+    /// A tutorial hand is shown: a player taps what it points at and nothing else.
+    bool handShown = false;
+    /// The index in `freeCups` of the cup the shown hand points at; none while it cannot move.
+    std::optional<std::size_t> pointedCup;
 };
 
 /// Reads the level whose root is `level` (it holds the cups, a holder row and a box line).

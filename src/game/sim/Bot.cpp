@@ -41,6 +41,8 @@ int QueueRank(const std::optional<CoffeeType>& kind, const std::vector<WantedBox
     return kNotWanted;
 }
 
+constexpr int kNoBomb = std::numeric_limits<int>::max();
+
 struct Candidate {
     std::size_t index = 0;
     /// The cup's own rank.
@@ -48,6 +50,8 @@ struct Candidate {
     /// Locked cups it frees, and the lowest rank among them.
     int frees = 0;
     int freedRank = kNotWanted;
+    /// Seconds left on the soonest blocked bomb it frees.
+    int freedBomb = kNoBomb;
 };
 
 Candidate Assess(std::size_t index, const FreeCup& cup, const std::vector<WantedBox>& missing) {
@@ -56,6 +60,9 @@ Candidate Assess(std::size_t index, const FreeCup& cup, const std::vector<Wanted
                         .frees = static_cast<int>(cup.lockedNeighbours.size())};
     for (const std::optional<CoffeeType>& kind : cup.lockedNeighbours) {
         candidate.freedRank = std::min(candidate.freedRank, QueueRank(kind, missing));
+    }
+    for (const int secondsLeft : cup.blockedBombs) {
+        candidate.freedBomb = std::min(candidate.freedBomb, secondsLeft);
     }
     return candidate;
 }
@@ -69,6 +76,10 @@ bool DigsSoonerThenFreesMore(const Candidate& a, const Candidate& b) {
         return a.freedRank < b.freedRank;
     }
     return SoonerThenFreesMore(a, b);
+}
+
+bool FreesTheSoonerBomb(const Candidate& a, const Candidate& b) {
+    return a.freedBomb != b.freedBomb ? a.freedBomb < b.freedBomb : SoonerThenFreesMore(a, b);
 }
 
 // The best of the candidates that pass `eligible`, by `better`; nothing when none passes.
@@ -87,14 +98,34 @@ std::optional<std::size_t> Best(const std::vector<Candidate>& candidates, Eligib
 
 }  // namespace
 
+std::optional<std::size_t> Bot::ChooseBomb(const BoardReading& reading) const {
+    std::optional<std::size_t> soonest;
+    for (std::size_t i = 0; _def.playsBombs && i < reading.bombs.size(); ++i) {
+        const SeenBomb& bomb = reading.bombs[i];
+        if (bomb.free && (!soonest || bomb.secondsLeft < reading.bombs[*soonest].secondsLeft)) {
+            soonest = i;
+        }
+    }
+    return soonest;
+}
+
 std::optional<std::size_t> Bot::ChooseTap(const BoardReading& reading) const {
     if (reading.freeSlots <= 0 || reading.freeCups.empty()) {
         return std::nullopt;
+    }
+    if (reading.handShown) {
+        return reading.pointedCup;
     }
     const std::vector<WantedBox> missing = StillMissing(reading);
     std::vector<Candidate> candidates;
     for (std::size_t i = 0; i < reading.freeCups.size(); ++i) {
         candidates.push_back(Assess(i, reading.freeCups[i], missing));
+    }
+    const int urgency = _def.playsBombs ? _def.bombUrgency : std::numeric_limits<int>::min();
+    if (auto bomb = Best(
+            candidates, [urgency](const Candidate& c) { return c.freedBomb <= urgency; },
+            FreesTheSoonerBomb)) {
+        return bomb;
     }
     if (auto station = Best(
             candidates, [](const Candidate& c) { return c.rank == 0; }, SoonerThenFreesMore)) {

@@ -14,6 +14,10 @@ struct BotDef {
     /// Holder slots kept free for the station box's kind: other cups are tapped only while more
     /// slots than this are free.
     int spareSlots = 1;
+    /// Seconds left on a blocked bomb from which freeing it comes before any cup.
+    int bombUrgency = 20;
+    /// Taps free bombs and frees blocked ones; a bot that does not lets every bomb explode.
+    bool playsBombs = true;
 };
 
 /// A player who taps only what the board shows: the free cups, the kinds of the locked cups
@@ -21,7 +25,12 @@ struct BotDef {
 ///
 /// The cups already in the row are first given to the boxes they will fill; a kind's rank is
 /// then the place in the queue of the first box that still lacks it (0: the station box).
-/// The bot taps, in this order of preference:
+/// A free bomb is tapped before anything else (a tap on it takes no slot), the one with the
+/// least time left first. While a tutorial hand is shown the bot taps the cup it points at, as
+/// soon as that cup can move and a slot is free, and nothing else. Otherwise it taps, in this
+/// order of preference:
+/// 0. a cup that frees a blocked bomb with `bombUrgency` seconds or less left, the soonest bomb
+///    first;
 /// 1. a cup of rank 0, whatever the row holds;
 /// and, only while more than `spareSlots` slots are free:
 /// 2. a cup that frees a locked cup of rank 0 (digging for the station box);
@@ -35,6 +44,8 @@ class Bot {
 public:
     explicit Bot(BotDef def = {}) : _def(def) {}
 
+    /// The index in `reading.bombs` of the bomb to tap now, or nothing.
+    [[nodiscard]] std::optional<std::size_t> ChooseBomb(const BoardReading& reading) const;
     /// The index in `reading.freeCups` of the cup to tap now, or nothing: wait.
     [[nodiscard]] std::optional<std::size_t> ChooseTap(const BoardReading& reading) const;
 

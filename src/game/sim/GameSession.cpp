@@ -6,6 +6,7 @@
 #include "core/Game.h"
 #include "economy/CurrencyManager.h"
 #include "game/app/GameComponents.h"
+#include "game/bomb/Bomb.h"
 #include "game/sim/Player.h"
 #include "levels/Level.h"
 #include "levels/LevelManagerMulti.h"
@@ -31,6 +32,13 @@ constexpr int kBootFrameLimit = 600;
 void TapOn(Platform::Engine& engine, const Platform::SceneObject& object) {
     const glm::vec3 top = object.GetTransform().Position() + glm::vec3(0.0f, 0.5f, 0.0f);
     (void)engine.GetSystem<Platform::TapRouter>().TapAt(top);
+}
+
+void CountBombs(const Platform::SceneObject& level, LevelResult& result) {
+    for (const Bomb* bomb : level.GetComponentsInChildren<Bomb>()) {
+        result.bombsExploded += bomb->HasExploded() ? 1 : 0;
+        result.bombsDisarmed += bomb->BombStopped() && !bomb->HasExploded() ? 1 : 0;
+    }
 }
 
 }  // namespace
@@ -103,6 +111,7 @@ LevelResult GameSession::Play(int index, Player& player, const FrameHook& afterF
     const double start = Platform::Time::Now();
     const auto wallStart = std::chrono::steady_clock::now();
     result.outcome = RunLevel(player, afterFrame, result.taps);
+    CountBombs(CurrentLevel(), result);
     result.simulatedSeconds = Platform::Time::Now() - start;
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

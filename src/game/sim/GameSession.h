@@ -42,6 +42,9 @@ struct LevelResult {
     std::string name;
     LevelOutcome outcome = LevelOutcome::TimedOut;
     int taps = 0;
+    /// Bombs of the level disarmed by a tap, and bombs that exploded.
+    int bombsDisarmed = 0;
+    int bombsExploded = 0;
     /// Game time from the level's start to its end, seconds.
     double simulatedSeconds = 0.0;
     /// Time the computer took, seconds.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "game/board/Coffee.h"
+#include "game/bomb/Bomb.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Brewline::Sim {
@@ -14,15 +15,21 @@ const Platform::SceneObject* BotPlayer::NextTap(long /*frame*/, double seconds,
     if (seconds < _nextTapAt) {
         return nullptr;
     }
-    const BoardReading reading = ReadBoard(level);
-    const Bot& bot = seconds - _lastTapAt >= kPatience ? _impatient : _bot;
-    const std::optional<std::size_t> choice = bot.ChooseTap(reading);
-    if (!choice) {
-        return nullptr;
+    const Platform::SceneObject* target = Choose(seconds, ReadBoard(level));
+    if (target) {
+        _nextTapAt = seconds + _tapInterval;
+        _lastTapAt = seconds;
     }
-    _nextTapAt = seconds + _tapInterval;
-    _lastTapAt = seconds;
-    return &reading.freeCups[*choice].cup->Object();
+    return target;
+}
+
+const Platform::SceneObject* BotPlayer::Choose(double seconds, const BoardReading& reading) const {
+    const Bot& bot = seconds - _lastTapAt >= kPatience ? _impatient : _bot;
+    if (const std::optional<std::size_t> bomb = bot.ChooseBomb(reading)) {
+        return &reading.bombs[*bomb].bomb->Object();
+    }
+    const std::optional<std::size_t> cup = bot.ChooseTap(reading);
+    return cup ? &reading.freeCups[*cup].cup->Object() : nullptr;
 }
 
 const Platform::SceneObject* ScriptedPlayer::NextTap(long frame, double /*seconds*/,

@@ -24,8 +24,9 @@ public:
 };
 
 /// The bot at a person's pace: it takes in a new board for `kFirstLook` seconds, then looks at
-/// the board and taps at most once every `tapInterval` seconds of game time. After `kPatience`
-/// seconds without a tap it gives up keeping slots spare, as a stuck player tries anything.
+/// the board and taps at most once every `tapInterval` seconds of game time, a free bomb before
+/// any cup. After `kPatience` seconds without a tap it gives up keeping slots spare, as a stuck
+/// player tries anything.
 class BotPlayer final : public Player {
 public:
     /// A quick player's pause between two taps, in seconds.
@@ -38,14 +39,19 @@ public:
     static constexpr double kPatience = 5.0;
 
     explicit BotPlayer(BotDef def = {}, double tapInterval = kDefaultTapInterval)
-        : _bot(def),
-          _impatient({.lookAhead = def.lookAhead, .spareSlots = 0}),
-          _tapInterval(tapInterval) {}
+        : _bot(def), _impatient(Impatient(def)), _tapInterval(tapInterval) {}
 
     [[nodiscard]] const Platform::SceneObject* NextTap(long frame, double seconds,
                                                        const Platform::SceneObject& level) override;
 
 private:
+    static BotDef Impatient(BotDef def) {
+        def.spareSlots = 0;
+        return def;
+    }
+    [[nodiscard]] const Platform::SceneObject* Choose(double seconds,
+                                                      const BoardReading& reading) const;
+
     Bot _bot;
     Bot _impatient;
     double _tapInterval;

@@ -1,6 +1,7 @@
 #include "game/sim/SimReport.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 
 namespace Brewline::Sim {
@@ -8,15 +9,32 @@ namespace {
 
 constexpr int kBarWidth = 20;
 
-std::string Row(std::string_view level, std::string_view name, std::string_view result,
-                std::string_view taps, std::string_view simulated, std::string_view wall) {
-    char line[160];
-    std::snprintf(line, sizeof line, "%-6.*s %-10.*s %-11.*s %5.*s %9.*s %8.*s\n",
-                  static_cast<int>(level.size()), level.data(), static_cast<int>(name.size()),
-                  name.data(), static_cast<int>(result.size()), result.data(),
-                  static_cast<int>(taps.size()), taps.data(), static_cast<int>(simulated.size()),
-                  simulated.data(), static_cast<int>(wall.size()), wall.data());
-    return line;
+struct Column {
+    std::size_t width;
+    bool leftAligned;
+};
+
+// level, template, result, taps, bombs disarmed, bombs exploded, simulated s, wall s
+constexpr std::array<Column, 8> kColumns{{
+    {6, true},
+    {10, true},
+    {11, true},
+    {5, false},
+    {8, false},
+    {8, false},
+    {9, false},
+    {8, false},
+}};
+
+std::string Row(const std::array<std::string, kColumns.size()>& cells) {
+    std::string line;
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+        const std::string padding(kColumns[i].width - std::min(kColumns[i].width, cells[i].size()),
+                                  ' ');
+        line += i == 0 ? "" : " ";
+        line += kColumns[i].leftAligned ? cells[i] + padding : padding + cells[i];
+    }
+    return line + "\n";
 }
 
 std::string Fixed(double value, int decimals) {
@@ -53,23 +71,27 @@ double SimulatedSpeed(const std::vector<LevelResult>& results) {
 }
 
 std::string ResultTable(const std::vector<LevelResult>& results) {
-    std::string table = Row("level", "template", "result", "taps", "sim s", "wall s");
+    std::string table =
+        Row({"level", "template", "result", "taps", "disarmed", "exploded", "sim s", "wall s"});
+    LevelResult total;
     int completed = 0;
-    int taps = 0;
-    double simulated = 0.0;
-    double wall = 0.0;
     for (const LevelResult& each : results) {
-        table += Row(std::to_string(each.index), each.name, OutcomeName(each.outcome),
-                     std::to_string(each.taps), Fixed(each.simulatedSeconds, 1),
-                     Fixed(each.wallSeconds, 2));
+        table += Row({std::to_string(each.index), each.name, std::string(OutcomeName(each.outcome)),
+                      std::to_string(each.taps), std::to_string(each.bombsDisarmed),
+                      std::to_string(each.bombsExploded), Fixed(each.simulatedSeconds, 1),
+                      Fixed(each.wallSeconds, 2)});
         completed += each.outcome == LevelOutcome::Completed ? 1 : 0;
-        taps += each.taps;
-        simulated += each.simulatedSeconds;
-        wall += each.wallSeconds;
+        total.taps += each.taps;
+        total.bombsDisarmed += each.bombsDisarmed;
+        total.bombsExploded += each.bombsExploded;
+        total.simulatedSeconds += each.simulatedSeconds;
+        total.wallSeconds += each.wallSeconds;
     }
     const std::string summary =
         std::to_string(completed) + "/" + std::to_string(results.size()) + " done";
-    table += Row("total", "", summary, std::to_string(taps), Fixed(simulated, 1), Fixed(wall, 2));
+    table += Row({"total", "", summary, std::to_string(total.taps),
+                  std::to_string(total.bombsDisarmed), std::to_string(total.bombsExploded),
+                  Fixed(total.simulatedSeconds, 1), Fixed(total.wallSeconds, 2)});
     table += Fixed(SimulatedSpeed(results), 0) + " simulated seconds per wall second\n";
     return table;
 }

@@ -12,9 +12,9 @@ namespace Brewline::Sim {
 /// played now. `done` is clamped to 0..total.
 [[nodiscard]] std::string ProgressBar(int done, int total, std::string_view label);
 
-/// The results as a table, one row per level (level, template, result, taps, simulated
-/// seconds, wall seconds), then a total row with the levels completed and the simulated
-/// seconds per wall second.
+/// The results as a table, one row per level (level, template, result, taps, bombs disarmed,
+/// bombs exploded, simulated seconds, wall seconds), then a total row with the levels completed
+/// and the simulated seconds per wall second.
 [[nodiscard]] std::string ResultTable(const std::vector<LevelResult>& results);
 
 /// Simulated seconds per wall second over all results; 0 when no wall time was measured.

@@ -42,6 +42,7 @@ struct ContentLimits {
 ///                  "children": [NODE, ...]}
 ///     INSTANCE  = {"prefab": "prefabs/Cup.json", "name": ..., "tag": ..., "active": ...,
 ///                  "position": ..., "rotation": ..., "scale": ...,
+///                  "components": [...] (added to the instance root, after the prefab's own),
 ///                  "overrides": [{"path": "Model/Latte" ("" for the instance root),
 ///                                 "name": ..., "tag": ..., "active": ..., "position": ..., ...,
 ///                                 "components": {"Brewline::Coffee": {"type": "Latte"},

@@ -208,7 +208,8 @@ void ContentLoader::ReadOwnNode(const json& node, const std::string& pointer, in
 
 void ContentLoader::ReadInstance(const json& node, const std::string& pointer, int parent) {
     CheckKeys(node, pointer,
-              {"prefab", "name", "tag", "active", "position", "rotation", "scale", "overrides"});
+              {"prefab", "name", "tag", "active", "position", "rotation", "scale", "components",
+               "overrides"});
     const FieldInput prefabInput = Input(node["prefab"], Child(pointer, "prefab"));
     std::shared_ptr<const Template> prefab =
         LoadReferenced(prefabInput, prefabInput.ReadString(), true);
@@ -228,6 +229,9 @@ void ContentLoader::ReadInstance(const json& node, const std::string& pointer, i
     }
     _plan->nodes[static_cast<std::size_t>(offset)].instanceOf = std::move(prefab);
     ReadPlacement(offset, node, pointer);
+    if (node.contains("components")) {
+        ReadComponents(offset, node["components"], Child(pointer, "components"));
+    }
     if (node.contains("overrides")) {
         const json& overrides = node["overrides"];
         const std::string overridesPointer = Child(pointer, "overrides");

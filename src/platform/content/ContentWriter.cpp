@@ -293,6 +293,14 @@ private:
         OrderedJson out;
         out["prefab"] = prefab.File();
         WritePlacement(out, PlacementOf(Object(start)), PlacementOf(*copy.front()), Node(start));
+        OrderedJson added = OrderedJson::array();
+        for (std::size_t c = copy.front()->Components().size(); c < Node(start).components.size();
+             ++c) {
+            added.push_back(WriteOwnComponent(start, c));
+        }
+        if (!added.empty()) {
+            out["components"] = std::move(added);
+        }
         OrderedJson overrides = OrderedJson::array();
         for (std::size_t k = 0; k < copy.size(); ++k) {
             const int index = start + static_cast<int>(k);
@@ -318,9 +326,11 @@ private:
 
     OrderedJson ChangedComponents(int index, const SceneObject& copy, ReferenceNames& inInstance,
                                   ReferenceNames& inCopy) {
+        // Components the instance adds to its root come after the prefab's own and are written
+        // whole, not as overrides.
         OrderedJson components = OrderedJson::object();
         const auto& planned = Node(index).components;
-        for (std::size_t c = 0; c < planned.size(); ++c) {
+        for (std::size_t c = 0; c < copy.Components().size(); ++c) {
             const Component& live = ComponentOf(index, c);
             const Component& base = *copy.Components()[c];
             if (IsEnabled(live) != IsEnabled(base)) {

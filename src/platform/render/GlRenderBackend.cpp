@@ -486,7 +486,10 @@ void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame,
     for (const OutlineDraw& draw : frame.outlines) {
         drawHull(draw);
     }
+    // The hulls are solid: they write depth, so that the pictures drawn after them (sprites on
+    // the ground, particles) stay behind the outlines of the models standing in front of them.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
@@ -497,7 +500,6 @@ void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame,
         drawHull(draw);
     }
     glDisable(GL_STENCIL_TEST);
-    glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
 }
 

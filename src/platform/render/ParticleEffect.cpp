@@ -101,17 +101,19 @@ ParticleSettings ParticleSettings::Preset(ParticlePreset preset) {
                 .endSizeFactor = 2.5f,
                 .palette = {ColorFromBytes(255, 170, 60, 230), ColorFromBytes(120, 120, 120, 180)}};
             break;
+        // A fireball that swells and turns to smoke: big, slow-fading puffs near the centre
+        // read as one blast from a phone's distance, not as scattered sparks.
         case ParticlePreset::Explosion:
             s = {.duration = 0.1f,
-                 .burst = 60,
-                 .lifetime = {0.4f, 0.9f},
-                 .speed = {3.0f, 8.0f},
-                 .gravity = {0, -2, 0},
-                 .drag = 3.0f,
-                 .startSize = {0.3f, 0.6f},
-                 .endSizeFactor = 1.8f,
-                 .palette = {ColorFromBytes(255, 220, 80), ColorFromBytes(255, 120, 30),
-                             ColorFromBytes(90, 90, 90, 200)}};
+                 .burst = 90,
+                 .lifetime = {0.5f, 1.1f},
+                 .speed = {2.0f, 7.0f},
+                 .gravity = {0, 1, 0},
+                 .drag = 4.0f,
+                 .startSize = {0.45f, 0.8f},
+                 .endSizeFactor = 2.2f,
+                 .palette = {ColorFromBytes(255, 240, 150), ColorFromBytes(255, 200, 60),
+                             ColorFromBytes(255, 120, 30), ColorFromBytes(90, 90, 90, 210)}};
             break;
         case ParticlePreset::EmojiPopup:
             s = {.duration = 0.05f,

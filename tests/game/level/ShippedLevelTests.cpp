@@ -8,11 +8,13 @@
 #include <string>
 
 #include "game/board/Coffee.h"
+#include "game/bomb/Bomb.h"
 #include "game/boxline/BoxController.h"
 #include "game/boxline/CoffeeBox.h"
 #include "game/holders/CupHolder.h"
 #include "game/holders/CupHolderController.h"
 #include "game/level/LevelController.h"
+#include "game/tutorial/TutorialController.h"
 #include "levels/LevelManager.h"
 #include "platform/scene/SceneObject.h"
 #include "support/DataFolder.h"
@@ -26,6 +28,8 @@ struct ShippedLevel {
     /// The LevelIndex at which the player first meets it.
     int index = 0;
     bool starting = true;
+    /// Bombs on its board.
+    int bombs = 0;
 };
 
 void PrintTo(const ShippedLevel& level, std::ostream* out) {
@@ -37,6 +41,9 @@ struct Board {
     int locked = 0;
     int hidden = 0;
     int freeSlots = 0;
+    int bombs = 0;
+    int freeBombs = 0;
+    bool tutorial = false;
 };
 
 class ShippedLevels : public Testing::GameLevelFixture,
@@ -52,6 +59,11 @@ protected:
             board.locked += cup->coffeStage == CoffeeStates::Locked ? 1 : 0;
             board.hidden += cup->isHidden ? 1 : 0;
         }
+        for (const Bomb* bomb : level->GetComponentsInChildren<Bomb>()) {
+            ++board.bombs;
+            board.freeBombs += bomb->CanBeDisarmed() ? 1 : 0;
+        }
+        board.tutorial = !level->GetComponentsInChildren<TutorialController>().empty();
         const auto& row = *level->GetComponentsInChildren<CupHolderController>().front();
         for (const CupHolder* slot : row.cupHolders) {
             board.freeSlots += slot->isLocked ? 0 : 1;
@@ -80,39 +92,57 @@ TEST_P(ShippedLevels, BoxesAskForExactlyTheCupsOnTheBoard) {
     }
 }
 
-// Locked cups from the second level, a hidden cup from the fourth, the fifth holder slot open
-// from the fifth (LevelIndex 4) on.
+// The tutorial in the first level, where only the pointed cup can move at the start; locked
+// cups from the second level, a hidden cup from the fourth, the fifth holder slot open and bombs
+// from the fifth (LevelIndex 4) on; where bombs come, one is free from the start and the others
+// are freed by their neighbours.
 TEST_P(ShippedLevels, FeaturesArriveWithTheLevelsThePlayerMeets) {
     const ShippedLevel& shipped = GetParam();
     const Board board = Read(shipped);
+    EXPECT_EQ(board.bombs, shipped.bombs);
+    EXPECT_EQ(board.tutorial, shipped.starting && shipped.index == 0);
+    if (shipped.starting && board.bombs > 0) {
+        EXPECT_EQ(board.freeBombs, 1);
+    }
     if (!shipped.starting) {
         EXPECT_GT(board.locked, 0);
         EXPECT_GT(board.hidden, 0);
         EXPECT_EQ(board.freeSlots, 5);
         return;
     }
-    EXPECT_EQ(board.locked > 0, shipped.index >= 1);
+    if (shipped.index == 0) {
+        EXPECT_EQ(board.locked, board.cups - 1) << "only the pointed cup can move";
+    }
+    EXPECT_GT(board.locked, 0);
     EXPECT_EQ(board.hidden > 0, shipped.index >= 3);
     EXPECT_EQ(board.freeSlots, shipped.index >= 4 ? 5 : 4);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, ShippedLevels,
-    ::testing::Values(ShippedLevel{"Start 1.json", 0}, ShippedLevel{"Start 2.json", 1},
-                      ShippedLevel{"Start 3.json", 2}, ShippedLevel{"Start 4.json", 3},
-                      ShippedLevel{"Start 5.json", 4}, ShippedLevel{"Start 6.json", 5},
-                      ShippedLevel{"Loop 1.json", 6, false}, ShippedLevel{"Loop 2.json", 7, false},
-                      ShippedLevel{"Loop 3.json", 8, false},
-                      ShippedLevel{"Hard 1.json", 0, false}));
+INSTANTIATE_TEST_SUITE_P(Files, ShippedLevels,
+                         ::testing::Values(ShippedLevel{"Start 1.json", 0},
+                                           ShippedLevel{"Start 2.json", 1},
+                                           ShippedLevel{"Start 3.json", 2},
+                                           ShippedLevel{"Start 4.json", 3},
+                                           ShippedLevel{"Start 5.json", 4, true, 2},
+                                           ShippedLevel{"Start 6.json", 5, true, 2},
+                                           ShippedLevel{"Loop 1.json", 6, false},
+                                           ShippedLevel{"Loop 2.json", 7, false, 2},
+                                           ShippedLevel{"Loop 3.json", 8, false},
+                                           ShippedLevel{"Hard 1.json", 0, false}));
 
 class StartingLevels : public ShippedLevels {};
 
+// The tutorial holds no more cups than the second level; from there each level holds more.
 TEST_F(StartingLevels, GrowLevelByLevel) {
     int previous = 0;
     for (int index = 0; index < 6; ++index) {
         const ShippedLevel shipped{"Start " + std::to_string(index + 1) + ".json", index};
         const int cups = Read(shipped).cups;
-        EXPECT_GT(cups, previous) << shipped.file;
+        if (index == 1) {
+            EXPECT_GE(cups, previous) << shipped.file;
+        } else {
+            EXPECT_GT(cups, previous) << shipped.file;
+        }
         previous = cups;
         engine.Destroy(*level);
         engine.Step(kDt);

@@ -5,7 +5,9 @@
 #include <string>
 
 #include "game/board/Coffee.h"
+#include "game/bomb/Bomb.h"
 #include "game/sim/BoardReading.h"
+#include "levels/LevelManager.h"
 #include "platform/scene/SceneObject.h"
 #include "support/DataFolder.h"
 #include "support/GameLevelFixture.h"
@@ -89,6 +91,52 @@ TEST_F(BoardReadingTest, AHiddenCupShowsNoKind) {
         std::find(caramel->lockedNeighbours.begin(), caramel->lockedNeighbours.end(), std::nullopt),
         caramel->lockedNeighbours.end())
         << "the hidden cup behind it";
+}
+
+//     Co# Co# Co#
+//     Am4 Am5 Am6        the tutorial: a hand over each taught cup in its turn
+//     La1 La2 La3
+TEST_F(BoardReadingTest, SeesTheCupTheTutorialHandPointsAt) {
+    Trellis::LevelManager::LevelIndex = 0;
+    Build("content/levels/Start 1.json");
+    BoardReading reading = ReadBoard(*level);
+    EXPECT_TRUE(reading.handShown);
+    ASSERT_EQ(reading.freeCups.size(), 1U) << "the others wait for their turn";
+    ASSERT_EQ(reading.pointedCup, 0U);
+    EXPECT_EQ(&reading.freeCups[0].cup->Object(), &CupAt(0, 0));
+
+    ASSERT_TRUE(TapOn(CupAt(0, 0)));
+    reading = ReadBoard(*level);
+    ASSERT_TRUE(reading.pointedCup);
+    EXPECT_EQ(&reading.freeCups[*reading.pointedCup].cup->Object(), &CupAt(0, 1));
+
+    Trellis::LevelManager::LevelIndex = 1;
+    Build("content/levels/Start 1.json");
+    EXPECT_FALSE(ReadBoard(*level).handShown) << "the hands show only in the first level";
+}
+
+//     Am#  Am   Am#
+//     B30# B3#  La#        the bomb fixture: no boxes
+//     La   La   Am
+TEST_F(BoardReadingTest, SeesTheBombsCountingAndTheCupsThatFreeThem) {
+    Build("tests/game/bomb/BombLevel.json");
+    BoardReading reading = ReadBoard(*level);
+    ASSERT_EQ(reading.bombs.size(), 2U);
+    EXPECT_EQ(reading.bombs[0].secondsLeft, 29);
+    EXPECT_EQ(reading.bombs[1].secondsLeft, 2);
+    EXPECT_FALSE(reading.bombs[0].free || reading.bombs[1].free);
+    EXPECT_EQ(FreeCupAt(reading, CupAt(0, 0))->blockedBombs, std::vector<int>{29});
+    EXPECT_EQ(FreeCupAt(reading, CupAt(0, 1))->blockedBombs, std::vector<int>{2});
+    EXPECT_TRUE(FreeCupAt(reading, CupAt(0, 2))->blockedBombs.empty());
+    EXPECT_EQ(FreeCupAt(reading, CupAt(2, 1))->blockedBombs, std::vector<int>{2})
+        << "the cup boxed in behind it";
+
+    ASSERT_TRUE(TapOn(CupAt(0, 1)));
+    Run(0.2f);
+    reading = ReadBoard(*level);
+    EXPECT_TRUE(reading.bombs[1].free) << "freed by the cup that left";
+    ASSERT_TRUE(TapOn(reading.bombs[1].bomb->Object()));
+    EXPECT_EQ(ReadBoard(*level).bombs.size(), 1U) << "a disarmed bomb counts no more";
 }
 
 }  // namespace

@@ -16,12 +16,16 @@ constexpr CoffeeType Fr = CoffeeType::Frappe;
 constexpr CoffeeType Co = CoffeeType::Coffee;
 constexpr CoffeeType Wm = CoffeeType::WhiteMocha;
 
-FreeCup Cup(CoffeeType kind, std::vector<std::optional<CoffeeType>> frees = {}) {
-    return {.cup = nullptr, .kind = kind, .lockedNeighbours = std::move(frees)};
+FreeCup Cup(CoffeeType kind, std::vector<std::optional<CoffeeType>> frees = {},
+            std::vector<int> bombs = {}) {
+    return {.cup = nullptr,
+            .kind = kind,
+            .lockedNeighbours = std::move(frees),
+            .blockedBombs = std::move(bombs)};
 }
 
 FreeCup HiddenCup() {
-    return {.cup = nullptr, .kind = std::nullopt, .lockedNeighbours = {}};
+    return {.cup = nullptr, .kind = std::nullopt, .lockedNeighbours = {}, .blockedBombs = {}};
 }
 
 std::vector<WantedBox> Queue(const std::vector<CoffeeType>& kinds) {
@@ -34,11 +38,19 @@ std::vector<WantedBox> Queue(const std::vector<CoffeeType>& kinds) {
 }
 
 BoardReading Reading(std::vector<FreeCup> freeCups, int freeSlots, std::vector<WantedBox> queue,
-                     std::vector<std::optional<CoffeeType>> rowCups = {}) {
+                     std::vector<std::optional<CoffeeType>> rowCups = {},
+                     std::vector<SeenBomb> bombs = {}) {
     return {.freeCups = std::move(freeCups),
             .freeSlots = freeSlots,
             .rowCups = std::move(rowCups),
-            .queue = std::move(queue)};
+            .queue = std::move(queue),
+            .bombs = std::move(bombs),
+            .handShown = false,
+            .pointedCup = std::nullopt};
+}
+
+SeenBomb Bomb(int secondsLeft, bool free) {
+    return {.bomb = nullptr, .secondsLeft = secondsLeft, .free = free};
 }
 
 struct BotCase {
@@ -83,7 +95,39 @@ INSTANTIATE_TEST_SUITE_P(
         BotCase{"with nothing to dig, the cup wanted first; a hidden one last",
                 Reading({HiddenCup(), Cup(Co)}, 3, Queue({La, Am, Fr, Co})), 1},
         BotCase{"the reading's earlier cup among equals",
-                Reading({Cup(La), Cup(La)}, 2, Queue({La})), 0}));
+                Reading({Cup(La), Cup(La)}, 2, Queue({La})), 0},
+        BotCase{"a cup that frees a bomb about to blow before the station's kind",
+                Reading({Cup(La), Cup(Am, {}, {8})}, 1, Queue({La})), 1},
+        BotCase{"a bomb with time to spare waits for the station's kind",
+                Reading({Cup(La), Cup(Am, {}, {40})}, 3, Queue({La})), 0},
+        BotCase{"of two cups that free bombs, the one that frees the sooner bomb",
+                Reading({Cup(La, {}, {15}), Cup(Am, {}, {6})}, 3, Queue({La})), 1}));
+
+TEST(BotTutorial, TapsOnlyTheCupTheHandPointsAt) {
+    BoardReading reading = Reading({Cup(La), Cup(Am)}, 3, Queue({La}));
+    reading.handShown = true;
+    reading.pointedCup = 1;
+    EXPECT_EQ(Bot().ChooseTap(reading), 1U) << "not the station's kind";
+    reading.pointedCup = std::nullopt;
+    EXPECT_EQ(Bot().ChooseTap(reading), std::nullopt) << "the pointed cup cannot move yet";
+    reading.handShown = false;
+    EXPECT_EQ(Bot().ChooseTap(reading), 0U) << "the lesson over, the bot plays as ever";
+}
+
+TEST(BotBombs, TapsTheFreeBombWithTheLeastTimeLeftFirst) {
+    const BoardReading reading =
+        Reading({Cup(La)}, 3, Queue({La}), {}, {Bomb(5, false), Bomb(30, true), Bomb(12, true)});
+    EXPECT_EQ(Bot().ChooseBomb(reading), 2U);
+    EXPECT_EQ(Bot().ChooseBomb(Reading({}, 3, Queue({La}), {}, {Bomb(5, false)})), std::nullopt)
+        << "a blocked bomb cannot be disarmed";
+}
+
+TEST(BotBombs, ABotThatDoesNotPlayBombsLetsThemBe) {
+    const Bot bot({.playsBombs = false});
+    EXPECT_EQ(bot.ChooseBomb(Reading({}, 3, Queue({La}), {}, {Bomb(5, true)})), std::nullopt);
+    EXPECT_EQ(bot.ChooseTap(Reading({Cup(La), Cup(Am, {}, {3})}, 1, Queue({La}))), 0U)
+        << "the station's kind, not the cup by the bomb";
+}
 
 TEST(BotDef, MoreSpareSlotsMakeTheBotWaitSooner) {
     const BoardReading reading = Reading({Cup(Am)}, 2, Queue({La, Am}));

@@ -38,8 +38,8 @@ TEST_F(GameSessionTest, TheBotCompletesTheFirstLevelAndTheNextOneIsBuilt) {
     const LevelResult result = session.Play(0, bot);
     EXPECT_EQ(result.outcome, LevelOutcome::Completed);
     EXPECT_EQ(result.name, "Start 1");
-    EXPECT_EQ(result.taps, 6) << "one tap a cup";
-    // Six cups served, then the 1.5 s celebration.
+    EXPECT_EQ(result.taps, 9) << "one tap a cup";
+    // Nine cups served, then the 1.5 s celebration.
     EXPECT_GT(result.simulatedSeconds, 3.0);
     EXPECT_LT(result.simulatedSeconds, 30.0);
     EXPECT_EQ(LevelManager::LevelIndex, 1);
@@ -75,6 +75,23 @@ TEST_F(GameSessionTest, TheBotCompletesTheChallengeLevel) {
     EXPECT_EQ(result.outcome, LevelOutcome::Completed);
     EXPECT_EQ(LevelManager::completedHardLevels.at(0), 1);
     EXPECT_EQ(LevelManager::LevelIndex, 1) << "a challenge level leaves the index as it was";
+}
+
+// The fifth level brings bombs: one free from the start, one freed by its neighbours. A player
+// who leaves them alone and takes his time sees the next level's bombs blow up.
+TEST_F(GameSessionTest, TheBotDisarmsTheBombsAndOneThatLetsThemBeFailsTheLevel) {
+    GameSession session;
+    BotPlayer bot;
+    const LevelResult won = session.Play(4, bot);
+    EXPECT_EQ(won.outcome, LevelOutcome::Completed);
+    EXPECT_EQ(won.bombsDisarmed, 2);
+    EXPECT_EQ(won.bombsExploded, 0);
+
+    BotPlayer careless({.playsBombs = false}, 1.0);
+    const LevelResult lost = session.Play(5, careless);
+    EXPECT_EQ(lost.outcome, LevelOutcome::Failed);
+    EXPECT_GE(lost.bombsExploded, 1);
+    EXPECT_EQ(lost.bombsDisarmed, 0);
 }
 
 // Five cups no box asks for, tapped at once, fill the holder row while a box waits.

@@ -157,19 +157,29 @@ TEST(SimReport, TableHasARowPerLevelAndTheSpeed) {
          .name = "Start 1",
          .outcome = LevelOutcome::Completed,
          .taps = 6,
+         .bombsDisarmed = 2,
          .simulatedSeconds = 8.0,
          .wallSeconds = 0.1},
         {.index = 1,
          .name = "Start 2",
          .outcome = LevelOutcome::TimedOut,
          .taps = 2,
+         .bombsExploded = 1,
          .simulatedSeconds = 12.0,
          .wallSeconds = 0.3},
     });
-    EXPECT_THAT(table, HasSubstr("level  template   result       taps     sim s   wall s\n"));
-    EXPECT_THAT(table, HasSubstr("0      Start 1    completed       6       8.0     0.10\n"));
-    EXPECT_THAT(table, HasSubstr("1      Start 2    timed out       2      12.0     0.30\n"));
-    EXPECT_THAT(table, HasSubstr("total             1/2 done        8      20.0     0.40\n"));
+    EXPECT_THAT(
+        table,
+        HasSubstr("level  template   result       taps disarmed exploded     sim s   wall s\n"));
+    EXPECT_THAT(
+        table,
+        HasSubstr("0      Start 1    completed       6        2        0       8.0     0.10\n"));
+    EXPECT_THAT(
+        table,
+        HasSubstr("1      Start 2    timed out       2        0        1      12.0     0.30\n"));
+    EXPECT_THAT(
+        table,
+        HasSubstr("total             1/2 done        8        2        1      20.0     0.40\n"));
     EXPECT_THAT(table, HasSubstr("50 simulated seconds per wall second"));
     EXPECT_THAT(ResultTable({}), Not(HasSubstr("nan")));
 }

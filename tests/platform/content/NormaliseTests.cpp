@@ -159,6 +159,34 @@ TEST_F(NormaliseTest, PrefabInstancesKeepOnlyWhatDiffersFromThePrefab) {
               board.Find("Cup 1/Models/Latte"));
 }
 
+// A component that only some copies carry: the instance adds it to its root, after the
+// prefab's own, and keeps it through a round trip with references into the file.
+TEST_F(NormaliseTest, AnInstanceAddsComponentsToItsRoot) {
+    Write("Level.json", R"({"objects": [{"name": "Board", "children": [
+      {"prefab": "prefabs/Cup.json", "name": "Cup 1",
+       "components": [{"type": "ContentTest::Probe", "fields": {"label": "added",
+           "partner": {"path": "Board/Cup 2", "type": "ContentTest::Probe"}}}],
+       "overrides": [{"path": "", "components": {"ContentTest::Probe": {"flavour": "Latte"}}}]},
+      {"prefab": "prefabs/Cup.json", "name": "Cup 2"}]}]})");
+
+    const nlohmann::json level = nlohmann::json::parse(NormaliseTwice("Level.json"));
+    EXPECT_EQ(level["objects"][0]["children"][0], nlohmann::json::parse(R"({
+      "prefab": "prefabs/Cup.json",
+      "name": "Cup 1",
+      "components": [{"type": "ContentTest::Probe", "fields": {"label": "added",
+          "partner": {"path": "Board/Cup 2", "type": "ContentTest::Probe"}}}],
+      "overrides": [{"path": "", "components": {"ContentTest::Probe": {"flavour": "Latte"}}}]})"));
+    auto& board = Platform::Instantiate(*library.LoadTemplate("Level.json"));
+    const Platform::SceneObject& cup = *board.Find("Cup 1");
+    const std::vector<Probe*> probes = cup.GetComponents<Probe>();
+    ASSERT_EQ(probes.size(), 2U) << "the prefab's, then the added one";
+    EXPECT_EQ(probes[0]->flavour, Flavour::Latte) << "the override went to the prefab's";
+    EXPECT_EQ(probes[0]->label, "cup");
+    EXPECT_EQ(probes[1]->label, "added");
+    EXPECT_EQ(probes[1]->partner, board.Find("Cup 2")->GetComponent<Probe>());
+    EXPECT_EQ(board.Find("Cup 2")->GetComponents<Probe>().size(), 1U);
+}
+
 TEST_F(NormaliseTest, OverridesReachIntoNestedPrefabs) {
     Write("prefabs/Row.json", R"({"objects": [{"prefab": "prefabs/Cup.json", "name": "Row",
       "overrides": [{"path": "Model/Latte", "active": true}]}]})");

@@ -22,6 +22,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "support/OffscreenWindow.h"
+#include "support/Pixels.h"
 
 namespace Platform {
 namespace {
@@ -38,17 +39,8 @@ std::filesystem::path OutputDir() {
     return dir;
 }
 
-// Each channel within `tolerance` (0..1).
 ::testing::AssertionResult Near(const Color& actual, const Color& expected, float tolerance) {
-    for (int c = 0; c < 3; ++c) {
-        if (std::abs(actual[c] - expected[c]) > tolerance) {
-            return ::testing::AssertionFailure()
-                   << "colour (" << actual.r << ", " << actual.g << ", " << actual.b
-                   << ") is not near (" << expected.r << ", " << expected.g << ", " << expected.b
-                   << ")";
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return Testing::ColorNear(actual, expected, tolerance);
 }
 
 class SceneRender : public ::testing::Test {
@@ -96,17 +88,9 @@ protected:
     // `color`.
     int CountNear(const Image& image, glm::vec3 world, int radius, const Color& color,
                   float tolerance) const {
-        const glm::vec3 s = camera->WorldToScreenPoint(world);
-        const int cx = static_cast<int>(s.x);
-        const int cy = image.height - 1 - static_cast<int>(s.y);
-        int count = 0;
-        for (int y = std::max(cy - radius, 0); y <= std::min(cy + radius, image.height - 1); ++y) {
-            for (int x = std::max(cx - radius, 0); x <= std::min(cx + radius, image.width - 1);
-                 ++x) {
-                count += Near(image.PixelAt(x, y), color, tolerance) ? 1 : 0;
-            }
-        }
-        return count;
+        return Testing::CountPixelsAround(image, *camera, world, radius, [&](const Color& c) {
+            return static_cast<bool>(Near(c, color, tolerance));
+        });
     }
 
     WindowDef windowDef{.vsync = false};
@@ -168,6 +152,33 @@ SpriteRenderer& AddSprite(Engine& engine, const char* name, glm::vec3 position, 
     renderer.SetSprite(std::move(sprite));
     renderer.SetColor(color);
     return renderer;
+}
+
+// A ground picture is drawn after the models and their outlines: the band round the lower edge
+// of a model standing on it, in front of the model's foot, must stay on top of the picture.
+TEST_F(SceneRender, AnOutlineStaysWholeOverTheGroundPictureUnderIt) {
+    AddSprite(engine, "Tile", {0.0f, 0.01f, 0.0f}, 4.0f, nullptr, kGreen);
+    MeshRenderer& ball = AddShape("Ball", "Sphere", {0.0f, 0.5f, 0.0f}, kRed);
+    auto& outline = ball.Object().AddComponent<Outline>();
+    outline.SetOutlineWidth(5.0f);
+    outline.SetOutlineColor(kOutlineColor);
+    engine.Step(1.0f / 60.0f);
+
+    const Image image = Capture("outline-on-ground.png");
+    const glm::vec3 centre = camera->WorldToScreenPoint({0.0f, 0.5f, 0.0f});
+    const int column = static_cast<int>(centre.x);
+    int y = image.height - 1 - static_cast<int>(centre.y);
+    while (y < image.height - 1 && !Near(image.PixelAt(column, y), kOutlineColor, 0.15f)) {
+        ++y;
+    }
+    int band = 0;
+    while (y < image.height - 1 && Near(image.PixelAt(column, y), kOutlineColor, 0.15f)) {
+        ++y;
+        ++band;
+    }
+    EXPECT_GE(band, 4) << "below the ball";
+    EXPECT_LE(band, 6);
+    EXPECT_TRUE(Near(image.PixelAt(column, y + 1), kGreen, 0.1f)) << "then the ground";
 }
 
 TEST_F(SceneRender, FlatPiecesWorldTextAndParticlesDrawOnTheBoard) {

@@ -15,7 +15,8 @@ struct TemplatePlan;
 
 /// Writes built objects back as a content document, in the file format that ContentLibrary
 /// reads: own objects with the values they hold now, prefab instances as the prefab's file name
-/// plus what differs from a fresh copy of that prefab. Values equal to the defaults (a
+/// plus what differs from a fresh copy of that prefab (and the components an instance adds to
+/// its root, whole). Values equal to the defaults (a
 /// component's freshly constructed fields, tag "Untagged", active, origin, no rotation, unit
 /// scale, enabled) are left out, so equal content always reads the same. Internal to
 /// platform/content; the content tool reaches it through NormaliseContentFile.
