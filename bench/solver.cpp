@@ -74,7 +74,9 @@ Puzzle SixtyCups() {
                                .hidden = false,
                                .path = "",
                                .frees = {},
-                               .records = {}});
+                               .records = {},
+                               .bomb = false,
+                               .bombSeconds = 0});
     }
     for (int point = 0; point < kRows * kColumns; ++point) {
         const int row = point / kColumns;

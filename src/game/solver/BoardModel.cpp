@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cmath>
 
 namespace Brewline::Solver {
 namespace {
@@ -17,7 +18,8 @@ std::size_t Kind(CoffeeType kind) {
 bool State::SameAs(const State& other) const {
     return gone == other.gone && free == other.free && open == other.open && moved == other.moved &&
            relock == other.relock && rewindable == other.rewindable &&
-           rewindsLeft == other.rewindsLeft && pickersLeft == other.pickersLeft;
+           rewindsLeft == other.rewindsLeft && pickersLeft == other.pickersLeft &&
+           clock == other.clock;
 }
 
 std::size_t State::Hash() const {
@@ -25,12 +27,17 @@ std::size_t State::Hash() const {
     for (const CellSet* set : {&free, &open, &moved, &relock}) {
         h = (h ^ set->Hash()) * 0x100000001B3ULL;
     }
-    const auto boosters = static_cast<std::size_t>(rewindable + 1) << 16 |
+    const auto boosters = static_cast<std::size_t>(clock) << 32 |
+                          static_cast<std::size_t>(rewindable + 1) << 16 |
                           static_cast<std::size_t>(rewindsLeft) << 8 | pickersLeft;
     return h ^ (boosters * 0x9E3779B97F4A7C15ULL);
 }
 
-BoardModel::BoardModel(const Puzzle& puzzle, int slots) : _puzzle(puzzle), _slots(slots) {
+BoardModel::BoardModel(const Puzzle& puzzle, int slots)
+    : _puzzle(puzzle),
+      _slots(slots),
+      _cupCount(static_cast<std::uint16_t>(puzzle.CupCount())),
+      _hasBombs(puzzle.BombCount() > 0) {
     assert(puzzle.Points() <= CellSet::kCapacity && puzzle.cups.size() <= CellSet::kCapacity &&
            "ReadPuzzle refuses boards past CellSet::kCapacity");
 }
@@ -48,7 +55,7 @@ State BoardModel::Start(const Boosters& boosters) const {
 }
 
 bool BoardModel::IsWon(const State& state) const {
-    return state.served == _puzzle.cups.size();
+    return state.served == _cupCount;
 }
 
 bool BoardModel::StationAsks(const State& state, CoffeeType kind) const {
@@ -61,7 +68,8 @@ int BoardModel::PickerTarget(const State& state) const {
     }
     const CoffeeType asked = _puzzle.boxes[state.station];
     for (std::size_t cup = 0; cup < _puzzle.cups.size(); ++cup) {
-        if (!state.gone.Test(static_cast<int>(cup)) && _puzzle.cups[cup].kind == asked) {
+        const PuzzleCup& piece = _puzzle.cups[cup];
+        if (!state.gone.Test(static_cast<int>(cup)) && !piece.bomb && piece.kind == asked) {
             return static_cast<int>(cup);
         }
     }
@@ -73,11 +81,11 @@ void BoardModel::LegalMoves(const State& state, std::vector<Move>& moves) const 
     if (IsWon(state)) {
         return;
     }
-    if (state.inRow < _slots) {
-        for (std::size_t cup = 0; cup < _puzzle.cups.size(); ++cup) {
-            if (state.free.Test(static_cast<int>(cup))) {
-                moves.push_back({MoveKind::Tap, static_cast<int>(cup)});
-            }
+    // A bomb is disarmed where it stands: it needs no slot.
+    for (std::size_t piece = 0; piece < _puzzle.cups.size(); ++piece) {
+        if (state.free.Test(static_cast<int>(piece)) &&
+            (_puzzle.cups[piece].bomb || state.inRow < _slots)) {
+            moves.push_back({MoveKind::Tap, static_cast<int>(piece)});
         }
     }
     if (state.rewindable >= 0 && state.rewindsLeft > 0) {
@@ -91,19 +99,56 @@ void BoardModel::LegalMoves(const State& state, std::vector<Move>& moves) const 
 }
 
 MoveResult BoardModel::Apply(State& state, const Move& move) const {
+    MoveResult result = MoveResult::Settled;
     switch (move.kind) {
         case MoveKind::Tap:
-            return Tap(state, move.cup);
+            result = Tap(state, move.cup);
+            break;
         case MoveKind::Rewind:
             Rewind(state);
-            return MoveResult::Settled;
+            break;
         case MoveKind::Picker:
-            return Pick(state);
+            result = Pick(state);
+            break;
         case MoveKind::BonusRow:
             // Opened before the first tap: the slot count of this model holds it already.
-            return MoveResult::Settled;
+            break;
     }
-    return MoveResult::Settled;
+    return result == MoveResult::Settled && ABombWentOff(state) ? MoveResult::Lost : result;
+}
+
+// Once the last bomb is disarmed the clock stops: time no longer matters, and boards met at other
+// times are one again (which also ends taps going round in circles).
+void BoardModel::Spend(State& state, double seconds) const {
+    if (BombsLeft(state)) {
+        state.clock = static_cast<std::uint16_t>(state.clock + std::lround(seconds * 10.0));
+    }
+}
+
+bool BoardModel::BombsLeft(const State& state) const {
+    if (!_hasBombs) {
+        return false;
+    }
+    for (std::size_t piece = 0; piece < _puzzle.cups.size(); ++piece) {
+        if (_puzzle.cups[piece].bomb && !state.gone.Test(static_cast<int>(piece))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BoardModel::ABombWentOff(const State& state) const {
+    if (!_hasBombs) {
+        return false;
+    }
+    for (std::size_t piece = 0; piece < _puzzle.cups.size(); ++piece) {
+        const PuzzleCup& bomb = _puzzle.cups[piece];
+        if (bomb.bomb && !state.gone.Test(static_cast<int>(piece)) &&
+            state.clock >= bomb.bombSeconds * 10) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool BoardModel::Passable(const State& state, int point) const {
@@ -150,7 +195,23 @@ void BoardModel::FreeNeighbours(State& state, int cup) const {
     }
 }
 
+// A disarmed bomb frees its neighbours and stops blocking the way; it is no cup, so the rewind
+// (of the cup tapped last) is left to the solver's rule: only right after that tap.
+void BoardModel::Disarm(State& state, int bomb) const {
+    state.gone.Set(bomb);
+    state.free.Reset(bomb);
+    FreeNeighbours(state, bomb);
+    state.relock = {};
+    state.rewindable = -1;
+}
+
 MoveResult BoardModel::Tap(State& state, int cup) const {
+    if (_puzzle.cups[static_cast<std::size_t>(cup)].bomb) {
+        Spend(state, kDisarmSeconds);
+        Disarm(state, cup);
+        return MoveResult::Settled;
+    }
+    Spend(state, kToSlotSeconds);
     RecordForRewind(state, cup);
     state.free.Reset(cup);
     FreeNeighbours(state, cup);
@@ -231,6 +292,7 @@ MoveResult BoardModel::Pick(State& state) const {
 // from the row.
 void BoardModel::CountIntoBox(State& state) const {
     ++state.served;
+    Spend(state, kToBoxSeconds);
     if (++state.received >= kCupsPerBox) {
         ++state.station;
         state.received = 0;
@@ -242,6 +304,7 @@ void BoardModel::ServeFromRow(State& state) const {
     while (state.station < _puzzle.boxes.size()) {
         std::uint8_t& waiting = state.row[Kind(_puzzle.boxes[state.station])];
         const int pulled = std::min<int>(waiting, kCupsPerBox - state.received);
+        Spend(state, kBoxChangeSeconds + (pulled > 0 ? kToBoxSeconds : 0.0));
         waiting = static_cast<std::uint8_t>(waiting - pulled);
         state.inRow = static_cast<std::uint8_t>(state.inRow - pulled);
         state.served = static_cast<std::uint16_t>(state.served + pulled);

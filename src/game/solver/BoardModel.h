@@ -69,6 +69,9 @@ struct State {
     std::int16_t rewindable = -1;
     std::uint8_t rewindsLeft = 0;
     std::uint8_t pickersLeft = 0;
+    /// Tenths of a second of play at rest so far, counted only while bombs are left (BoardModel
+    /// says how): otherwise time changes nothing and boards reached at other times are one.
+    std::uint16_t clock = 0;
 
     // These follow from `gone` (which kinds left the board); kept so a move costs no recount.
     /// Index of the box at the station; the box count once every box is served.
@@ -113,14 +116,23 @@ struct State {
 /// other move. The picker serves the first cup of the station's kind in board order, wherever
 /// it stands on the board, and frees its neighbours as a departure does.
 ///
-/// Bombs would join as a second kind of piece on the board's points: freed like a cup, a tap
-/// disarms one (it frees its neighbours and stops blocking the way) without taking a slot. Their
-/// timers need a clock on State, advanced by each move's time at rest (the cup's walk at its
-/// agent's speed, the box line's 0.8 s + 0.75 s per box change), and a loss when a bomb's time
-/// runs out; with a clock, waiting is no longer free, so the at-rest player then finds a lower
-/// bound on what can be won.
+/// A bomb is a piece on the board's points: it blocks the way until disarmed, is freed like a
+/// cup, and a tap disarms it where it stands (no slot taken): it frees its neighbours and stops
+/// blocking the way. Its timer runs against a coarse clock of play at rest: each tap on a cup
+/// costs kToSlotSeconds (the walk from the far corner of a board to the far end of the row, at
+/// the agents' 5 units a second, and the 0.1 s of the volumes), each cup walking from the row
+/// or the board into a box kToBoxSeconds, each box change kBoxChangeSeconds (0.8 s + 0.75 s +
+/// a scan), a disarm kDisarmSeconds; these are upper bounds, so a bomb this player beats is
+/// beaten in the game, and a board whose bomb's time has run out is lost. With a clock, waiting
+/// is no longer free: on a board with bombs, a loss at rest is no proof that a quicker player
+/// loses.
 class BoardModel {
 public:
+    static constexpr double kToSlotSeconds = 2.1;
+    static constexpr double kToBoxSeconds = 1.5;
+    static constexpr double kBoxChangeSeconds = 1.65;
+    static constexpr double kDisarmSeconds = 0.2;
+
     /// `slots`: holder slots open (bonus slots included when the bonus row is to be used).
     /// `puzzle` must outlive the model.
     BoardModel(const Puzzle& puzzle, int slots);
@@ -148,14 +160,20 @@ private:
     [[nodiscard]] bool Passable(const State& state, int point) const;
     void FreeNeighbours(State& state, int cup) const;
     MoveResult Tap(State& state, int cup) const;
+    void Disarm(State& state, int bomb) const;
     void RecordForRewind(State& state, int cup) const;
     void Rewind(State& state) const;
     MoveResult Pick(State& state) const;
     void CountIntoBox(State& state) const;
+    void Spend(State& state, double seconds) const;
+    [[nodiscard]] bool BombsLeft(const State& state) const;
+    [[nodiscard]] bool ABombWentOff(const State& state) const;
     void ServeFromRow(State& state) const;
 
     const Puzzle& _puzzle;
     int _slots = 0;
+    std::uint16_t _cupCount = 0;
+    bool _hasBombs = false;
 };
 
 }  // namespace Brewline::Solver

@@ -107,7 +107,7 @@ Analysis Analyse(const Puzzle& puzzle, const AnalysisDef& def) {
 }
 
 RandomPlay PlayRandomly(const Puzzle& puzzle, int games, std::uint32_t seed) {
-    if (games <= 0 || puzzle.cups.empty()) {
+    if (games <= 0 || puzzle.CupCount() == 0) {
         return {};
     }
     const BoardModel model(puzzle, puzzle.openSlots);
@@ -127,7 +127,7 @@ RandomPlay PlayRandomly(const Puzzle& puzzle, int games, std::uint32_t seed) {
             result = model.Apply(state, moves[pick(random)]);
         }
         won += result == MoveResult::Won ? 1 : 0;
-        served += static_cast<double>(state.served) / static_cast<double>(puzzle.cups.size());
+        served += static_cast<double>(state.served) / static_cast<double>(puzzle.CupCount());
     }
     return {.won = static_cast<double>(won) / games, .served = served / games};
 }

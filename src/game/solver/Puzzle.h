@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -8,10 +9,11 @@
 
 namespace Brewline::Solver {
 
-/// One cup of the board as its level template sets it up.
+/// One piece of the board as its level template sets it up: a cup, or a bomb.
 struct PuzzleCup {
     CoffeeType kind = CoffeeType::Coffee;
-    /// Starts boxed in (Locked); otherwise a tap sends it off from the start.
+    /// Starts boxed in (Locked; a bomb that cannot be disarmed yet); otherwise a tap sends it
+    /// off (disarms it) from the start.
     bool locked = false;
     /// Starts under its cover. The solver sees through covers; a player does not.
     bool hidden = false;
@@ -22,6 +24,11 @@ struct PuzzleCup {
     std::vector<int> frees;
     /// The cups its rewind volumes record when it leaves.
     std::vector<int> records;
+    /// A bomb: its tap disarms it (no slot, nothing to serve; it frees its neighbours and stops
+    /// blocking the way). `kind` means nothing for it.
+    bool bomb = false;
+    /// A bomb's countdown at the start, in seconds.
+    int bombSeconds = 0;
 };
 
 /// A level as the solver plays it: the board on a grid of points one unit apart, the holder row
@@ -40,7 +47,8 @@ struct Puzzle {
     int columns = 0;
     /// Cup at each point (`cupAt[point]` indexes `cups`), or -1 for bare ground.
     std::vector<int> cupAt;
-    /// The cups in board order: the order the picker searches the cells in.
+    /// The pieces: the cups in board order (the order the picker searches the cells in), then
+    /// the bombs.
     std::vector<PuzzleCup> cups;
     /// The point of each cup, parallel to `cups`.
     std::vector<int> pointOf;
@@ -52,6 +60,12 @@ struct Puzzle {
     int bonusSlots = 0;
 
     [[nodiscard]] int Points() const { return rows * columns; }
+    /// The pieces that are cups, all to be served.
+    [[nodiscard]] int CupCount() const {
+        return static_cast<int>(
+            std::count_if(cups.begin(), cups.end(), [](const PuzzleCup& c) { return !c.bomb; }));
+    }
+    [[nodiscard]] int BombCount() const { return static_cast<int>(cups.size()) - CupCount(); }
     [[nodiscard]] int RowOf(int point) const { return point / columns; }
     [[nodiscard]] int ColumnOf(int point) const { return point % columns; }
 };

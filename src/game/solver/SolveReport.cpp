@@ -19,6 +19,9 @@ Counts CountCups(const Puzzle& puzzle) {
     Counts counts;
     std::set<CoffeeType> kinds;
     for (const PuzzleCup& cup : puzzle.cups) {
+        if (cup.bomb) {
+            continue;
+        }
         kinds.insert(cup.kind);
         counts.locked += cup.locked ? 1 : 0;
         counts.hidden += cup.hidden ? 1 : 0;
@@ -62,9 +65,9 @@ std::string BotResult(const LevelReport& report) {
 }
 
 std::string Row(const std::vector<std::string>& cells) {
-    // level template cups kinds locked hidden slots verdict boosters random served dead-ends
-    // needed states ms bot
-    static constexpr int kWidths[] = {-6, -10, 5, 6, 7, 7, 6, -11, -16, 7, 7, 10, 6, 8, 6, -10};
+    // level template cups kinds locked hidden bombs slots verdict boosters random served
+    // dead-ends needed states ms bot
+    static constexpr int kWidths[] = {-6, -10, 5, 6, 7, 7, 6, 6, -11, -16, 7, 7, 10, 6, 8, 6, -10};
     std::string line;
     for (std::size_t i = 0; i < cells.size(); ++i) {
         char cell[64];
@@ -104,9 +107,9 @@ std::string MoveText(const Puzzle& puzzle, const Move& move) {
 }
 
 std::string SolveTable(const std::vector<LevelReport>& reports) {
-    std::string table =
-        Row({"level", "template", "cups", "kinds", "locked", "hidden", "slots", "taps alone",
-             "boosters", "random", "served", "dead ends", "needs", "states", "ms", "bot"});
+    std::string table = Row({"level", "template", "cups", "kinds", "locked", "hidden", "bombs",
+                             "slots", "taps alone", "boosters", "random", "served", "dead ends",
+                             "needs", "states", "ms", "bot"});
     int fit = 0;
     int outOfBudget = 0;
     double seconds = 0.0;
@@ -116,11 +119,11 @@ std::string SolveTable(const std::vector<LevelReport>& reports) {
         const Counts counts = CountCups(p);
         const std::string level =
             report.challenge ? std::string("-") : std::to_string(p.levelIndex);
-        table += Row({level, p.name, std::to_string(p.cups.size()), std::to_string(counts.kinds),
-                      std::to_string(counts.locked), std::to_string(counts.hidden), Slots(p),
-                      VerdictName(a.plain), BoostersNeeded(report), Percent(a.randomWins),
-                      Percent(a.randomServed), DeadEnds(a), SlotsNeeded(report),
-                      std::to_string(a.states),
+        table += Row({level, p.name, std::to_string(p.CupCount()), std::to_string(counts.kinds),
+                      std::to_string(counts.locked), std::to_string(counts.hidden),
+                      std::to_string(p.BombCount()), Slots(p), VerdictName(a.plain),
+                      BoostersNeeded(report), Percent(a.randomWins), Percent(a.randomServed),
+                      DeadEnds(a), SlotsNeeded(report), std::to_string(a.states),
                       std::to_string(static_cast<long>(a.seconds * 1000.0)), BotResult(report)});
         fit += IsProvenFit(report) ? 1 : 0;
         outOfBudget += a.budgetHit ? 1 : 0;
@@ -156,7 +159,8 @@ std::string SolveJson(const std::vector<LevelReport>& reports) {
             {"name", p.name},
             {"levelIndex", p.levelIndex},
             {"challenge", report.challenge},
-            {"cups", p.cups.size()},
+            {"cups", p.CupCount()},
+            {"bombs", p.BombCount()},
             {"kinds", counts.kinds},
             {"locked", counts.locked},
             {"hidden", counts.hidden},

@@ -25,8 +25,8 @@ struct LevelReport {
 [[nodiscard]] bool IsProvenFit(const LevelReport& report);
 
 /// The table of `brewline-sim solve`: one row per level (LevelIndex, template, cups, kinds,
-/// locked, hidden, open and bonus slots, the verdict with taps alone, the boosters needed, the
-/// random games' win rate and mean share of cups served, the dead-end first moves, the slots
+/// locked, hidden, bombs, open and bonus slots, the verdict with taps alone, the boosters needed,
+/// the random games' win rate and mean share of cups served, the dead-end first moves, the slots
 /// needed, states and milliseconds, the bot's result when it played), then a line of totals.
 [[nodiscard]] std::string SolveTable(const std::vector<LevelReport>& reports);
 

@@ -6,7 +6,8 @@
 namespace Brewline::Solver {
 namespace {
 
-// Move priorities, lower first.
+// Move priorities, lower first. A free bomb first: disarming it only opens the board.
+constexpr int kDisarm = -1;
 constexpr int kStationTakesIt = 0;
 constexpr int kFreesForStation = 1;
 constexpr int kQueued = 2;
@@ -54,7 +55,13 @@ Verdict Solver::SolveFrom(const State& state) {
     if (_model.IsWon(state)) {
         return Verdict::Winnable;
     }
-    switch (Search(state, 0)) {
+    _met.clear();
+    const Outcome outcome = Search(state, 0);
+    if (outcome == Outcome::Lost) {
+        _losing.merge(_met);
+    }
+    _met.clear();
+    switch (outcome) {
         case Outcome::Won:
             return Verdict::Winnable;
         case Outcome::Lost:
@@ -73,8 +80,11 @@ bool Solver::OutOfBudget() {
     return _statesSeen % kClockEvery == 0 && std::chrono::steady_clock::now() > _deadline;
 }
 
+// Each board is searched once per search: met again (taps on cups with no way out can go round
+// in circles) it leads nowhere the first meeting does not. Only a search that wins nothing shows
+// every board it met to lose; after a win some of them may not, so they are forgotten.
 Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
-    if (_losing.contains(state)) {
+    if (_losing.contains(state) || !_met.insert(state).second) {
         return Outcome::Lost;
     }
     if (OutOfBudget()) {
@@ -103,7 +113,6 @@ Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
         }
         _moves.pop_back();
     }
-    _losing.insert(state);
     return Outcome::Lost;
 }
 
@@ -140,17 +149,20 @@ int Solver::Priority(const State& state, const Move& move) const {
     if (move.kind == MoveKind::Picker) {
         return kPicker;
     }
+    const PuzzleCup& cup = _model.Level().cups[static_cast<std::size_t>(move.cup)];
+    if (cup.bomb) {
+        return kDisarm;
+    }
     if (!_model.HasWayOut(state, move.cup)) {
         return kNoWayOut;
     }
-    const PuzzleCup& cup = _model.Level().cups[static_cast<std::size_t>(move.cup)];
     if (_model.StationAsks(state, cup.kind)) {
         return kStationTakesIt;
     }
     for (const int neighbour : cup.frees) {
         const bool locked = !state.gone.Test(neighbour) && !state.free.Test(neighbour);
-        const CoffeeType kind = _model.Level().cups[static_cast<std::size_t>(neighbour)].kind;
-        if (locked && _model.StationAsks(state, kind)) {
+        const PuzzleCup& freed = _model.Level().cups[static_cast<std::size_t>(neighbour)];
+        if (locked && (freed.bomb || _model.StationAsks(state, freed.kind))) {
             return kFreesForStation;
         }
     }

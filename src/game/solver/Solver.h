@@ -37,8 +37,9 @@ enum class BlockedCups : std::uint8_t { Tapped, Skipped };
 [[nodiscard]] const char* VerdictName(Verdict verdict);
 
 /// A depth-first search over the boards at rest of one level, with a given number of slots
-/// and boosters. Boards already shown to lose are remembered, so one solver answers many
-/// questions about the same level cheaply (Solve, then SolveFrom each first move).
+/// and boosters, each board searched once. Boards shown to lose by a search that won nothing are
+/// remembered, so one solver answers many questions about the same level cheaply (Solve, then
+/// SolveFrom each first move).
 ///
 /// Moves are tried in the order a good player would: cups the station's box takes, cups that
 /// free such a cup, cups of boxes soon in the queue, then the rest, a cup with no way out and
@@ -83,7 +84,9 @@ private:
     Boosters _boosters;
     Budget _budget;
     BlockedCups _blocked;
+    // Boards shown to lose by earlier searches, and the boards the search now has met.
     std::unordered_set<State, Hash, Same> _losing;
+    std::unordered_set<State, Hash, Same> _met;
     std::vector<Move> _moves;
     // One move list per depth of the search, reused from board to board.
     std::vector<std::vector<Move>> _choices;

@@ -18,8 +18,9 @@ const std::map<std::string, CoffeeType> kCodes{{"La", CoffeeType::Latte},
                                                {"Fr", CoffeeType::Frappe},
                                                {"Co", CoffeeType::Coffee}};
 
-// The top line is the back row; "La#" is locked, "La?" hidden too, ".." bare ground. Each cup
-// frees and records its four neighbours, as the shipped cup's volumes do.
+// The top line is the back row; "La#" is locked, "La?" hidden too, ".." bare ground, "B9" a bomb
+// of 9 seconds ("B9#" blocked). Each piece frees and records its four neighbours, as the shipped
+// cup's and bomb's volumes do.
 Puzzle Board(const std::vector<std::string>& lines, const std::string& boxes, int slots) {
     Puzzle puzzle;
     puzzle.rows = static_cast<int>(lines.size());
@@ -44,13 +45,26 @@ Puzzle Board(const std::vector<std::string>& lines, const std::string& boxes, in
             const int point = row * puzzle.columns + column;
             puzzle.cupAt[point] = static_cast<int>(puzzle.cups.size());
             puzzle.pointOf.push_back(point);
+            if (token[0] == 'B') {
+                puzzle.cups.push_back({.kind = CoffeeType::Coffee,
+                                       .locked = token.ends_with("#"),
+                                       .hidden = false,
+                                       .path = "",
+                                       .frees = {},
+                                       .records = {},
+                                       .bomb = true,
+                                       .bombSeconds = std::stoi(token.substr(1))});
+                continue;
+            }
             puzzle.cups.push_back({.kind = kCodes.at(token.substr(0, 2)),
                                    .locked = token.size() > 2,
                                    .hidden = token.ends_with("?"),
                                    .path = "Board/Cell " + std::to_string(row) + " " +
                                            std::to_string(column) + "/Cup",
                                    .frees = {},
-                                   .records = {}});
+                                   .records = {},
+                                   .bomb = false,
+                                   .bombSeconds = 0});
         }
     }
     for (std::size_t cup = 0; cup < puzzle.cups.size(); ++cup) {
@@ -252,6 +266,24 @@ TEST(Solver, TapsACupWithNoWayOutWhenNothingElseWins) {
     const Analysis analysis = Analyse(puzzle, {.budget = {}, .games = 10});
     EXPECT_EQ(analysis.plain, Verdict::Winnable);
     EXPECT_EQ(analysis.moves.size(), puzzle.cups.size() + 1);
+}
+
+// Only the middle Americano frees the bomb behind it; at rest each Americano's walk to the slot
+// and into the box takes 3.6 s of the clock.
+TEST(Solver, DisarmsABombAsSoonAsItIsFreeAndLosesWhenItsTimeRunsOut) {
+    const Puzzle enoughTime = Board({".. B9# ..", "Am Am  Am"}, "Am", 4);
+    Solver solver(enoughTime, 4, {});
+    ASSERT_EQ(solver.Solve(), Verdict::Winnable);
+    const std::vector<Move>& moves = solver.Moves();
+    ASSERT_EQ(moves.size(), 4u);
+    const auto freeing =
+        std::find(moves.begin(), moves.end(), Move{MoveKind::Tap, CupAt(enoughTime, 0, 1)});
+    ASSERT_LT(freeing + 1, moves.end());
+    EXPECT_TRUE(enoughTime.cups[static_cast<std::size_t>((freeing + 1)->cup)].bomb)
+        << "disarmed as soon as it is free";
+
+    const Puzzle tooLittle = Board({".. B3# ..", "Am Am  Am"}, "Am", 4);
+    EXPECT_EQ(Solver(tooLittle, 4, {}).Solve(), Verdict::Unwinnable);
 }
 
 TEST(Solver, SaysUnknownWhenTheBudgetRunsOut) {
