@@ -98,7 +98,8 @@ std::vector<int> Touched(const Platform::SceneObject* volumes, const Puzzle& puz
         if (row < 0 || row >= puzzle.rows || column < 0 || column >= puzzle.columns) {
             continue;
         }
-        const int piece = puzzle.cupAt[static_cast<std::size_t>(row * puzzle.columns + column)];
+        const int point = row * puzzle.columns + column;
+        const int piece = puzzle.cupAt[static_cast<std::size_t>(point)];
         if (piece >= 0 && piece != self &&
             std::find(touched.begin(), touched.end(), piece) == touched.end()) {
             touched.push_back(piece);
@@ -117,8 +118,8 @@ std::vector<int> Neighbours(const Puzzle& puzzle, int piece) {
     for (const auto& [r, c] : {std::pair{row + 1, column}, std::pair{row - 1, column},
                                std::pair{row, column + 1}, std::pair{row, column - 1}}) {
         if (r >= 0 && r < puzzle.rows && c >= 0 && c < puzzle.columns) {
-            if (const int other = puzzle.cupAt[static_cast<std::size_t>(r * puzzle.columns + c)];
-                other >= 0) {
+            const int next = r * puzzle.columns + c;
+            if (const int other = puzzle.cupAt[static_cast<std::size_t>(next)]; other >= 0) {
                 neighbours.push_back(other);
             }
         }
