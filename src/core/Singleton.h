@@ -42,15 +42,23 @@ public:
     /// The registered instance, found by lookup when none is live. Throws MissingSingletonError
     /// naming T when the loaded scenes hold none.
     [[nodiscard]] static T& Instance() {
+        if (T* found = TryInstance()) {
+            return *found;
+        }
+        throw MissingSingletonError(Platform::TypeNameOf<T>());
+    }
+
+    /// As Instance(), but null when the loaded scenes hold none: for callers to whom the manager
+    /// is optional (a screen that works without it).
+    [[nodiscard]] static T* TryInstance() {
         if (T* registered = Registered().Get()) {
-            return *registered;
+            return registered;
         }
         T* found = Platform::Engine::Get().FindObjectOfType<T>();
-        if (!found) {
-            throw MissingSingletonError(Platform::TypeNameOf<T>());
+        if (found) {
+            Register(*found);
         }
-        Register(*found);
-        return *found;
+        return found;
     }
 
     static void SetInstance(T& value) {

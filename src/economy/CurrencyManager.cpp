@@ -66,6 +66,7 @@ const Platform::StaticReset reset{"Trellis::CurrencyManager", [] {
                                       CurrencyManager::OnSpend.Clear();
                                       CurrencyManager::OnPremiumGain.Clear();
                                       CurrencyManager::OnPremiumSpend.Clear();
+                                      CurrencyManager::OnBalanceChange.Clear();
                                   }};
 
 }  // namespace

@@ -32,6 +32,9 @@ public:
     static inline Platform::Event<std::uint32_t> OnPremiumGain;
     /// Raised with the amount after a premium spend, once the listeners have been told.
     static inline Platform::Event<std::uint32_t> OnPremiumSpend;
+    /// Declared for listeners that want no amount; nothing raises it yet (the balance
+    /// listeners and OnGain / OnSpend carry every change).
+    static inline Platform::Event<> OnBalanceChange;
 
     [[nodiscard]] static double Balance() { return _balance; }
     /// Stores `balance`, then tells every IBalance listener.

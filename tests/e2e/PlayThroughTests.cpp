@@ -4,8 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +18,7 @@
 #include "platform/ui/UIText.h"
 #include "save/Save.h"
 #include "support/GameScene.h"
+#include "support/SourceFile.h"
 
 namespace {
 
@@ -30,13 +29,6 @@ using Trellis::LevelManager;
 using Trellis::Core::Game;
 using Trellis::UI::GameStateEnum;
 
-std::string ReadSource(const std::string& file) {
-    std::ifstream in(std::filesystem::path(BREWLINE_SOURCE_DIR) / file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 class PlayThrough : public Testing::GameScene {
 protected:
     // Starts the game with `file` as the first level and taps to play, past the navigation
@@ -45,7 +37,8 @@ protected:
         LoadGameScene();
         manager = &dynamic_cast<Trellis::LevelManagerMulti&>(LevelManager::Instance());
         ASSERT_EQ(Game::CurrentState(), GameStateEnum::MainMenu);
-        manager->_startingLevels.at(0) = library.ParseText(ReadSource(file), "levels/Played.json");
+        manager->_startingLevels.at(0) =
+            library.ParseText(::Testing::ReadSourceFile(file), "levels/Played.json");
         Game::Restart();  // builds the first starting level again: now the playable one
         engine.Step(kFrame);
         ASSERT_EQ(Shown(), (std::vector<bool>{true, false, false, false}));

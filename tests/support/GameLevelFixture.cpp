@@ -1,11 +1,11 @@
 #include "support/GameLevelFixture.h"
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
 #include "core/Game.h"
 #include "game/app/GameComponents.h"
+#include "game/board/Coffee.h"
+#include "game/holders/CupHolderController.h"
 #include "levels/LevelManagerSingle.h"
 #include "platform/app/PlatformComponents.h"
 #include "platform/content/Template.h"
@@ -13,21 +13,9 @@
 #include "platform/scene/SceneObject.h"
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
+#include "support/SourceFile.h"
 
 namespace Brewline::Testing {
-namespace {
-
-std::string ReadSourceFile(const std::string& file) {
-    std::ifstream in(std::filesystem::path(BREWLINE_SOURCE_DIR) / file);
-    if (!in) {
-        throw std::runtime_error("cannot read test file " + file);
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-}  // namespace
 
 GameLevelFixture::GameLevelFixture()
     : library(std::filesystem::path(BREWLINE_SOURCE_DIR) / "content") {
@@ -44,7 +32,7 @@ GameLevelFixture::GameLevelFixture()
 }
 
 Platform::SceneObject& GameLevelFixture::BuildLevel(const std::string& file) {
-    auto level = library.ParseText(ReadSourceFile(file), file);
+    auto level = library.ParseText(::Testing::ReadSourceFile(file), file);
     return Platform::Instantiate(*level);
 }
 
@@ -52,6 +40,24 @@ void GameLevelFixture::Run(float seconds) {
     for (float t = 0.0f; t < seconds; t += kDt) {
         engine.Step(kDt);
     }
+}
+
+Coffee& GameLevelFixture::CupAt(const Platform::SceneObject& level, int row, int column) {
+    const std::string path =
+        "Board/Cell " + std::to_string(row) + " " + std::to_string(column) + "/Cup";
+    Platform::SceneObject* cup = level.Find(path);
+    if (!cup || !cup->GetComponent<Coffee>()) {
+        throw std::runtime_error("no cup at " + level.Path() + "/" + path);
+    }
+    return *cup->GetComponent<Coffee>();
+}
+
+CupHolderController& GameLevelFixture::HolderRowOf(const Platform::SceneObject& level) {
+    Platform::SceneObject* row = level.Find("HolderRow");
+    if (!row || !row->GetComponent<CupHolderController>()) {
+        throw std::runtime_error("no holder row under " + level.Path());
+    }
+    return *row->GetComponent<CupHolderController>();
 }
 
 bool GameLevelFixture::TapOn(const Platform::SceneObject& object) {

@@ -15,6 +15,11 @@ namespace Platform {
 class SceneObject;
 }  // namespace Platform
 
+namespace Brewline {
+class Coffee;
+class CupHolderController;
+}  // namespace Brewline
+
 namespace Brewline::Testing {
 
 /// A game level built from a template file, with the managers a level talks to (sound and
@@ -39,6 +44,12 @@ protected:
     }
     /// Taps the collider seen from above at the object's position (as a player's finger would).
     bool TapOn(const Platform::SceneObject& object);
+
+    /// The cup standing in cell (row, column) of the level's board ("Board/Cell r c/Cup"); a
+    /// cup put into a box has left its cell. Throws std::runtime_error naming the path if none.
+    static Coffee& CupAt(const Platform::SceneObject& level, int row, int column);
+    /// The level's holder row ("HolderRow"); throws std::runtime_error if none.
+    static CupHolderController& HolderRowOf(const Platform::SceneObject& level);
 
     Platform::Engine engine;
     Platform::ContentLibrary library;

@@ -84,7 +84,11 @@ void RegisterLevelPieces(Platform::ComponentRegistry& registry) {
         .Field("cameraSize", &LevelController::cameraSize)
         .Field("confettiParticle", &LevelController::confettiParticle)
         .Field("levelType", &LevelController::levelType);
-    registry.Register<HelperController>().Field("rewindCounter", &HelperController::rewindCounter);
+    registry.Register<HelperController>()
+        .Field("rewindCounter", &HelperController::rewindCounter)
+        .Field("cupHolderController", &HelperController::cupHolderController)
+        .Field("boxController", &HelperController::boxController)
+        .Field("coffeeSlots", &HelperController::coffeeSlots);
     registry.Register<NavMeshBaker>();
     registry.Register<Detector>();
     registry.Register<ColorController>()

@@ -128,6 +128,14 @@ void Coffee::SetOutlinesEnabled(bool enabled) {
     }
 }
 
+// Every departure hides the face, so it is shown again before it plays.
+void Coffee::ShowSadFace() {
+    if (_sadEmoji) {
+        _sadEmoji->Object().SetActive(true);
+        _sadEmoji->Play();
+    }
+}
+
 void Coffee::Play(Platform::ParticleEffect* effect) {
     if (effect) {
         effect->Play();
@@ -169,14 +177,16 @@ void Coffee::RevealCoffee() {
 }
 
 // A tap can reach a cup in the frame its level is built, before the cup's first frame has found
-// its agent and obstacle; such a tap is ignored like any tap while the cup is not ready.
+// its agent and obstacle; such a tap is ignored like any tap while the cup is not ready. A cup
+// that a rewind is sending home is still on its way: a tap then would leave with a slot reserved
+// and be put back in its cell when the return lands.
 void Coffee::OnTap() {
     if (Trellis::Core::Game::CurrentState() != Trellis::UI::GameStateEnum::Game || !IsStarted() ||
-        IsOnItsWay(coffeStage)) {
+        IsOnItsWay(coffeStage) || _returningToCell) {
         return;
     }
     if (coffeStage == CoffeeStates::Locked) {
-        Play(_sadEmoji);
+        ShowSadFace();
         PlayHaptic(HapticType::Failure);
         return;
     }
@@ -293,7 +303,7 @@ void Coffee::JumpToCurrentBoxSlot(bool rideWhenLanded) {
     std::function<void()> ride = nullptr;
     if (rideWhenLanded) {
         ride = [cup = Platform::Ref<Coffee>(this),
-                boxModel = Platform::Ref<Platform::SceneObject>(&box.animator->Object())] {
+                boxModel = Platform::Ref<Platform::SceneObject>(&box.CupParent().Object())] {
             if (cup && boxModel) {
                 cup->agent->SetEnabled(false);
                 cup->GetTransform().SetParent(&boxModel->GetTransform());
@@ -304,14 +314,17 @@ void Coffee::JumpToCurrentBoxSlot(bool rideWhenLanded) {
                     {.onComplete = std::move(ride)});
 }
 
+// A cup sent back from a blocked path keeps its old slot in `cupHolder`, which another cup may
+// have reserved since; only the slot this cup still holds is released.
 void Coffee::ReleaseSlot() {
-    if (cupHolder) {
+    if (cupHolder && cupHolder->currentCoffee == this) {
         cupHolder->currentCoffee = nullptr;
         cupHolder->coffeeIsHere = false;
     }
 }
 
 Platform::Routine Coffee::MoveFromSlot() {
+    _headingForTheBox = true;
     currentDestination = boxController->coffeeDestination;
     ReleaseSlot();
     boxController->currentBox->coffeeOnTheWay += 1;
@@ -330,18 +343,19 @@ void Coffee::MoveToTargetFromSlot() {
     StartCoroutine(MoveFromSlot());
 }
 
+// A cup the box has pulled (it sets off one frame later) or the picker has lifted belongs to
+// the box: it is not rewound, so it cannot be pulled out of the box after it was counted.
 void Coffee::ReturnToStartingPosition() {
-    if (coffeStage == CoffeeStates::MovingToCustomer) {
+    if (_headingForTheBox) {
         return;
     }
+    _returningToCell = true;
     coffeStage = CoffeeStates::CanMove;
-    ReleaseSlot();
-    cupHolder = nullptr;
+    LeaveTheHolderRow();
     currentDestination = nullptr;
     if (helperController) {
         helperController->rewindCounter -= 1;
     }
-    atCoffeeSlot = false;
     if (rewindController) {
         rewindController->SetCoffeeStatesBack();
     }
@@ -367,10 +381,13 @@ Platform::Routine Coffee::ReturnToCell() {
     if (helperController && helperController->lastCoffee == this) {
         helperController->lastCoffee = nullptr;
     }
+    _returningToCell = false;
 }
 
+// A neighbour that has gone to the box since it was recorded (walking there, or lifted into it
+// by the picker) is not locked again.
 void Coffee::ResetStatementOnRewind(CoffeeStates state) {
-    if (state != CoffeeStates::Locked || coffeStage == CoffeeStates::MovingToCustomer) {
+    if (state != CoffeeStates::Locked || _headingForTheBox) {
         return;
     }
     coffeStage = CoffeeStates::Locked;
@@ -389,13 +406,37 @@ void Coffee::MoveWithPicker() {
     }
     pickerUsed = true;
     if (boxController->currentBox->coffeeOnTheWay <= 2) {
+        // The lift ends whatever the cup was doing: its walk to a slot, a rewind's return home.
+        StopAllCoroutines();
+        _returningToCell = false;
         StartCoroutine(PickerRoutine());
     }
 }
 
+// A cup rewound or lifted by the picker out of the holder row (standing in its slot or on its way
+// there) gives its slot back, and the row checks again whether it is full, as when a cup leaves
+// for the box: a full row's fail countdown stops once there is room.
+void Coffee::LeaveTheHolderRow() {
+    if (!cupHolder) {
+        return;
+    }
+    CupHolderController* row = cupHolder->cupHolderController;
+    ReleaseSlot();
+    cupHolder = nullptr;
+    atCoffeeSlot = false;
+    if (row) {
+        row->CheckCupHolderSlots();
+    }
+}
+
 // The detector volumes stay at the cell the cup leaves, under the level root, so that they
-// free the neighbours there.
+// free the neighbours there. A picked cup is served: it is no longer the move a rewind undoes.
 Platform::Routine Coffee::PickerRoutine() {
+    _headingForTheBox = true;
+    LeaveTheHolderRow();
+    if (helperController && helperController->lastCoffee == this) {
+        helperController->lastCoffee = nullptr;
+    }
     if (isHidden) {
         RevealCoffee();
     }
@@ -409,7 +450,7 @@ Platform::Routine Coffee::PickerRoutine() {
         _sadEmoji->Object().SetActive(false);
     }
     SetOutlinesEnabled(false);
-    GetTransform().SetParent(&box.animator->GetTransform());
+    GetTransform().SetParent(&box.CupParent());
     agent->SetEnabled(false);
     JumpToCurrentBoxSlot(false);
     boxController->HandleCoffee();

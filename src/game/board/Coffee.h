@@ -100,11 +100,14 @@ public:
     /// The box pulls the cup from its slot: release the slot, one frame later walk to the box.
     Platform::Routine MoveFromSlot();
     void MoveToTargetFromSlot();
-    /// Rewind of this cup: back to its cell, free, its slot released.
+    /// Rewind of this cup: back to its cell, free, its slot released; taps wait until it is home
+    /// (0.2 s). Nothing for a cup the box has pulled or the picker has lifted.
     void ReturnToStartingPosition();
-    /// Rewind of the cup whose departure recorded this one: locked again when `state` is Locked.
+    /// Rewind of the cup whose departure recorded this one: locked again when `state` is Locked,
+    /// unless the cup has gone to the box since.
     void ResetStatementOnRewind(CoffeeStates state);
-    /// The picker lifts the cup straight into the current box.
+    /// The picker lifts the cup straight into the current box, out of whatever it was doing (a
+    /// walk to its slot, which it gives back; a rewind's return).
     void MoveWithPicker();
     /// Invoked by name 0.1 s after a move to a slot starts.
     void DisableRewindTriggers();
@@ -134,9 +137,16 @@ private:
     void JumpToCurrentBoxSlot(bool rideWhenLanded);
     void GoBackToCellLocked();
     void ReleaseSlot();
+    void LeaveTheHolderRow();
+    void ShowSadFace();
     Platform::Routine ReturnToCell();
     Platform::Routine PickerRoutine();
     static void Play(Platform::ParticleEffect* effect);
+
+    /// Pulled by the box or lifted by the picker: the cup belongs to the box from that step on.
+    bool _headingForTheBox = false;
+    /// A rewind's return home is under way (0.2 s).
+    bool _returningToCell = false;
 };
 
 }  // namespace Brewline

@@ -19,6 +19,10 @@ void CoffeeBox::SetAnimation(std::string_view trigger) {
     }
 }
 
+Platform::Transform& CoffeeBox::CupParent() {
+    return animator ? animator->GetTransform() : GetTransform();
+}
+
 void CoffeeBox::BoxAtStation() {
     boxState = BoxStates::Service;
 }

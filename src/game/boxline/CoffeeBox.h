@@ -50,6 +50,9 @@ public:
 
     /// Fires the animation trigger `trigger` on the box's model.
     void SetAnimation(std::string_view trigger);
+    /// Where served cups ride: the animated model's object, or the box's own when the model
+    /// lost its animator.
+    [[nodiscard]] Platform::Transform& CupParent();
     /// The box stands at the station: Service.
     void BoxAtStation();
     void ChangeBoxState(BoxStates state);

@@ -11,8 +11,8 @@ class CupHolder;
 /// The holder row: hands out the first free slot to a tapped cup and fails the level once every
 /// unlocked slot has held an arrived cup for 1.5 s of frames in which no box moved up.
 ///
-/// The full check runs only when a cup arrives at a slot or leaves one for the box; a rewind or the
-/// bonus row opening do not re-run it, so a running countdown goes on until the next check.
+/// The full check runs when a cup arrives at a slot or leaves one (for the box, rewound, or lifted
+/// by the picker) and when the bonus row opens; a running countdown goes on until the next check.
 class CupHolderController final : public Platform::Behaviour {
 public:
     /// Seconds a full row waits before it fails the level.

@@ -112,6 +112,7 @@ LevelResult GameSession::Play(int index, Player& player, const FrameHook& afterF
     const auto wallStart = std::chrono::steady_clock::now();
     result.outcome = RunLevel(player, afterFrame, result.taps);
     CountBombs(CurrentLevel(), result);
+    result.boosters = player.BoostersUsed();
     result.simulatedSeconds = Platform::Time::Now() - start;
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();

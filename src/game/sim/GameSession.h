@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "game/app/GameApp.h"
+#include "game/sim/BoosterUse.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/scene/Engine.h"
 
@@ -45,6 +46,8 @@ struct LevelResult {
     /// Bombs of the level disarmed by a tap, and bombs that exploded.
     int bombsDisarmed = 0;
     int bombsExploded = 0;
+    /// Boosters the player bought.
+    BoosterCount boosters{};
     /// Game time from the level's start to its end, seconds.
     double simulatedSeconds = 0.0;
     /// Time the computer took, seconds.

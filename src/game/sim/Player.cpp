@@ -15,6 +15,10 @@ const Platform::SceneObject* BotPlayer::NextTap(long /*frame*/, double seconds,
     if (seconds < _nextTapAt) {
         return nullptr;
     }
+    if (_usesBoosters && _boosters.PressIfFailing(level)) {
+        _nextTapAt = seconds + _tapInterval;
+        return nullptr;
+    }
     const Platform::SceneObject* target = Choose(seconds, ReadBoard(level));
     if (target) {
         _nextTapAt = seconds + _tapInterval;

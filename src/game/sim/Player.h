@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/sim/BoosterUse.h"
 #include "game/sim/Bot.h"
 
 namespace Platform {
@@ -21,14 +22,19 @@ public:
     /// `seconds` is game time since then): the object to tap now, or null.
     [[nodiscard]] virtual const Platform::SceneObject* NextTap(
         long frame, double seconds, const Platform::SceneObject& level) = 0;
+    /// The boosters bought so far.
+    [[nodiscard]] virtual BoosterCount BoostersUsed() const { return {}; }
 };
 
 /// The bot at a person's pace: it takes in a new board for `kFirstLook` seconds, then looks at
 /// the board and taps at most once every `tapInterval` seconds of game time, a free bomb before
 /// any cup. After `kPatience` seconds without a tap it gives up keeping slots spare, as a stuck
-/// player tries anything.
+/// player tries anything. With `Boosters::WhenFailing` it also buys a booster, in place of a tap,
+/// whenever the holder row is full and about to fail the level (see BoosterUse).
 class BotPlayer final : public Player {
 public:
+    enum class Boosters : bool { Never, WhenFailing };
+
     /// A quick player's pause between two taps, in seconds.
     static constexpr double kDefaultTapInterval = 0.25;
     /// Seconds before the first tap: the cups pop in over the level's first 0.95 s and the
@@ -38,11 +44,16 @@ public:
     /// board does on its own (a full box leaving and the next one moving up take 1.55 s).
     static constexpr double kPatience = 5.0;
 
-    explicit BotPlayer(BotDef def = {}, double tapInterval = kDefaultTapInterval)
-        : _bot(def), _impatient(Impatient(def)), _tapInterval(tapInterval) {}
+    explicit BotPlayer(BotDef def = {}, double tapInterval = kDefaultTapInterval,
+                       Boosters boosters = Boosters::Never)
+        : _bot(def),
+          _impatient(Impatient(def)),
+          _tapInterval(tapInterval),
+          _usesBoosters(boosters == Boosters::WhenFailing) {}
 
     [[nodiscard]] const Platform::SceneObject* NextTap(long frame, double seconds,
                                                        const Platform::SceneObject& level) override;
+    [[nodiscard]] BoosterCount BoostersUsed() const override { return _boosters.Count(); }
 
 private:
     static BotDef Impatient(BotDef def) {
@@ -55,6 +66,8 @@ private:
     Bot _bot;
     Bot _impatient;
     double _tapInterval;
+    bool _usesBoosters;
+    BoosterUse _boosters;
     double _nextTapAt = kFirstLook;
     double _lastTapAt = kFirstLook;
 };

@@ -14,14 +14,15 @@ struct Column {
     bool leftAligned;
 };
 
-// level, template, result, taps, bombs disarmed, bombs exploded, simulated s, wall s
-constexpr std::array<Column, 8> kColumns{{
+// level, template, result, taps, bombs disarmed, bombs exploded, boosters, simulated s, wall s
+constexpr std::array<Column, 9> kColumns{{
     {6, true},
     {10, true},
     {11, true},
     {5, false},
     {8, false},
     {8, false},
+    {8, true},
     {9, false},
     {8, false},
 }};
@@ -35,6 +36,21 @@ std::string Row(const std::array<std::string, kColumns.size()>& cells) {
         line += kColumns[i].leftAligned ? cells[i] + padding : padding + cells[i];
     }
     return line + "\n";
+}
+
+// "-" for none, else the count of each booster used: R rewinds, B bonus rows, P pickers.
+std::string BoosterText(const BoosterCount& count) {
+    if (count.Total() == 0) {
+        return "-";
+    }
+    std::string text;
+    for (const auto& [letter, used] :
+         {std::pair{'R', count.rewinds}, {'B', count.bonusRows}, {'P', count.pickers}}) {
+        if (used > 0) {
+            text += (text.empty() ? "" : " ") + std::string(1, letter) + std::to_string(used);
+        }
+    }
+    return text;
 }
 
 std::string Fixed(double value, int decimals) {
@@ -71,27 +87,29 @@ double SimulatedSpeed(const std::vector<LevelResult>& results) {
 }
 
 std::string ResultTable(const std::vector<LevelResult>& results) {
-    std::string table =
-        Row({"level", "template", "result", "taps", "disarmed", "exploded", "sim s", "wall s"});
+    std::string table = Row({"level", "template", "result", "taps", "disarmed", "exploded",
+                             "boosters", "sim s", "wall s"});
     LevelResult total;
     int completed = 0;
     for (const LevelResult& each : results) {
         table += Row({std::to_string(each.index), each.name, std::string(OutcomeName(each.outcome)),
                       std::to_string(each.taps), std::to_string(each.bombsDisarmed),
-                      std::to_string(each.bombsExploded), Fixed(each.simulatedSeconds, 1),
-                      Fixed(each.wallSeconds, 2)});
+                      std::to_string(each.bombsExploded), BoosterText(each.boosters),
+                      Fixed(each.simulatedSeconds, 1), Fixed(each.wallSeconds, 2)});
         completed += each.outcome == LevelOutcome::Completed ? 1 : 0;
         total.taps += each.taps;
         total.bombsDisarmed += each.bombsDisarmed;
         total.bombsExploded += each.bombsExploded;
+        total.boosters += each.boosters;
         total.simulatedSeconds += each.simulatedSeconds;
         total.wallSeconds += each.wallSeconds;
     }
     const std::string summary =
         std::to_string(completed) + "/" + std::to_string(results.size()) + " done";
-    table += Row({"total", "", summary, std::to_string(total.taps),
-                  std::to_string(total.bombsDisarmed), std::to_string(total.bombsExploded),
-                  Fixed(total.simulatedSeconds, 1), Fixed(total.wallSeconds, 2)});
+    table +=
+        Row({"total", "", summary, std::to_string(total.taps), std::to_string(total.bombsDisarmed),
+             std::to_string(total.bombsExploded), BoosterText(total.boosters),
+             Fixed(total.simulatedSeconds, 1), Fixed(total.wallSeconds, 2)});
     table += Fixed(SimulatedSpeed(results), 0) + " simulated seconds per wall second\n";
     return table;
 }

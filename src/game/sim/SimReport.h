@@ -13,8 +13,9 @@ namespace Brewline::Sim {
 [[nodiscard]] std::string ProgressBar(int done, int total, std::string_view label);
 
 /// The results as a table, one row per level (level, template, result, taps, bombs disarmed,
-/// bombs exploded, simulated seconds, wall seconds), then a total row with the levels completed
-/// and the simulated seconds per wall second.
+/// bombs exploded, boosters bought, simulated seconds, wall seconds), then a total row with the
+/// levels completed and the simulated seconds per wall second. Boosters read "-" for none, else
+/// e.g. "R1 P2" (R rewinds, B bonus rows, P pickers).
 [[nodiscard]] std::string ResultTable(const std::vector<LevelResult>& results);
 
 /// Simulated seconds per wall second over all results; 0 when no wall time was measured.

@@ -27,7 +27,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: brewline-sim play  [--data DIR] [--levels A-B] [--time-limit S] [--seed N]\n"
-    "                          [--content DIR]\n"
+    "                          [--boosters on|off] [--content DIR]\n"
     "       brewline-sim solve [--levels A-B] [--games N] [--states N] [--seconds S]\n"
     "                          [--json FILE] [--bot] [--data DIR] [--seed N] [--content DIR]\n"
     "       brewline-sim shots --out DIR [--frames F,F,...] [--level N] [--script FILE]\n"
@@ -181,11 +181,22 @@ SessionDef SessionFrom(const std::map<std::string, std::string>& options) {
     return def;
 }
 
+BotPlayer::Boosters ParseBoosters(const std::optional<std::string>& text) {
+    if (!text || *text == "off") {
+        return BotPlayer::Boosters::Never;
+    }
+    if (*text == "on") {
+        return BotPlayer::Boosters::WhenFailing;
+    }
+    throw UsageError("--boosters must be on or off, not \"" + *text + "\"");
+}
+
 int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
          bool redrawProgress) {
-    const auto options =
-        ParseOptions(args, {"--data", "--levels", "--time-limit", "--seed", "--content"});
+    const auto options = ParseOptions(
+        args, {"--data", "--levels", "--time-limit", "--seed", "--boosters", "--content"});
     const SessionDef def = SessionFrom(options);
+    const BotPlayer::Boosters boosters = ParseBoosters(Option(options, "--boosters"));
     const auto levels = Option(options, "--levels");
     std::optional<LevelRange> chosen;
     if (levels) {
@@ -200,7 +211,7 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     for (int index = range.first; index <= range.last; ++index) {
         err << ProgressBar(index - range.first, total, "level " + std::to_string(index)) << end
             << std::flush;
-        BotPlayer bot;
+        BotPlayer bot({}, BotPlayer::kDefaultTapInterval, boosters);
         results.push_back(session.Play(index, bot));
     }
     session.Close();

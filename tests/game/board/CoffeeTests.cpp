@@ -33,15 +33,8 @@ protected:
         Run(1.0f);
     }
 
-    Coffee& Cup(int row, int column) {
-        Platform::SceneObject* cup =
-            level.Find("Board/Cell " + std::to_string(row) + " " + std::to_string(column) + "/Cup");
-        EXPECT_NE(cup, nullptr);
-        return *cup->GetComponent<Coffee>();
-    }
-    CupHolderController& Row() {
-        return *level.Find("HolderRow")->GetComponent<CupHolderController>();
-    }
+    Coffee& Cup(int row, int column) { return CupAt(level, row, column); }
+    CupHolderController& Row() { return HolderRowOf(level); }
     CupHolder& Slot(int index) { return *Row().cupHolders.at(static_cast<std::size_t>(index)); }
 
     Platform::SceneObject& level;
@@ -171,6 +164,19 @@ TEST_F(CupTest, BlockedCupLogsAndGoesBackToItsCellLocked) {
 
     TapOn(boxedIn.Object());
     EXPECT_EQ(Slot(0).currentCoffee, nullptr) << "a locked cup needs a new detector contact";
+}
+
+TEST_F(CupTest, ACupLockedAgainAfterADepartureStillShowsItsSadFace) {
+    Coffee& boxedIn = Cup(2, 1);
+    ASSERT_TRUE(TapOn(boxedIn.Object()));
+    Run(0.2f);
+    ASSERT_EQ(boxedIn.coffeStage, CoffeeStates::Locked) << "no way out: back in its cell";
+    haptics->Clear();
+
+    ASSERT_TRUE(TapOn(boxedIn.Object()));
+    EXPECT_TRUE(boxedIn._sadEmoji->Object().ActiveInHierarchy());
+    EXPECT_TRUE(boxedIn._sadEmoji->IsPlaying());
+    EXPECT_EQ(haptics->Played(), std::vector{HapticPreset::Failure});
 }
 
 TEST_F(CupTest, RewindOfACupInItsSlotReturnsItFreeAndRelocksItsNeighbours) {

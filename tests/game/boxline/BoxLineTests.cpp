@@ -205,6 +205,16 @@ TEST_F(BoxLine, CupReachingABoxThatIsNotServingIsNotCounted) {
     EXPECT_EQ(levelController->coffeeCounter, 1);
 }
 
+TEST_F(BoxLine, ABoxWhoseModelLostItsAnimatorStillServesAndCarriesItsCups) {
+    BuildLineLevel({CoffeeType::Latte});
+    Box(0).animator = nullptr;
+    std::vector<Coffee*> cups = StartWithCups(CoffeeType::Latte, {1});
+    ASSERT_TRUE(RunUntilCounted(cups, 1));
+    Run(0.5f);
+    EXPECT_EQ(cups[0]->coffeStage, CoffeeStates::CoffeeHandled);
+    EXPECT_EQ(cups[0]->GetTransform().Parent(), &Box(0).GetTransform()) << "it rides in the box";
+}
+
 class Completion : public BoxLine {
 protected:
     void SetUp() override {

@@ -9,6 +9,7 @@
 
 #include "game/board/Coffee.h"
 #include "game/bomb/Bomb.h"
+#include "game/boosters/HelperController.h"
 #include "game/boxline/BoxController.h"
 #include "game/boxline/CoffeeBox.h"
 #include "game/holders/CupHolder.h"
@@ -90,6 +91,17 @@ TEST_P(ShippedLevels, BoxesAskForExactlyTheCupsOnTheBoard) {
     for (const auto& [kind, surplus] : balance) {
         EXPECT_EQ(surplus, 0) << CoffeeTypeName(kind);
     }
+}
+
+TEST_P(ShippedLevels, TheBoostersKnowTheBoardTheHolderRowAndTheBoxLine) {
+    (void)Read(GetParam());
+    const auto& boosters = *level->GetComponent<HelperController>();
+    EXPECT_EQ(boosters.coffeeSlots, level->FindChild("Board"));
+    EXPECT_EQ(boosters.cupHolderController,
+              level->GetComponentsInChildren<CupHolderController>().front());
+    EXPECT_EQ(boosters.boxController, level->GetComponentsInChildren<BoxController>().front());
+    EXPECT_EQ(boosters.levelController, level->GetComponent<LevelController>());
+    EXPECT_EQ(boosters.rewindCounter, 0) << "nothing to undo before the first tap";
 }
 
 // The tutorial in the first level, where only the pointed cup can move at the start; locked

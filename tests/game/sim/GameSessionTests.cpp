@@ -2,8 +2,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 
@@ -13,18 +11,12 @@
 #include "platform/scene/SceneObject.h"
 #include "save/Save.h"
 #include "support/DataFolder.h"
+#include "support/SourceFile.h"
 
 namespace Brewline::Sim {
 namespace {
 
 using Trellis::LevelManager;
-
-std::string ReadSource(const std::string& file) {
-    std::ifstream in(std::filesystem::path(BREWLINE_SOURCE_DIR) / file);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 class GameSessionTest : public ::testing::Test {
 protected:
@@ -98,7 +90,7 @@ TEST_F(GameSessionTest, TheBotDisarmsTheBombsAndOneThatLetsThemBeFailsTheLevel) 
 TEST_F(GameSessionTest, AFailedLevelKeepsTheIndexAndIsBuiltAfreshWhenPlayedAgain) {
     GameSession session;
     session.LevelManager()._startingLevels.at(1) = session.Library().ParseText(
-        ReadSource("tests/game/level/FailingLevel.json"), "levels/Failing.json");
+        ::Testing::ReadSourceFile("tests/game/level/FailingLevel.json"), "levels/Failing.json");
     constexpr int kHolderSlots = 5;
     std::vector<ScriptedTap> fillTheRow;
     fillTheRow.reserve(kHolderSlots);

@@ -122,6 +122,7 @@ TEST_F(SimToolTest, BadArgumentsPrintTheUsage) {
         {{"play", "--speed", "2"}, "unknown option \"--speed\""},
         {{"play", "--bot"}, "unknown option \"--bot\""},
         {{"solve", "--games", "many"}, "--games must be a whole number"},
+        {{"play", "--boosters", "sometimes"}, "--boosters must be on or off"},
         {{"shots", "--frames", "1"}, "shots needs --out DIR"},
         {{"shots", "--out", "x", "--size", "big"}, "--size must read WIDTHxHEIGHT"},
     };
@@ -165,21 +166,26 @@ TEST(SimReport, TableHasARowPerLevelAndTheSpeed) {
          .outcome = LevelOutcome::TimedOut,
          .taps = 2,
          .bombsExploded = 1,
+         .boosters = {.bonusRows = 1, .pickers = 2},
          .simulatedSeconds = 12.0,
          .wallSeconds = 0.3},
     });
     EXPECT_THAT(
         table,
-        HasSubstr("level  template   result       taps disarmed exploded     sim s   wall s\n"));
+        HasSubstr("level  template   result       taps disarmed exploded boosters     sim s   "
+                  "wall s\n"));
     EXPECT_THAT(
         table,
-        HasSubstr("0      Start 1    completed       6        2        0       8.0     0.10\n"));
+        HasSubstr("0      Start 1    completed       6        2        0 -              8.0     "
+                  "0.10\n"));
     EXPECT_THAT(
         table,
-        HasSubstr("1      Start 2    timed out       2        0        1      12.0     0.30\n"));
+        HasSubstr("1      Start 2    timed out       2        0        1 B1 P2         12.0     "
+                  "0.30\n"));
     EXPECT_THAT(
         table,
-        HasSubstr("total             1/2 done        8        2        1      20.0     0.40\n"));
+        HasSubstr("total             1/2 done        8        2        1 B1 P2         20.0     "
+                  "0.40\n"));
     EXPECT_THAT(table, HasSubstr("50 simulated seconds per wall second"));
     EXPECT_THAT(ResultTable({}), Not(HasSubstr("nan")));
 }
