@@ -20,21 +20,27 @@ namespace Brewline::Sim {
 /// does changes that.
 [[nodiscard]] bool IsBoardAtRest(const Platform::SceneObject& level);
 
-/// Taps the objects at `paths` under the level's root (e.g. "Board/Cell 0 1/Cup") one by one,
-/// each once the board is at rest, the way the solver plays (src/game/solver). Throws
-/// std::runtime_error naming a path that names no object of the level.
+/// Plays `steps` one by one, each once the board is at rest, the way the solver plays
+/// (src/game/solver): a path under the level's root (e.g. "Board/Cell 0 1/Cup") is tapped;
+/// "BonusRow", "Rewind <path>" and "Picker <path>" use that booster through the level's
+/// HelperController, as its HUD button does (the picker for nothing; the path names the cup the
+/// solver expects it to lift). Throws std::runtime_error naming a step that names no object of
+/// the level, or a booster on a level without a HelperController.
 class SequencePlayer final : public Player {
 public:
-    explicit SequencePlayer(std::vector<std::string> paths) : _paths(std::move(paths)) {}
+    explicit SequencePlayer(std::vector<std::string> steps) : _steps(std::move(steps)) {}
 
     [[nodiscard]] const Platform::SceneObject* NextTap(long frame, double seconds,
                                                        const Platform::SceneObject& level) override;
 
-    /// Taps made so far.
+    /// Steps played so far.
     [[nodiscard]] std::size_t Tapped() const { return _next; }
 
 private:
-    std::vector<std::string> _paths;
+    /// Plays the step if it is a booster; false for a tap.
+    [[nodiscard]] bool UseBooster(const std::string& step, const Platform::SceneObject& level);
+
+    std::vector<std::string> _steps;
     std::size_t _next = 0;
 };
 

@@ -26,13 +26,12 @@ namespace {
 using Sim::GameSession;
 using Sim::LevelOutcome;
 
-std::vector<std::string> Taps(const Puzzle& puzzle, const std::vector<Move>& moves) {
-    std::vector<std::string> paths;
+std::vector<std::string> Steps(const Puzzle& puzzle, const std::vector<Move>& moves) {
+    std::vector<std::string> steps;
     for (const Move& move : moves) {
-        EXPECT_EQ(move.kind, MoveKind::Tap) << "the replay taps cups only";
-        paths.push_back(MoveText(puzzle, move));
+        steps.push_back(MoveText(puzzle, move));
     }
-    return paths;
+    return steps;
 }
 
 int CupAt(const Puzzle& puzzle, int row, int column) {
@@ -45,7 +44,7 @@ protected:
     // Plays `moves` of the level at `index` through the game, each once the board is at rest.
     Sim::LevelResult Replay(GameSession& session, int index, const Puzzle& puzzle,
                             const std::vector<Move>& moves) {
-        Sim::SequencePlayer player(Taps(puzzle, moves));
+        Sim::SequencePlayer player(Steps(puzzle, moves));
         return session.Play(index, player);
     }
 
@@ -106,9 +105,6 @@ TEST_F(SolutionReplay, EveryShippedLevelIsProvenAndItsSequenceWinsInTheGame) {
         const Puzzle& puzzle = challenges[level];
         const Analysis analysis = Analyse(puzzle, {.budget = {}, .games = 0});
         ASSERT_EQ(analysis.withBoosters, Verdict::Winnable) << puzzle.name;
-        if (analysis.plain != Verdict::Winnable) {
-            continue;  // sequences with boosters wait for the boosters in the game
-        }
         session.LevelManager().isHardLevel = true;
         session.LevelManager().hardLevelIndex = static_cast<int>(level);
         EXPECT_EQ(Replay(session, 0, puzzle, analysis.moves).outcome, LevelOutcome::Completed)
@@ -139,7 +135,8 @@ void LosingLines(const BoardModel& model, const State& state, std::vector<Move>&
 //     La# La# La#
 //     Fr# Fr# Fr#       boxes La Am Fr, two slots open
 //     Am  Am  Am
-// The first Latte leaves only after an Americano and a Frappe, which fill both slots.
+// The first Latte leaves only after an Americano and a Frappe, which fill both slots; the bonus
+// row's two slots make room.
 TEST_F(SolutionReplay, AnUnwinnableBoardIsLostByEverySequenceTried) {
     GameSession session({.contentRoot = ::Testing::ContentWithFirstLevel(
                              data.Path(), "tests/game/solver/WalledInLevel.json"),
@@ -161,6 +158,9 @@ TEST_F(SolutionReplay, AnUnwinnableBoardIsLostByEverySequenceTried) {
         EXPECT_EQ(result.outcome, LevelOutcome::Failed) << MoveText(puzzle, tried.front());
         EXPECT_EQ(result.taps, static_cast<int>(tried.size()));
     }
+    ASSERT_EQ(analysis.moves.front().kind, MoveKind::BonusRow);
+    EXPECT_EQ(Replay(session, 0, puzzle, analysis.moves).outcome, LevelOutcome::Completed)
+        << "with the bonus row opened first";
 }
 
 // tests/game/solver/NarrowWaysLevel.json, front row last:
@@ -194,7 +194,7 @@ TEST_F(SolutionReplay, CupsFindTheWaysOutTheModelFinds) {
             ASSERT_EQ(model.Apply(expected, move), MoveResult::Settled) << each.name;
         }
         EXPECT_EQ(expected.gone.Test(CupAt(puzzle, 1, 1)), each.taps.size() == 3) << each.name;
-        Sim::SequencePlayer player(Taps(puzzle, each.taps));
+        Sim::SequencePlayer player(Steps(puzzle, each.taps));
         int compared = 0;
         std::vector<const Coffee*> cups;  // found before a served cup leaves its cell for the box
         (void)session.Play(0, player, [&](long /*frame*/) {
