@@ -28,6 +28,7 @@ using Sim::LevelOutcome;
 
 std::vector<std::string> Steps(const Puzzle& puzzle, const std::vector<Move>& moves) {
     std::vector<std::string> steps;
+    steps.reserve(moves.size());
     for (const Move& move : moves) {
         steps.push_back(MoveText(puzzle, move));
     }
