@@ -1,6 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -26,6 +29,19 @@ namespace {
 
 using Trellis::Core::Game;
 using Trellis::UI::GameStateEnum;
+
+Uint32 WindowId() {
+    return SDL_GetWindowID(SDL_GL_GetCurrentWindow());
+}
+
+// What the window manager tells the game's window.
+void PushWindowEvent(SDL_WindowEventID what) {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.windowID = WindowId();
+    event.window.event = static_cast<Uint8>(what);
+    SDL_PushEvent(&event);
+}
 
 // Plays the game as a person at the window does, only through SDL's event queue: clicks at
 // screen points (tap to play, cups where the camera shows them, continue), then closes the
@@ -128,15 +144,9 @@ private:
     }
 
     void PushClose() {
-        SDL_Event event{};
-        event.type = SDL_WINDOWEVENT;
-        event.window.windowID = WindowId();
-        event.window.event = SDL_WINDOWEVENT_CLOSE;
-        SDL_PushEvent(&event);
+        PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
         _closed = true;
     }
-
-    static Uint32 WindowId() { return SDL_GetWindowID(SDL_GL_GetCurrentWindow()); }
 
     Sim::BotPlayer _bot;
     GameStateEnum _state = GameStateEnum::MainMenu;
@@ -146,16 +156,33 @@ private:
     bool _closed = false;
 };
 
+// The game in an offscreen window of its own, silent, its save in `data`; `beforeFrame` acts at
+// the window.
+GameAppDef WindowedGame(const Testing::DataFolder& data, std::function<void(long)> beforeFrame) {
+    GameAppDef def;
+    def.dataFolder = data.Path();
+    def.sound = false;
+    def.maxFrames = 60L * 180;  // a generous three minutes of frames; the runs need well under one
+    def.beforeFrame = std::move(beforeFrame);
+    return def;
+}
+
+// A fresh process: the statics at their zero values, then the save file in `data` read back.
+void LoadSaveAsAtTheNextStart(const Testing::DataFolder& data) {
+    Platform::StaticReset::ResetAll();
+    ASSERT_EQ(Trellis::LevelManager::LevelIndex, 0);
+    ASSERT_EQ(Trellis::CurrencyManager::Balance(), 0.0);
+    Platform::Application::SetPersistentDataPath(data.Path());
+    ASSERT_TRUE(Trellis::Save::Exists());
+    Trellis::Save::Load();
+}
+
 // The game's own main loop in an offscreen window, driven by SDL events alone, from the main
 // menu through the first level to the second; closing the window saves.
 TEST(GameWindow, FirstLevelPlayedThroughTheWindowIsSavedOnClose) {
     Testing::DataFolder data;
     WindowPlayer player;
-    GameAppDef def;
-    def.dataFolder = data.Path();
-    def.sound = false;
-    def.maxFrames = 60L * 180;  // a generous three minutes of frames; the run needs well under one
-    def.beforeFrame = [&player](long frame) { player.BeforeFrame(frame); };
+    const GameAppDef def = WindowedGame(data, [&player](long frame) { player.BeforeFrame(frame); });
 
     Platform::LogCapture log;
     ASSERT_EQ(RunGame(def), 0);
@@ -171,15 +198,85 @@ TEST(GameWindow, FirstLevelPlayedThroughTheWindowIsSavedOnClose) {
     EXPECT_EQ(states, (std::vector<std::string>{"game state: MainMenu", "game state: Game",
                                                 "game state: LevelComplete", "game state: Game"}));
 
-    // A fresh process: the statics at their zero values, then the save file read back.
-    Platform::StaticReset::ResetAll();
-    ASSERT_EQ(Trellis::LevelManager::LevelIndex, 0);
-    ASSERT_EQ(Trellis::CurrencyManager::Balance(), 0.0);
-    Platform::Application::SetPersistentDataPath(data.Path());
-    ASSERT_TRUE(Trellis::Save::Exists());
-    Trellis::Save::Load();
+    LoadSaveAsAtTheNextStart(data);
     EXPECT_EQ(Trellis::LevelManager::LevelIndex, 1);
     EXPECT_GT(Trellis::CurrencyManager::Balance(), 0);
+}
+
+// What the game's clocks read before a frame.
+struct GameClocks {
+    std::int64_t frame = 0;
+    double gameTime = 0.0;
+    double unscaledTime = 0.0;
+
+    static GameClocks Now() {
+        return {Platform::Time::FrameCount(), Platform::Time::Now(), Platform::Time::UnscaledNow()};
+    }
+};
+
+// Minimised in the middle of the main menu's animation: the game saves at once, then neither
+// its frames nor its game time move until the window is shown again, and the time it spent
+// hidden is not played afterwards in one long frame.
+TEST(GameWindow, AHiddenWindowSavesAndStopsGameTimeUntilItIsShownAgain) {
+    constexpr int kHiddenLooks = 10;  // 50 ms apart: half a second in the background
+    Testing::DataFolder data;
+    std::vector<GameClocks> hidden;
+    std::vector<GameClocks> shown;
+    bool savedOnHiding = false;
+    long hiddenAt = -1;
+    const GameAppDef def = WindowedGame(data, [&](long call) {
+        if (call == 30) {
+            std::filesystem::remove(data / "save.dat");
+            PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
+            PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
+            hiddenAt = call;
+        } else if (Platform::Application::IsInBackground()) {
+            savedOnHiding = savedOnHiding || std::filesystem::exists(data / "save.dat");
+            hidden.push_back(GameClocks::Now());
+            if (hidden.size() == kHiddenLooks) {
+                PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
+                PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
+            }
+        } else if (!hidden.empty()) {
+            shown.push_back(GameClocks::Now());
+            if (shown.size() == 20) {
+                PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+            }
+        }
+    });
+    ASSERT_EQ(RunGame(def), 0);
+    ASSERT_EQ(hidden.size(), kHiddenLooks) << "the window read its events while hidden";
+    EXPECT_TRUE(savedOnHiding);
+    for (const GameClocks& clocks : hidden) {
+        EXPECT_EQ(clocks.frame, hidden.front().frame) << "no frame ran while hidden";
+        EXPECT_EQ(clocks.gameTime, hidden.front().gameTime);
+        EXPECT_EQ(clocks.unscaledTime, hidden.front().unscaledTime);
+    }
+    EXPECT_EQ(hidden.front().frame, hiddenAt + 1) << "the frame that read the hiding was the last";
+    ASSERT_EQ(shown.size(), 20u);
+    EXPECT_GT(shown.back().frame, hidden.front().frame + 15) << "frames run again once shown";
+    EXPECT_GT(shown.back().gameTime, hidden.front().gameTime);
+    // shown[0] is read before the first frame after; shown[1] after it.
+    EXPECT_LT(shown[1].unscaledTime - hidden.front().unscaledTime, 0.1)
+        << "the half second in the background is not played";
+}
+
+// Focus lost, never regained: the pause at the focus loss saved the game as it stood then; the
+// game played on behind other windows, and closing saves what it did since.
+TEST(GameWindow, ClosingAfterAFocusLossSavesTheGameAsItStandsAtTheClose) {
+    Testing::DataFolder data;
+    const GameAppDef def = WindowedGame(data, [](long call) {
+        if (call == 30) {
+            PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+        } else if (call == 40) {
+            EXPECT_TRUE(Platform::Application::IsPaused());
+            Trellis::CurrencyManager::SetBalance(4321.0);
+            PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        }
+    });
+    ASSERT_EQ(RunGame(def), 0);
+    LoadSaveAsAtTheNextStart(data);
+    EXPECT_EQ(Trellis::CurrencyManager::Balance(), 4321.0);
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ void CupHolder::ShowLockAndLabel() {
         _lockSprite->SetActive(isLocked);
     }
     if (_unlockLevelText) {
-        _unlockLevelText->SetText("LVL " + std::to_string(_unlockLevel));
+        // Players count levels from 1 while the unlock value is compared with the zero-based index.
+        _unlockLevelText->SetText("LVL " + std::to_string(_unlockLevel + 1));
     }
 }
 

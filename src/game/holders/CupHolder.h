@@ -27,7 +27,7 @@ public:
     /// The slot unlocks when LevelManager::LevelIndex (zero-based) is at least this value.
     int _unlockLevel = 0;
     Platform::SceneObject* _lockSprite = nullptr;
-    /// Shows "LVL " followed by `_unlockLevel`.
+    /// Shows "LVL " followed by the level number the slot opens at, `_unlockLevel` + 1.
     Platform::WorldText* _unlockLevelText = nullptr;
     /// The slot belongs to the bonus row: locked, with no lock picture, until UnlockBonusRow.
     bool isBonus = false;

@@ -4,9 +4,16 @@
 #include <thread>
 
 #include "platform/base/Application.h"
+#include "platform/input/InputSystem.h"
 #include "platform/scene/Engine.h"
 
 namespace Platform {
+namespace {
+
+// Often enough that a window shown again answers at once, rarely enough to cost nothing.
+constexpr std::chrono::milliseconds kBackgroundEventInterval{50};
+
+}  // namespace
 
 long RealTimeDriver::Run(const Def& def) {
     using Clock = std::chrono::steady_clock;
@@ -15,6 +22,11 @@ long RealTimeDriver::Run(const Def& def) {
     while (!Application::IsQuitRequested() && (def.maxFrames == 0 || frames < def.maxFrames)) {
         if (def.beforeFrame && !def.beforeFrame()) {
             break;
+        }
+        if (Application::IsInBackground()) {
+            WaitInBackground();
+            last = Clock::now();
+            continue;
         }
         const Clock::time_point now = Clock::now();
         const float dt = std::chrono::duration<float>(now - last).count();
@@ -31,6 +43,13 @@ long RealTimeDriver::Run(const Def& def) {
         }
     }
     return frames;
+}
+
+void RealTimeDriver::WaitInBackground() {
+    std::this_thread::sleep_for(kBackgroundEventInterval);
+    if (InputSystem* input = _engine.FindSystem<InputSystem>()) {
+        input->PumpEvents();
+    }
 }
 
 }  // namespace Platform

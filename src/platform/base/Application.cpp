@@ -16,6 +16,7 @@ struct State {
     int targetFrameRate = -1;
     bool keepAwake = false;
     bool paused = false;
+    bool inBackground = false;
     bool quitRequested = false;
 };
 
@@ -105,6 +106,13 @@ Event<>& Application::Quitting() {
 
 bool Application::IsPaused() {
     return Current().paused;
+}
+
+bool Application::IsInBackground() {
+    return Current().inBackground;
+}
+void Application::SetInBackground(bool inBackground) {
+    Current().inBackground = inBackground;
 }
 
 void Application::Quit() {

@@ -41,6 +41,11 @@ public:
     /// (analytics) flush here. Listeners are kept across StaticReset.
     [[nodiscard]] static Event<bool>& PauseChanged();
 
+    /// Whether the window is minimised or hidden. The real-time driver then steps nothing (no
+    /// game time passes, nothing is drawn) and only reads the window's events until it is shown.
+    [[nodiscard]] static bool IsInBackground();
+    static void SetInBackground(bool inBackground);
+
     /// Asks the real-time driver to stop after the current frame.
     static void Quit();
     /// Raised by Quit, before the last frame ends.

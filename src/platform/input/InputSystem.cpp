@@ -142,7 +142,7 @@ void InputSystem::HandleEvent(const SDL_Event& event) {
             HandleWindowEvent(event);
             break;
         case SDL_QUIT:
-            Pause();
+            PauseToStop();
             Application::Quit();
             break;
         default:
@@ -208,9 +208,11 @@ void InputSystem::ReleasePointer(glm::vec2 pixels) {
 void InputSystem::HandleWindowEvent(const SDL_Event& event) {
     switch (event.window.event) {
         case SDL_WINDOWEVENT_FOCUS_LOST:
+            Pause();
+            break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
-            Pause();
+            GoToBackground();
             break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_RESTORED:
@@ -218,7 +220,7 @@ void InputSystem::HandleWindowEvent(const SDL_Event& event) {
             Resume();
             break;
         case SDL_WINDOWEVENT_CLOSE:
-            Pause();
+            PauseToStop();
             Application::Quit();
             break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -234,8 +236,8 @@ void InputSystem::HandleWindowEvent(const SDL_Event& event) {
     }
 }
 
-// Losing focus and then being minimised is one pause; only a pause this system caused is
-// ended by the window coming back.
+// Losing focus twice is one pause; only a pause this system caused is ended by the window
+// coming back.
 void InputSystem::Pause() {
     if (_pausedByWindow || Application::IsPaused()) {
         return;
@@ -244,7 +246,26 @@ void InputSystem::Pause() {
     Application::NotifyPause(true);
 }
 
+// The game kept running since any earlier pause (a window out of focus still plays), so what it
+// did since is saved only if this pause is told again.
+void InputSystem::PauseToStop() {
+    if (!Application::IsPaused()) {
+        _pausedByWindow = true;
+    }
+    Application::NotifyPause(true);
+}
+
+// Hidden and minimised come together; the second is no news.
+void InputSystem::GoToBackground() {
+    if (Application::IsInBackground()) {
+        return;
+    }
+    Application::SetInBackground(true);
+    PauseToStop();
+}
+
 void InputSystem::Resume() {
+    Application::SetInBackground(false);
     if (!_pausedByWindow) {
         return;
     }

@@ -21,9 +21,14 @@ namespace Platform {
 /// | first finger down, its motion, its lift    | the Pointer (SDL's mouse copies are dropped) |
 /// | Pointer press / release                    | queued for the tap router, which handles it  |
 /// |                                            | in this frame's Pointer phase                |
-/// | focus lost, minimised, hidden              | Application::NotifyPause(true), once         |
-/// | focus gained, restored, shown (if paused)  | Application::NotifyPause(false)              |
-/// | window close, quit                         | pause (if not paused), then Application::Quit|
+/// | focus lost                                 | Application::NotifyPause(true), once         |
+/// | minimised, hidden (once until shown)       | in the background, and NotifyPause(true) even|
+/// |                                            | when paused already (the last save before    |
+/// |                                            | the game stops)                              |
+/// | focus gained, restored, shown              | out of the background; NotifyPause(false) if |
+/// |                                            | this system paused                           |
+/// | window close, quit                         | NotifyPause(true) whatever pause came before,|
+/// |                                            | then Application::Quit                       |
 /// | size changed                               | Screen::SetSize(drawable pixels)             |
 ///
 /// Window coordinates (points, rows from the top) become Screen's pixels. Without SDL's event
@@ -49,6 +54,8 @@ private:
     void PressPointer(glm::vec2 pixels);
     void ReleasePointer(glm::vec2 pixels);
     void Pause();
+    void PauseToStop();
+    void GoToBackground();
     void Resume();
 
     bool _pausedByWindow = false;

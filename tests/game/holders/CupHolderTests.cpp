@@ -126,7 +126,7 @@ TEST_F(HolderTest, SlotsReservedByWalkingCupsDoNotFillTheRow) {
     EXPECT_EQ(Row().GetFirstEmptyCupHolder(), nullptr);
 }
 
-TEST_F(HolderTest, UnlockLevelIsComparedWithTheZeroBasedLevelIndex) {
+TEST_F(HolderTest, UnlockLevelIsComparedWithTheZeroBasedIndexAndLabelledWithTheLevelNumber) {
     struct Case {
         int levelIndex;
         bool locked;
@@ -140,7 +140,7 @@ TEST_F(HolderTest, UnlockLevelIsComparedWithTheZeroBasedLevelIndex) {
         Run(0.1f);
         EXPECT_EQ(slot.isLocked, c.locked) << "LevelIndex " << c.levelIndex;
         EXPECT_EQ(slot._lockSprite->ActiveSelf(), c.locked);
-        EXPECT_EQ(slot._unlockLevelText->Text(), "LVL 5");
+        EXPECT_EQ(slot._unlockLevelText->Text(), "LVL 6") << "the slot opens at the sixth level";
         engine.DestroyImmediate(copy);
     }
 }

@@ -266,7 +266,7 @@ TEST_F(ModelLook, BoardFromAboveFront) {
         EXPECT_GT(std::abs(Grey(top) - Grey(tile)), 0.1f) << "the cup does not show on its tile";
     }
     ASSERT_TRUE(holder->_unlockLevelText);
-    EXPECT_EQ(holder->_unlockLevelText->Text(), "LVL 5");
+    EXPECT_EQ(holder->_unlockLevelText->Text(), "LVL 6");
     EXPECT_TRUE(lockedSlot->Find("Lock")->ActiveInHierarchy());
 
     // Close up, the locked slot shows its lock and its label over it where the open slot beside

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/base/Application.h"
@@ -165,26 +166,41 @@ TEST_F(InputEvents, MouseButtonsAndFingersShareOnePointer) {
     EXPECT_FLOAT_EQ(Pointer::Position().x, Screen::Width() * 0.25f);
 }
 
-TEST_F(InputEvents, FocusAndMinimiseAreOnePauseAndClosingPausesThenQuits) {
+// A pause is the game's cue to save. Focus comes and goes with the player's other windows and
+// pauses once; hiding and closing stop the game, so each tells the pause again.
+TEST_F(InputEvents, FocusPausesOnceWhileHidingAndClosingPauseWhateverPauseCameBefore) {
     engine.CreateObject("Probe").AddComponent<Testing::Probe>(journal, "p");
     engine.Step(kDt);
     journal.clear();
+    const auto takePauses = [this] {
+        std::erase_if(journal, [](const std::string& line) { return line.ends_with("Update"); });
+        return std::exchange(journal, {});
+    };
 
     PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    engine.Step(kDt);
+    EXPECT_EQ(takePauses(), std::vector<std::string>{"p.Pause"});
+
+    PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
     PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
     engine.Step(kDt);
     EXPECT_TRUE(Application::IsPaused());
+    EXPECT_TRUE(Application::IsInBackground());
+    EXPECT_EQ(takePauses(), std::vector<std::string>{"p.Pause"});
+
+    PushWindowEvent(SDL_WINDOWEVENT_SHOWN);
     PushWindowEvent(SDL_WINDOWEVENT_RESTORED);
-    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
     engine.Step(kDt);
     EXPECT_FALSE(Application::IsPaused());
-    EXPECT_FALSE(Application::IsQuitRequested());
+    EXPECT_FALSE(Application::IsInBackground());
+    EXPECT_EQ(takePauses(), std::vector<std::string>{"p.Resume"});
 
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
     PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
     engine.Step(kDt);
     EXPECT_TRUE(Application::IsQuitRequested());
-    std::erase_if(journal, [](const std::string& line) { return line.ends_with("Update"); });
-    EXPECT_EQ(journal, (std::vector<std::string>{"p.Pause", "p.Resume", "p.Pause"}));
+    EXPECT_EQ(takePauses(), (std::vector<std::string>{"p.Pause", "p.Pause"}));
 }
 
 // The whole way of a tap: SDL mouse events in the window, the pointer, the tap router (no UI
