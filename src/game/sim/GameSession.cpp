@@ -137,11 +137,10 @@ void GameSession::WatchTheReward() {
     Trellis::CurrencyManager::OnGain.Unsubscribe(watching);
 }
 
-// The window's close pauses the application before it quits; that pause is what saves.
+// The window's close pauses the application before it quits, whatever pause came before; that
+// pause is what saves.
 void GameSession::Close() {
-    if (!Platform::Application::IsPaused()) {
-        Platform::Application::NotifyPause(true);
-    }
+    Platform::Application::NotifyPause(true);
 }
 
 // The player looks at a frame already drawn: a cup is tapped only once the level has had its
