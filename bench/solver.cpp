@@ -118,7 +118,8 @@ void Measure(benchmark::State& state, const Puzzle& puzzle, Run run) {
         states += seen;
     }
     state.SetLabel(puzzle.name);
-    state.counters["cups"] = static_cast<double>(puzzle.cups.size());
+    state.counters["cups"] = puzzle.CupCount();
+    state.counters["bombs"] = puzzle.BombCount();
     state.counters["states"] =
         static_cast<double>(states) / static_cast<double>(state.iterations());
 }
