@@ -4,17 +4,20 @@
 #include <stdexcept>
 
 #include "core/Game.h"
+#include "economy/CurrencyManager.h"
 #include "game/app/GameComponents.h"
 #include "game/bomb/Bomb.h"
 #include "game/sim/Player.h"
 #include "levels/Level.h"
 #include "levels/LevelManagerMulti.h"
 #include "platform/app/PlatformComponents.h"
+#include "platform/base/Application.h"
 #include "platform/base/Random.h"
 #include "platform/input/TapRouter.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
+#include "ui/LevelCompleteUI.h"
 
 namespace Brewline::Sim {
 namespace {
@@ -114,10 +117,30 @@ LevelResult GameSession::Play(int index, Player& player, const FrameHook& afterF
     result.wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (result.outcome == LevelOutcome::Completed) {
+        WatchTheReward();
         Game::Continue();  // the level-complete screen's continue: builds the next level
         _freshLevel = Trellis::LevelManager::LevelIndex;
     }
     return result;
+}
+
+// The screen credits each of its coins as the coin lands in the balance.
+void GameSession::WatchTheReward() {
+    std::size_t landed = 0;
+    const Platform::EventToken watching =
+        Trellis::CurrencyManager::OnGain.Subscribe([&landed](double) { ++landed; });
+    const double start = Platform::Time::Now();
+    while (landed < Trellis::UI::LevelCompleteUI::kCoinCount &&
+           Platform::Time::Now() - start < kRewardWatchSeconds) {
+        _engine.Step(kDt);
+    }
+    Trellis::CurrencyManager::OnGain.Unsubscribe(watching);
+}
+
+// The window's close pauses the application before it quits, whatever pause came before; that
+// pause is what saves.
+void GameSession::Close() {
+    Platform::Application::NotifyPause(true);
 }
 
 // The player looks at a frame already drawn: a cup is tapped only once the level has had its

@@ -73,11 +73,14 @@ using FrameHook = std::function<bool(long frame)>;
 /// are drawn only when captured (RenderSystem::CaptureFrame), so a run costs no drawing.
 ///
 /// Levels are played as the game plays them: the main menu's tap-to-play when the game waits
-/// there, the level-complete screen's continue after a completion; a level is built afresh
-/// (through a restart) when the one standing is not the one asked for or has been played.
+/// there, the level-complete screen's continue after a completion, once the screen's coins have
+/// landed in the balance; a level is built afresh (through a restart) when the one standing is
+/// not the one asked for or has been played. A run ends with Close(), as closing the game does.
 class GameSession {
 public:
     static constexpr float kDt = 1.0f / 60.0f;
+    /// Longest watch of the level-complete screen: its last coin lands 1.425 s after it shows.
+    static constexpr double kRewardWatchSeconds = 3.0;
 
     /// Loads the first scene and runs frames until its level manager has built the first
     /// level. Throws std::runtime_error (or Platform::ContentError) when the content cannot be
@@ -91,8 +94,13 @@ public:
     [[nodiscard]] int ShippedLevelCount() const;
 
     /// Plays the level that LevelIndex `index` selects with `player`, until it completes, fails
-    /// or runs out of time. Completion advances and saves the progress, as in the game.
+    /// or runs out of time. Completion advances and saves the progress, as in the game; the
+    /// player then watches the level-complete screen until its reward has landed (at most
+    /// kRewardWatchSeconds) and continues.
     LevelResult Play(int index, Player& player, const FrameHook& afterFrame = {});
+    /// Ends the run as closing the game window does: the application pauses, which saves the
+    /// game (the last level's reward with it). Play no more levels afterwards.
+    void Close();
 
     [[nodiscard]] Platform::Engine& Engine() { return _engine; }
     [[nodiscard]] Platform::ContentLibrary& Library() { return _library; }
@@ -104,6 +112,7 @@ public:
 private:
     void WaitForLevelManager();
     void StandAtLevel(int index);
+    void WatchTheReward();
     LevelOutcome RunLevel(Player& player, const FrameHook& afterFrame, int& taps);
 
     Platform::Engine _engine;

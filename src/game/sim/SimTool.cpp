@@ -17,6 +17,7 @@
 #include "game/sim/GameSession.h"
 #include "game/sim/Player.h"
 #include "game/sim/SimReport.h"
+#include "game/solver/ShippedLevels.h"
 #include "platform/base/Application.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr const char* kUsage =
     "usage: brewline-sim play  [--data DIR] [--levels A-B] [--time-limit S] [--seed N]\n"
     "                          [--boosters on|off] [--content DIR]\n"
+    "       brewline-sim solve [--levels A-B] [--games N] [--states N] [--seconds S]\n"
+    "                          [--json FILE] [--bot] [--data DIR] [--seed N] [--content DIR]\n"
     "       brewline-sim shots --out DIR [--frames F,F,...] [--level N] [--script FILE]\n"
     "                          [--size WxH] [--data DIR] [--seed N] [--content DIR]\n";
 constexpr const char* kDefaultFrames = "0,30,60,120,240";
@@ -35,12 +38,18 @@ struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
-// "--name value" pairs after the command; every option takes a value.
+// "--name value" pairs after the command, and `flags` that take no value (read as "yes").
 std::map<std::string, std::string> ParseOptions(const std::vector<std::string>& args,
-                                                const std::vector<std::string>& known) {
+                                                const std::vector<std::string>& known,
+                                                const std::vector<std::string>& flags = {}) {
     std::map<std::string, std::string> options;
     for (std::size_t i = 1; i < args.size(); i += 2) {
         const std::string& name = args[i];
+        if (std::find(flags.begin(), flags.end(), name) != flags.end()) {
+            options[name] = "yes";
+            --i;
+            continue;
+        }
         if (std::find(known.begin(), known.end(), name) == known.end()) {
             throw UsageError("unknown option \"" + name + "\"");
         }
@@ -205,12 +214,59 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         BotPlayer bot({}, BotPlayer::kDefaultTapInterval, boosters);
         results.push_back(session.Play(index, bot));
     }
+    session.Close();
     err << ProgressBar(total, total, "done") << "\n";
     out << ResultTable(results);
     const bool allCompleted = std::all_of(results.begin(), results.end(), [](const auto& r) {
         return r.outcome == LevelOutcome::Completed;
     });
     return allCompleted ? 0 : 1;
+}
+
+Solver::AnalysisDef AnalysisFrom(const std::map<std::string, std::string>& options) {
+    Solver::AnalysisDef def;
+    if (auto games = Option(options, "--games")) {
+        def.games = ParseCount(*games, "--games");
+    }
+    if (auto seed = Option(options, "--seed")) {
+        def.seed = static_cast<std::uint32_t>(ParseCount(*seed, "--seed"));
+    }
+    if (auto states = Option(options, "--states")) {
+        def.budget.states = static_cast<std::size_t>(ParseCount(*states, "--states"));
+    }
+    if (auto seconds = Option(options, "--seconds")) {
+        def.budget.seconds = ParseCount(*seconds, "--seconds");
+    }
+    return def;
+}
+
+int Solve(const std::vector<std::string>& args, std::ostream& out) {
+    const auto options = ParseOptions(
+        args,
+        {"--levels", "--games", "--states", "--seconds", "--json", "--data", "--seed", "--content"},
+        {"--bot"});
+    const auto levels = Option(options, "--levels");
+    std::optional<LevelRange> chosen;
+    if (levels) {
+        chosen = ParseRange(*levels);
+    }
+    Solver::SolveDef def{
+        .challenges = !chosen, .bot = options.contains("--bot"), .analysis = AnalysisFrom(options)};
+    const DataFolder data(Option(options, "--data"));
+    GameSession session(SessionFrom(options));
+    const LevelRange range = chosen.value_or(LevelRange{0, session.ShippedLevelCount() - 1});
+    def.first = range.first;
+    def.last = range.last;
+    const std::vector<Solver::LevelReport> reports = Solver::SolveLevels(session, def);
+    out << Solver::SolveTable(reports);
+    if (auto json = Option(options, "--json")) {
+        std::ofstream file(*json, std::ios::binary);
+        file << Solver::SolveJson(reports);
+        if (!file) {
+            throw std::runtime_error("cannot write " + *json);
+        }
+    }
+    return std::all_of(reports.begin(), reports.end(), Solver::IsProvenFit) ? 0 : 1;
 }
 
 int Shots(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
@@ -277,6 +333,9 @@ int RunSimTool(const std::vector<std::string>& args, std::ostream& out, std::ost
     try {
         if (!args.empty() && args[0] == "play") {
             return Play(args, out, err, redrawProgress);
+        }
+        if (!args.empty() && args[0] == "solve") {
+            return Solve(args, out);
         }
         if (!args.empty() && args[0] == "shots") {
             return Shots(args, out, err);

@@ -7,17 +7,22 @@
 #include <string>
 #include <vector>
 
+#include "economy/CurrencyManager.h"
 #include "game/sim/SimReport.h"
 #include "game/sim/SimTool.h"
+#include "levels/LevelManager.h"
+#include "platform/base/Application.h"
+#include "platform/base/StaticReset.h"
+#include "save/Save.h"
+#include "support/ContentCopy.h"
 #include "support/DataFolder.h"
+#include "ui/LevelCompleteUI.h"
 
 namespace Brewline::Sim {
 namespace {
 
 using ::testing::HasSubstr;
 using ::testing::Not;
-
-const std::filesystem::path kSource = BREWLINE_SOURCE_DIR;
 
 class SimToolTest : public ::testing::Test {
 protected:
@@ -43,18 +48,68 @@ TEST_F(SimToolTest, PlaysTheChosenLevelsFromTheSaveInTheDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(save / "save.dat")) << "progress saved where it was read";
 }
 
+// The run ends as closing the game does: the pause saves, after the last level's coins have
+// landed. Each level's reward is ten coins flying into the balance.
+TEST_F(SimToolTest, TheSaveAfterARunHoldsTheProgressAndEveryReward) {
+    const std::filesystem::path save = scratch / "player";
+    int coinsLanded = 0;
+    double earned = 0.0;
+    Trellis::CurrencyManager::OnGain.Subscribe([&](double credit) {
+        ++coinsLanded;
+        earned += credit;
+    });
+    ASSERT_EQ(Run({"play", "--levels", "0-2", "--data", save.string()}), 0) << err.str();
+    EXPECT_EQ(coinsLanded, 3 * static_cast<int>(Trellis::UI::LevelCompleteUI::kCoinCount));
+    const double balance = Trellis::CurrencyManager::Balance();
+    EXPECT_GE(balance, earned);
+
+    Platform::StaticReset::ResetAll();  // a fresh process reads the save
+    Platform::Application::SetPersistentDataPath(save);
+    Trellis::Save::Load();
+    EXPECT_EQ(Trellis::LevelManager::LevelIndex, 3);
+    EXPECT_EQ(Trellis::CurrencyManager::Balance(), balance);
+}
+
 // A copy of the shipped content whose first level no one can complete: its last box is served
 // with cups no box wants still on the board.
 TEST_F(SimToolTest, ExitsWithOneWhenALevelIsNotCompleted) {
-    const std::filesystem::path content = scratch / "content";
-    std::filesystem::copy(kSource / "content", content, std::filesystem::copy_options::recursive);
-    std::filesystem::copy_file(kSource / "tests/game/level/FailingLevel.json",
-                               content / "levels/Start 1.json",
-                               std::filesystem::copy_options::overwrite_existing);
+    const std::filesystem::path content =
+        ::Testing::ContentWithFirstLevel(scratch.Path(), "tests/game/level/FailingLevel.json");
     EXPECT_EQ(Run({"play", "--levels", "0", "--time-limit", "20", "--content", content.string()}),
               1);
     EXPECT_THAT(out.str(), HasSubstr("timed out"));
     EXPECT_THAT(out.str(), HasSubstr("0/1 done"));
+}
+
+TEST_F(SimToolTest, SolvePrintsTheTableAndWritesTheSequences) {
+    const std::filesystem::path json = scratch / "levels.json";
+    ASSERT_EQ(Run({"solve", "--levels", "0-1", "--games", "50", "--bot", "--json", json.string()}),
+              0)
+        << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("taps alone"));
+    EXPECT_THAT(out.str(), HasSubstr("Start 2"));
+    EXPECT_THAT(out.str(), Not(HasSubstr("Hard 1"))) << "a range names normal levels only";
+    EXPECT_THAT(out.str(), HasSubstr("2/2 levels proven fit to ship"));
+    const std::string written = scratch.Read("levels.json");
+    EXPECT_THAT(written, HasSubstr("\"Board/Cell 0 0/Cup\""));
+    EXPECT_THAT(written, HasSubstr("\"bot\": \"completed\""));
+}
+
+// The walled-in board stands in for the first level: no sequence of taps wins it.
+TEST_F(SimToolTest, SolveExitsWithOneWhenALevelIsNotProven) {
+    const std::filesystem::path content =
+        ::Testing::ContentWithFirstLevel(scratch.Path(), "tests/game/solver/WalledInLevel.json");
+    EXPECT_EQ(Run({"solve", "--levels", "0", "--games", "10", "--content", content.string()}), 1);
+    EXPECT_THAT(out.str(), HasSubstr("unwinnable"));
+    EXPECT_THAT(out.str(), HasSubstr("bonus row"));
+    EXPECT_THAT(out.str(), HasSubstr("0/1 levels proven"));
+    EXPECT_THAT(out.str(), Not(HasSubstr("budget ran out")));
+}
+
+TEST_F(SimToolTest, SolveSaysWhenItsBudgetRanOut) {
+    EXPECT_EQ(Run({"solve", "--levels", "3", "--games", "10", "--states", "1"}), 1);
+    EXPECT_THAT(out.str(), HasSubstr("unknown"));
+    EXPECT_THAT(out.str(), HasSubstr("the budget ran out on 1 levels"));
 }
 
 TEST_F(SimToolTest, BadArgumentsPrintTheUsage) {
@@ -65,6 +120,8 @@ TEST_F(SimToolTest, BadArgumentsPrintTheUsage) {
         {{"play", "--levels", "x"}, "--levels must be a whole number"},
         {{"play", "--levels"}, "--levels needs a value"},
         {{"play", "--speed", "2"}, "unknown option \"--speed\""},
+        {{"play", "--bot"}, "unknown option \"--bot\""},
+        {{"solve", "--games", "many"}, "--games must be a whole number"},
         {{"play", "--boosters", "sometimes"}, "--boosters must be on or off"},
         {{"shots", "--frames", "1"}, "shots needs --out DIR"},
         {{"shots", "--out", "x", "--size", "big"}, "--size must read WIDTHxHEIGHT"},

@@ -1,0 +1,320 @@
+#include "game/solver/BoardModel.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace Brewline::Solver {
+namespace {
+
+constexpr int kCupsPerBox = 3;
+
+std::size_t Kind(CoffeeType kind) {
+    return static_cast<std::size_t>(kind);
+}
+
+}  // namespace
+
+bool State::SameAs(const State& other) const {
+    return gone == other.gone && free == other.free && open == other.open && moved == other.moved &&
+           relock == other.relock && rewindable == other.rewindable &&
+           rewindsLeft == other.rewindsLeft && pickersLeft == other.pickersLeft &&
+           clock == other.clock;
+}
+
+std::size_t State::Hash() const {
+    std::size_t h = gone.Hash();
+    for (const CellSet* set : {&free, &open, &moved, &relock}) {
+        h = (h ^ set->Hash()) * 0x100000001B3ULL;
+    }
+    const auto boosters = static_cast<std::size_t>(clock) << 32 |
+                          static_cast<std::size_t>(rewindable + 1) << 16 |
+                          static_cast<std::size_t>(rewindsLeft) << 8 | pickersLeft;
+    return h ^ (boosters * 0x9E3779B97F4A7C15ULL);
+}
+
+BoardModel::BoardModel(const Puzzle& puzzle, int slots)
+    : _puzzle(puzzle),
+      _slots(slots),
+      _cupCount(static_cast<std::uint16_t>(puzzle.CupCount())),
+      _hasBombs(puzzle.BombCount() > 0) {
+    assert(puzzle.Points() <= CellSet::kCapacity && puzzle.cups.size() <= CellSet::kCapacity &&
+           "ReadPuzzle refuses boards past CellSet::kCapacity");
+}
+
+State BoardModel::Start(const Boosters& boosters) const {
+    State state;
+    for (std::size_t cup = 0; cup < _puzzle.cups.size(); ++cup) {
+        if (!_puzzle.cups[cup].locked) {
+            state.free.Set(static_cast<int>(cup));
+        }
+    }
+    state.rewindsLeft = static_cast<std::uint8_t>(std::clamp(boosters.rewinds, 0, 255));
+    state.pickersLeft = static_cast<std::uint8_t>(std::clamp(boosters.pickers, 0, 255));
+    return state;
+}
+
+bool BoardModel::IsWon(const State& state) const {
+    return state.served == _cupCount;
+}
+
+bool BoardModel::StationAsks(const State& state, CoffeeType kind) const {
+    return state.station < _puzzle.boxes.size() && _puzzle.boxes[state.station] == kind;
+}
+
+int BoardModel::PickerTarget(const State& state) const {
+    if (state.station >= _puzzle.boxes.size()) {
+        return -1;
+    }
+    const CoffeeType asked = _puzzle.boxes[state.station];
+    for (std::size_t cup = 0; cup < _puzzle.cups.size(); ++cup) {
+        const PuzzleCup& piece = _puzzle.cups[cup];
+        if (!state.gone.Test(static_cast<int>(cup)) && !piece.bomb && piece.kind == asked) {
+            return static_cast<int>(cup);
+        }
+    }
+    return -1;
+}
+
+void BoardModel::LegalMoves(const State& state, std::vector<Move>& moves) const {
+    moves.clear();
+    if (IsWon(state)) {
+        return;
+    }
+    // A bomb is disarmed where it stands: it needs no slot.
+    for (std::size_t piece = 0; piece < _puzzle.cups.size(); ++piece) {
+        if (state.free.Test(static_cast<int>(piece)) &&
+            (_puzzle.cups[piece].bomb || state.inRow < _slots)) {
+            moves.push_back({MoveKind::Tap, static_cast<int>(piece)});
+        }
+    }
+    if (state.rewindable >= 0 && state.rewindsLeft > 0) {
+        moves.push_back({MoveKind::Rewind, state.rewindable});
+    }
+    if (state.pickersLeft > 0) {
+        if (const int target = PickerTarget(state); target >= 0) {
+            moves.push_back({MoveKind::Picker, target});
+        }
+    }
+}
+
+MoveResult BoardModel::Apply(State& state, const Move& move) const {
+    MoveResult result = MoveResult::Settled;
+    switch (move.kind) {
+        case MoveKind::Tap:
+            result = Tap(state, move.cup);
+            break;
+        case MoveKind::Rewind:
+            Rewind(state);
+            break;
+        case MoveKind::Picker:
+            result = Pick(state);
+            break;
+        case MoveKind::BonusRow:
+            // Opened before the first tap: the slot count of this model holds it already.
+            break;
+    }
+    return result == MoveResult::Settled && ABombWentOff(state) ? MoveResult::Lost : result;
+}
+
+// Once the last bomb is disarmed the clock stops: time no longer matters, and boards met at other
+// times are one again (which also ends taps going round in circles).
+void BoardModel::Spend(State& state, double seconds) const {
+    if (BombsLeft(state)) {
+        state.clock = static_cast<std::uint16_t>(state.clock + std::lround(seconds * 10.0));
+    }
+}
+
+bool BoardModel::BombsLeft(const State& state) const {
+    if (!_hasBombs) {
+        return false;
+    }
+    for (std::size_t piece = 0; piece < _puzzle.cups.size(); ++piece) {
+        if (_puzzle.cups[piece].bomb && !state.gone.Test(static_cast<int>(piece))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BoardModel::ABombWentOff(const State& state) const {
+    if (!_hasBombs) {
+        return false;
+    }
+    for (std::size_t piece = 0; piece < _puzzle.cups.size(); ++piece) {
+        const PuzzleCup& bomb = _puzzle.cups[piece];
+        if (bomb.bomb && !state.gone.Test(static_cast<int>(piece)) &&
+            state.clock >= bomb.bombSeconds * 10) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool BoardModel::Passable(const State& state, int point) const {
+    const int cup = _puzzle.cupAt[static_cast<std::size_t>(point)];
+    return cup < 0 || state.gone.Test(cup) || state.open.Test(cup);
+}
+
+// A flood over the points nothing stands on, from the cup's cell to the front row.
+bool BoardModel::HasWayOut(const State& state, int cup) const {
+    const int start = _puzzle.pointOf[static_cast<std::size_t>(cup)];
+    std::array<bool, CellSet::kCapacity> seen{};
+    std::array<int, CellSet::kCapacity> stack{};
+    int top = 0;
+    stack[top++] = start;
+    seen[static_cast<std::size_t>(start)] = true;
+    while (top > 0) {
+        const int point = stack[--top];
+        if (_puzzle.RowOf(point) == 0) {
+            return true;
+        }
+        const int row = _puzzle.RowOf(point);
+        const int column = _puzzle.ColumnOf(point);
+        const int neighbours[4][2] = {
+            {row + 1, column}, {row - 1, column}, {row, column + 1}, {row, column - 1}};
+        for (const auto& [r, c] : neighbours) {
+            if (r < 0 || r >= _puzzle.rows || c < 0 || c >= _puzzle.columns) {
+                continue;
+            }
+            const int next = r * _puzzle.columns + c;
+            if (!seen[static_cast<std::size_t>(next)] && Passable(state, next)) {
+                seen[static_cast<std::size_t>(next)] = true;
+                stack[top++] = next;
+            }
+        }
+    }
+    return false;
+}
+
+void BoardModel::FreeNeighbours(State& state, int cup) const {
+    for (const int neighbour : _puzzle.cups[static_cast<std::size_t>(cup)].frees) {
+        if (!state.gone.Test(neighbour)) {
+            state.free.Set(neighbour);
+        }
+    }
+}
+
+// A disarmed bomb frees its neighbours and stops blocking the way; it is no cup, so the rewind
+// (of the cup tapped last) is left to the solver's rule: only right after that tap.
+void BoardModel::Disarm(State& state, int bomb) const {
+    state.gone.Set(bomb);
+    state.free.Reset(bomb);
+    FreeNeighbours(state, bomb);
+    state.relock = {};
+    state.rewindable = -1;
+}
+
+MoveResult BoardModel::Tap(State& state, int cup) const {
+    if (_puzzle.cups[static_cast<std::size_t>(cup)].bomb) {
+        Spend(state, kDisarmSeconds);
+        Disarm(state, cup);
+        return MoveResult::Settled;
+    }
+    Spend(state, kToSlotSeconds);
+    RecordForRewind(state, cup);
+    state.free.Reset(cup);
+    FreeNeighbours(state, cup);
+    if (!HasWayOut(state, cup)) {
+        state.open.Set(cup);
+        return MoveResult::Settled;
+    }
+    state.gone.Set(cup);
+    state.open.Reset(cup);
+    const CoffeeType kind = _puzzle.cups[static_cast<std::size_t>(cup)].kind;
+    if (StationAsks(state, kind)) {
+        // Pulled as it arrives and walked into the box: the rewind no longer reaches it.
+        state.rewindable = -1;
+        CountIntoBox(state);
+    } else {
+        ++state.row[Kind(kind)];
+        ++state.inRow;
+        if (state.inRow >= _slots) {
+            return MoveResult::Lost;
+        }
+    }
+    return IsWon(state) ? MoveResult::Won : MoveResult::Settled;
+}
+
+// Only while rewinds are left: without them boards that differ in what a rewind would do are
+// the same board, and the search must see them as one.
+void BoardModel::RecordForRewind(State& state, int cup) const {
+    if (state.rewindsLeft == 0) {
+        return;
+    }
+    const bool firstDeparture = !state.moved.Test(cup);
+    state.moved.Set(cup);
+    state.relock = {};
+    for (const int neighbour : _puzzle.cups[static_cast<std::size_t>(cup)].records) {
+        if (!state.gone.Test(neighbour) && !state.free.Test(neighbour)) {
+            state.relock.Set(neighbour);
+        }
+    }
+    state.rewindable = firstDeparture ? static_cast<std::int16_t>(cup) : std::int16_t{-1};
+}
+
+void BoardModel::Rewind(State& state) const {
+    const int cup = state.rewindable;
+    if (state.gone.Test(cup)) {
+        state.gone.Reset(cup);
+        --state.row[Kind(_puzzle.cups[static_cast<std::size_t>(cup)].kind)];
+        --state.inRow;
+    }
+    state.free.Set(cup);
+    state.open.Set(cup);
+    for (std::size_t other = 0; other < _puzzle.cups.size(); ++other) {
+        if (state.relock.Test(static_cast<int>(other))) {
+            state.free.Reset(static_cast<int>(other));
+            state.open.Reset(static_cast<int>(other));
+        }
+    }
+    state.relock = {};
+    state.rewindable = -1;
+    if (--state.rewindsLeft == 0) {
+        state.moved = {};
+    }
+}
+
+MoveResult BoardModel::Pick(State& state) const {
+    const int cup = PickerTarget(state);
+    state.gone.Set(cup);
+    state.free.Reset(cup);
+    state.open.Reset(cup);
+    FreeNeighbours(state, cup);
+    --state.pickersLeft;
+    state.relock = {};
+    state.rewindable = -1;
+    CountIntoBox(state);
+    return IsWon(state) ? MoveResult::Won : MoveResult::Settled;
+}
+
+// One cup into the box at the station; a full box makes way for the next, which pulls its kind
+// from the row.
+void BoardModel::CountIntoBox(State& state) const {
+    ++state.served;
+    Spend(state, kToBoxSeconds);
+    if (++state.received >= kCupsPerBox) {
+        ++state.station;
+        state.received = 0;
+        ServeFromRow(state);
+    }
+}
+
+void BoardModel::ServeFromRow(State& state) const {
+    while (state.station < _puzzle.boxes.size()) {
+        std::uint8_t& waiting = state.row[Kind(_puzzle.boxes[state.station])];
+        const int pulled = std::min<int>(waiting, kCupsPerBox - state.received);
+        Spend(state, kBoxChangeSeconds + (pulled > 0 ? kToBoxSeconds : 0.0));
+        waiting = static_cast<std::uint8_t>(waiting - pulled);
+        state.inRow = static_cast<std::uint8_t>(state.inRow - pulled);
+        state.served = static_cast<std::uint16_t>(state.served + pulled);
+        state.received = static_cast<std::uint8_t>(state.received + pulled);
+        if (state.received < kCupsPerBox) {
+            return;
+        }
+        ++state.station;
+        state.received = 0;
+    }
+}
+
+}  // namespace Brewline::Solver

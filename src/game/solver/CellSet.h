@@ -1,0 +1,37 @@
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+
+namespace Brewline::Solver {
+
+/// A set of board points by index, 0 to kCapacity - 1: a plain value that compares, hashes and
+/// copies in a few instructions, since the search keeps millions of them.
+class CellSet {
+public:
+    static constexpr int kCapacity = 128;
+
+    void Set(int point) { _words[Word(point)] |= Bit(point); }
+    void Reset(int point) { _words[Word(point)] &= ~Bit(point); }
+    [[nodiscard]] bool Test(int point) const { return (_words[Word(point)] & Bit(point)) != 0; }
+    [[nodiscard]] int Count() const { return std::popcount(_words[0]) + std::popcount(_words[1]); }
+    [[nodiscard]] bool Empty() const { return (_words[0] | _words[1]) == 0; }
+
+    [[nodiscard]] std::size_t Hash() const {
+        // Two rounds of a 64-bit mix: the sets differ in few bits from one state to the next.
+        std::uint64_t h = _words[0] * 0x9E3779B97F4A7C15ULL;
+        h ^= (h >> 29) ^ (_words[1] * 0xBF58476D1CE4E5B9ULL);
+        return static_cast<std::size_t>(h ^ (h >> 32));
+    }
+    friend bool operator==(const CellSet&, const CellSet&) = default;
+
+private:
+    static std::size_t Word(int point) { return static_cast<std::size_t>(point) >> 6; }
+    static std::uint64_t Bit(int point) { return std::uint64_t{1} << (point & 63); }
+
+    std::array<std::uint64_t, 2> _words{};
+};
+
+}  // namespace Brewline::Solver

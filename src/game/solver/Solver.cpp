@@ -1,0 +1,173 @@
+#include "game/solver/Solver.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace Brewline::Solver {
+namespace {
+
+// Move priorities, lower first. A free bomb first: disarming it only opens the board.
+constexpr int kDisarm = -1;
+constexpr int kStationTakesIt = 0;
+constexpr int kFreesForStation = 1;
+constexpr int kQueued = 2;
+constexpr int kNotWanted = 500;
+constexpr int kPicker = 1500;
+constexpr int kNoWayOut = 1800;
+constexpr int kRewind = 2000;
+// How often a search looks at the clock.
+constexpr std::size_t kClockEvery = 1024;
+
+}  // namespace
+
+const char* VerdictName(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::Winnable:
+            return "winnable";
+        case Verdict::Unwinnable:
+            return "unwinnable";
+        case Verdict::Unknown:
+            return "unknown";
+    }
+    return "?";
+}
+
+Solver::Solver(Puzzle puzzle, int slots, Boosters boosters, Budget budget, BlockedCups blocked)
+    : _puzzle(std::move(puzzle)),
+      _model(_puzzle, slots + (boosters.bonusRow ? _puzzle.bonusSlots : 0)),
+      _boosters(boosters),
+      _budget(budget),
+      _blocked(blocked) {}
+
+Verdict Solver::Solve() {
+    const Verdict verdict = SolveFrom(StartState());
+    if (verdict == Verdict::Winnable && _boosters.bonusRow) {
+        _moves.insert(_moves.begin(), Move{MoveKind::BonusRow, -1});
+    }
+    return verdict;
+}
+
+Verdict Solver::SolveFrom(const State& state) {
+    _moves.clear();
+    _deadline = std::chrono::steady_clock::now() +
+                std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(_budget.seconds));
+    if (_model.IsWon(state)) {
+        return Verdict::Winnable;
+    }
+    _met.clear();
+    const Outcome outcome = Search(state, 0);
+    if (outcome == Outcome::Lost) {
+        _losing.merge(_met);
+    }
+    _met.clear();
+    switch (outcome) {
+        case Outcome::Won:
+            return Verdict::Winnable;
+        case Outcome::Lost:
+            return Verdict::Unwinnable;
+        case Outcome::OutOfBudget:
+            break;
+    }
+    _moves.clear();
+    return Verdict::Unknown;
+}
+
+bool Solver::OutOfBudget() {
+    if (_statesSeen >= _budget.states) {
+        return true;
+    }
+    return _statesSeen % kClockEvery == 0 && std::chrono::steady_clock::now() > _deadline;
+}
+
+// Each board is searched once per search: met again (taps on cups with no way out can go round
+// in circles) it leads nowhere the first meeting does not. Only a search that wins nothing shows
+// every board it met to lose; after a win some of them may not, so they are forgotten.
+Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
+    if (_losing.contains(state) || !_met.insert(state).second) {
+        return Outcome::Lost;
+    }
+    if (OutOfBudget()) {
+        return Outcome::OutOfBudget;
+    }
+    ++_statesSeen;
+    if (_choices.size() <= depth) {
+        _choices.resize(depth + 1);
+    }
+    std::vector<Move>& moves = _choices[depth];
+    _model.LegalMoves(state, moves);
+    OrderMoves(state, moves);
+    for (const Move& move : moves) {
+        State next = state;
+        const MoveResult result = _model.Apply(next, move);
+        if (result == MoveResult::Lost) {
+            continue;
+        }
+        _moves.push_back(move);
+        if (result == MoveResult::Won) {
+            return Outcome::Won;
+        }
+        const Outcome outcome = Search(next, depth + 1);
+        if (outcome != Outcome::Lost) {
+            return outcome;
+        }
+        _moves.pop_back();
+    }
+    return Outcome::Lost;
+}
+
+void Solver::OrderMoves(const State& state, std::vector<Move>& moves) {
+    _ranked.clear();
+    for (const Move& move : moves) {
+        const int priority = Priority(state, move);
+        if (priority != kNoWayOut || _blocked == BlockedCups::Tapped) {
+            _ranked.emplace_back(priority, move);
+        }
+    }
+    std::stable_sort(_ranked.begin(), _ranked.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    moves.clear();
+    for (const auto& [priority, move] : _ranked) {
+        moves.push_back(move);
+    }
+}
+
+int Solver::QueueRank(const State& state, CoffeeType kind) const {
+    const std::vector<CoffeeType>& boxes = _model.Level().boxes;
+    for (std::size_t box = state.station; box < boxes.size(); ++box) {
+        if (boxes[box] == kind) {
+            return static_cast<int>(box - state.station);
+        }
+    }
+    return kNotWanted;
+}
+
+int Solver::Priority(const State& state, const Move& move) const {
+    if (move.kind == MoveKind::Rewind) {
+        return kRewind;
+    }
+    if (move.kind == MoveKind::Picker) {
+        return kPicker;
+    }
+    const PuzzleCup& cup = _model.Level().cups[static_cast<std::size_t>(move.cup)];
+    if (cup.bomb) {
+        return kDisarm;
+    }
+    if (!_model.HasWayOut(state, move.cup)) {
+        return kNoWayOut;
+    }
+    if (_model.StationAsks(state, cup.kind)) {
+        return kStationTakesIt;
+    }
+    for (const int neighbour : cup.frees) {
+        const bool locked = !state.gone.Test(neighbour) && !state.free.Test(neighbour);
+        const PuzzleCup& freed = _model.Level().cups[static_cast<std::size_t>(neighbour)];
+        if (locked && (freed.bomb || _model.StationAsks(state, freed.kind))) {
+            return kFreesForStation;
+        }
+    }
+    const int rank = QueueRank(state, cup.kind);
+    return rank >= kNotWanted ? kNotWanted : kQueued + rank;
+}
+
+}  // namespace Brewline::Solver

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "game/solver/BoardModel.h"
+
+namespace Brewline::Solver {
+
+/// How far one search may go before it gives up and says so.
+struct Budget {
+    /// Boards at rest one solver may look at, over all its searches: it remembers those that
+    /// lose, about 150 bytes each.
+    std::size_t states = 1'000'000;
+    /// Seconds of computer time per search.
+    double seconds = 10.0;
+};
+
+enum class Verdict : std::uint8_t {
+    /// A winning sequence was found (and is exact: the model played it to the end).
+    Winnable,
+    /// Every reachable board was tried: no sequence wins. Exact within the model.
+    Unwinnable,
+    /// The budget ran out first.
+    Unknown,
+};
+
+/// Whether a search taps cups that have no way out (they come back locked, freeing their
+/// neighbours on the way: a tap that wins nothing else but is sometimes the only way on).
+enum class BlockedCups : std::uint8_t { Tapped, Skipped };
+
+/// "winnable", "unwinnable", "unknown".
+[[nodiscard]] const char* VerdictName(Verdict verdict);
+
+/// A depth-first search over the boards at rest of one level, with a given number of slots
+/// and boosters, each board searched once. Boards shown to lose by a search that won nothing are
+/// remembered, so one solver answers many questions about the same level cheaply (Solve, then
+/// SolveFrom each first move).
+///
+/// Moves are tried in the order a good player would: cups the station's box takes, cups that
+/// free such a cup, cups of boxes soon in the queue, then the rest, a cup with no way out and
+/// the boosters last.
+class Solver {
+public:
+    /// Keeps its own copy of `puzzle`. With BlockedCups::Skipped a win has one tap per cup
+    /// (pickers aside), the shortest there is, and Unwinnable only means "not that way".
+    Solver(Puzzle puzzle, int slots, Boosters boosters, Budget budget = {},
+           BlockedCups blocked = BlockedCups::Tapped);
+
+    /// Searches from the level's start. On Winnable, Moves() holds the winning sequence, from
+    /// the start (a bonus row first when the solver has one).
+    Verdict Solve();
+    /// Searches from `state` (one this solver's Model() produced). On Winnable, Moves() holds
+    /// the sequence from `state`.
+    Verdict SolveFrom(const State& state);
+
+    [[nodiscard]] const BoardModel& Model() const { return _model; }
+    [[nodiscard]] State StartState() const { return _model.Start(_boosters); }
+    [[nodiscard]] const std::vector<Move>& Moves() const { return _moves; }
+    /// Boards at rest looked at by every search of this solver so far.
+    [[nodiscard]] std::size_t StatesSeen() const { return _statesSeen; }
+
+private:
+    struct Hash {
+        std::size_t operator()(const State& state) const { return state.Hash(); }
+    };
+    struct Same {
+        bool operator()(const State& a, const State& b) const { return a.SameAs(b); }
+    };
+    enum class Outcome : std::uint8_t { Won, Lost, OutOfBudget };
+
+    Outcome Search(const State& state, std::size_t depth);
+    void OrderMoves(const State& state, std::vector<Move>& moves);
+    [[nodiscard]] int Priority(const State& state, const Move& move) const;
+    [[nodiscard]] int QueueRank(const State& state, CoffeeType kind) const;
+    [[nodiscard]] bool OutOfBudget();
+
+    Puzzle _puzzle;
+    BoardModel _model;
+    Boosters _boosters;
+    Budget _budget;
+    BlockedCups _blocked;
+    // Boards shown to lose by earlier searches, and the boards the search now has met.
+    std::unordered_set<State, Hash, Same> _losing;
+    std::unordered_set<State, Hash, Same> _met;
+    std::vector<Move> _moves;
+    // One move list per depth of the search, reused from board to board.
+    std::vector<std::vector<Move>> _choices;
+    std::vector<std::pair<int, Move>> _ranked;
+    std::size_t _statesSeen = 0;
+    std::chrono::steady_clock::time_point _deadline;
+};
+
+}  // namespace Brewline::Solver
