@@ -1,5 +1,6 @@
 #include "ui/GameUI.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -125,8 +126,9 @@ void GameUI::SetButtonsOnLevelChange() {
         bonusRow->SetInteractable(true);
     }
     const LevelManager& levels = LevelManager::Instance();
-    SetText(levelText, levels.isHardLevel ? "HARD " + std::to_string(levels.hardLevelIndex + 1)
-                                          : "关卡 " + std::to_string(LevelManager::LevelIndex + 1));
+    SetText(levelText, levels.isHardLevel
+                           ? "HARD " + std::to_string(levels.hardLevelIndex + 1)
+                           : "关卡 " + std::to_string(std::int64_t{LevelManager::LevelIndex} + 1));
     for (const Booster& booster : {RewindBooster(), BonusRowBooster(), PickerBooster()}) {
         ShowPrice(booster);
     }

@@ -1,6 +1,7 @@
 #include "ui/LevelCompleteUI.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "core/Game.h"
@@ -137,7 +138,8 @@ void LevelCompleteUI::ContinueButton() {
     if (GameUI* hud = Platform::Engine::Get().FindObjectOfType<GameUI>()) {
         hud->OpenChallengeUI();
         if (hud->levelText) {
-            hud->levelText->SetText("关卡 " + std::to_string(LevelManager::LevelIndex + 1));
+            hud->levelText->SetText("关卡 " +
+                                    std::to_string(std::int64_t{LevelManager::LevelIndex} + 1));
         }
     }
 }
