@@ -27,12 +27,8 @@ const std::array<Declaration, 3> _valueInfo{{
 }};
 
 std::map<Key, Value> _value;
-const Platform::RemoteConfigSource* _config = nullptr;
 
-const Platform::StaticReset resetRemoteConfig{"Trellis::RemoteConfig", [] {
-                                                  _value.clear();
-                                                  _config = nullptr;
-                                              }};
+const Platform::StaticReset resetRemoteConfig{"Trellis::RemoteConfig", [] { _value.clear(); }};
 
 const Declaration& DeclarationOf(Key key) {
     const auto* at = std::find_if(_valueInfo.begin(), _valueInfo.end(),
@@ -69,7 +65,6 @@ void RemoteConfig::Initialize() {
                                std::string(KeyName(_valueInfo.front().key)) +
                                ": the values were fetched already");
     }
-    _config = &Platform::Sdk::RemoteConfig();
     for (const Declaration& declaration : _valueInfo) {
         _value.emplace(declaration.key,
                        ConfigValue(KeyName(declaration.key), declaration.key, declaration.type));
@@ -86,7 +81,9 @@ RemoteConfig::ValueType RemoteConfig::GetType(Key key) {
 
 RemoteConfig::Value RemoteConfig::ConfigValue(std::string_view keyString, Key key, ValueType type) {
     const Declaration& declaration = DeclarationOf(key);
-    const Platform::RemoteConfigSource& config = _config ? *_config : Platform::Sdk::RemoteConfig();
+    // Looked up at every fetch, never kept: the SDK may replace its source at any time, and a
+    // kept reference would then read the freed one.
+    const Platform::RemoteConfigSource& config = Platform::Sdk::RemoteConfig();
     switch (type) {
         case ValueType::Int:
             if (const auto* fallback = DefaultAs<std::int32_t>(declaration)) {

@@ -14,4 +14,11 @@ void KeepAcrossSceneLoads(Platform::SceneObject& object) {
     Platform::Engine::Get().DontDestroyOnLoad(*root);
 }
 
+void PlaceAsSingleton(Platform::SceneObject& object, std::string_view typeName) {
+    const std::size_t separator = typeName.rfind("::");
+    object.SetName(std::string(
+        separator == std::string_view::npos ? typeName : typeName.substr(separator + 2)));
+    object.GetTransform().SetPosition(glm::vec3(0.0f));
+}
+
 }  // namespace Trellis

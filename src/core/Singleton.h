@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <typeinfo>
 
 #include "platform/base/Ref.h"
@@ -22,6 +23,9 @@ public:
 /// Keeps `object` across scene loads: its root (with everything under it) moves to the engine's
 /// persistent scene.
 void KeepAcrossSceneLoads(Platform::SceneObject& object);
+
+/// Names `object` after the last "::" segment of `typeName` and moves it to the world origin.
+void PlaceAsSingleton(Platform::SceneObject& object, std::string_view typeName);
 
 /// The base of every manager: one registered instance per T, reached through Instance().
 ///
@@ -72,6 +76,11 @@ public:
 
     /// Registers itself; a second instance of the type removes its own object.
     void Awake() override { SetInstance(static_cast<T&>(*this)); }
+
+    /// Designer tooling: the object is named after T (the last segment of its qualified name,
+    /// "Trellis::AdsManager" gives "AdsManager") and stands at the origin. A subclass with its
+    /// own tooling calls this first.
+    void OnValidate() override { PlaceAsSingleton(Object(), Platform::TypeNameOf<T>()); }
 
 private:
     static void Register(T& value) {

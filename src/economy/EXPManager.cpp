@@ -1,8 +1,10 @@
 #include "economy/EXPManager.h"
 
 #include <limits>
+#include <stdexcept>
 
 #include "save/SaveField.h"
+#include "ui/EXPBar.h"
 
 namespace Trellis {
 namespace {
@@ -12,4 +14,13 @@ const SaveFields<EXPManager> savedFields{
 };
 
 }  // namespace
+
+void EXPManager::Init() {
+    if (!_expBar) {
+        throw std::logic_error("EXPManager on \"" + Object().Path() +
+                               "\": _expBar is not set; link it to the experience bar");
+    }
+    _expBar->SetLevel(EXP, false);
+}
+
 }  // namespace Trellis

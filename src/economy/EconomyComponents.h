@@ -6,7 +6,8 @@ class ComponentRegistry;
 
 namespace Trellis {
 
-/// Registers the content-visible economy components (CurrencyManager).
+/// Registers the content-visible economy components: CurrencyManager, the progression managers
+/// (EXPManager, SouvenirManager, QuestManager, ShopManager) and their placeholder views.
 void RegisterEconomyComponents(Platform::ComponentRegistry& registry);
 
 }  // namespace Trellis

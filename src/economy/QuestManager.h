@@ -3,13 +3,13 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/IInit.h"
 #include "core/Singleton.h"
 
 namespace Trellis {
 
-/// Quests and achievements. Today it holds their persisted state; the quests themselves arrive with
-/// the progression services.
-class QuestManager : public Singleton<QuestManager> {
+/// Quests and achievements: their persisted state only; nothing completes a quest yet.
+class QuestManager final : public Singleton<QuestManager>, public IInit {
 public:
     /// Which quests are done. Persisted, default true, false, false.
     static inline std::vector<bool> QuestCompleted;
@@ -17,6 +17,9 @@ public:
     static inline std::vector<float> AchievementProgress;
     /// Reward of each quest. Persisted, default 1, 1, 1.
     static inline std::vector<std::int32_t> QuestReward;
+
+    /// Nothing to set up yet.
+    void Init() override {}
 };
 
 }  // namespace Trellis

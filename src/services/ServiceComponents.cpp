@@ -1,6 +1,7 @@
 #include "services/ServiceComponents.h"
 
 #include "platform/content/ComponentRegistry.h"
+#include "services/AdsManager.h"
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
 
@@ -34,6 +35,7 @@ void RegisterServiceComponents(Platform::ComponentRegistry& registry) {
         .Field("_bomb", &AudioManager::_bomb)
         .Field("_bombDefuse", &AudioManager::_bombDefuse);
     registry.Register<HapticManager>();
+    registry.Register<AdsManager>();
 }
 
 }  // namespace Trellis

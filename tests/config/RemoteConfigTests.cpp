@@ -104,4 +104,17 @@ TEST_F(RemoteConfigTest, AFetchWithAnUndeclaredTypeYieldsNoValue) {
               7);
 }
 
+// The SDK's source may be swapped after the fetch (a fresh download); a later fetch must read the
+// source now in place, not the one that was freed by the swap.
+TEST_F(RemoteConfigTest, AFetchAfterTheSourceIsReplacedReadsTheNewSource) {
+    Serve({{"LoopAfterRW", 7}});
+    RemoteConfig::Initialize();
+    Serve({{"LoopAfterRW", 8}});
+
+    EXPECT_EQ(std::get<std::int32_t>(RemoteConfig::ConfigValue("LoopAfterRW", Key::LoopAfterRW,
+                                                               RemoteConfig::ValueType::Int)),
+              8);
+    EXPECT_EQ(RemoteConfig::Get<int>(Key::LoopAfterRW), 7);
+}
+
 }  // namespace

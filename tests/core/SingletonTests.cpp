@@ -9,8 +9,10 @@
 #include "core/IInit.h"
 #include "core/Singleton.h"
 #include "core/TrellisUtil.h"
+#include "platform/content/ContentNormaliser.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "support/LevelWorld.h"
 
 namespace Trellis {
 
@@ -90,6 +92,42 @@ public:
     std::vector<std::string>* calls = nullptr;
     void Init() override { calls->push_back(Object().Name()); }
 };
+
+// The content tool names a singleton's object after the registered type (the level managers
+// register as LevelManager) and puts it at the origin; the object's other parts stay.
+TEST(Singleton, NormalisingContentNamesTheObjectAfterItsTypeAndPlacesItAtTheOrigin) {
+    Testing::LevelWorld world;
+    world.Write("scenes/Managers.json", R"json({"objects": [
+      {"name": "Levels (2)", "position": [3, 0, 1], "components": [
+          {"type": "Trellis::LevelManagerMulti"}],
+        "children": [{"name": "Spawn", "position": [0, 0, 4]}]},
+      {"name": "Elsewhere", "position": [1, 2, 3]}]})json");
+
+    const std::string normal =
+        Platform::NormaliseContentFile(world.library, "scenes/Managers.json");
+
+    EXPECT_EQ(normal, R"({
+  "objects": [
+    {
+      "name": "LevelManager",
+      "components": [
+        {"type": "Trellis::LevelManagerMulti"}
+      ],
+      "children": [
+        {
+          "name": "Spawn",
+          "position": [0.0, 0.0, 4.0]
+        }
+      ]
+    },
+    {
+      "name": "Elsewhere",
+      "position": [1.0, 2.0, 3.0]
+    }
+  ]
+}
+)");
+}
 
 TEST(TrellisUtil, FindsImplementersOnInactiveObjectsOnlyWhenAsked) {
     Platform::Engine engine;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/base/Application.h"
+#include "platform/sdk/Sdk.h"
 
 namespace Testing {
 
@@ -25,6 +26,8 @@ public:
         Platform::Application::SetPersistentDataPath(_path);
     }
     ~DataFolder() {
+        // Reports still buffered belong in this folder, not wherever the next test puts its own.
+        Platform::Sdk::Flush();
         Platform::Application::SetPersistentDataPath({});
         std::filesystem::remove_all(_path);
     }

@@ -1,0 +1,69 @@
+#include "services/AdsManager.h"
+
+#include <exception>
+
+#include "config/RemoteConfig.h"
+#include "platform/base/Log.h"
+#include "platform/base/StaticReset.h"
+#include "save/Save.h"
+
+namespace Trellis {
+namespace {
+
+const Platform::StaticReset resetAdsManager{"Trellis::AdsManager", [] {
+                                                AdsManager::_loopInterstitial = 0.0f;
+                                                AdsManager::_loopAfterRW = 0.0f;
+                                                AdsManager::_loopIgnored = 0.0f;
+                                                AdsManager::OnShownAd.Clear();
+                                                AdsManager::OnAdIsNotReady.Clear();
+                                            }};
+
+float Seconds(RemoteConfig::Key key) {
+    return static_cast<float>(RemoteConfig::Get<int>(key));
+}
+
+}  // namespace
+
+void AdsManager::Init() {
+    _loopAfterRW = Seconds(RemoteConfig::Key::LoopAfterRW);
+    _loopInterstitial = Seconds(RemoteConfig::Key::LoopInterstitial);
+    _loopIgnored = Seconds(RemoteConfig::Key::IgnoredInterstitial);
+    StartCoroutine(Interstitial(false, false));
+}
+
+Platform::Routine AdsManager::Interstitial(bool fromRW, bool ignored) {
+    const float loop = fromRW ? _loopAfterRW : _loopInterstitial;
+    if (ignored) {
+        co_await Platform::WaitForSeconds{_loopIgnored};
+        PacedInterstitial(loop);
+    }
+    for (;;) {
+        co_await Platform::WaitForSeconds{loop};
+        PacedInterstitial(loop);
+    }
+}
+
+void AdsManager::PacedInterstitial(float nextWait) {
+    try {
+        PlayInterstitial();
+    } catch (const std::exception& error) {
+        Platform::Log::Error("periodic save failed (" + std::string(error.what()) +
+                             "); the next one is in " + std::to_string(static_cast<int>(nextWait)) +
+                             " s");
+    }
+}
+
+void AdsManager::PlayInterstitial() {
+    Save::SaveGame();
+}
+
+void AdsManager::PlayRewarded(Integration::RewardedEventType /*name*/,
+                              const std::function<void()>& /*Finished*/,
+                              const std::function<void()>& /*Failed*/,
+                              const Platform::SdkParameters& /*paramaters*/) {
+    Save::SaveGame();
+}
+
+void AdsManager::OnHalyardAds(const std::string& /*obj*/) {}
+
+}  // namespace Trellis
