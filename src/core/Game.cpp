@@ -73,6 +73,8 @@ void Game::Initialize() {
     Platform::Application::SetTargetFrameRate(kTargetFrameRate);
     LoadSave();
     RemoteConfig::Initialize();
+    // The app-launch report, for the social network's attribution; nothing waits for it.
+    Analytics::Initialize({});
     InitAll();
     LevelManager::Instance().Build();
     if (!UI::UI::HasMainMenu()) {

@@ -14,6 +14,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "game/sim/AnalyticsReport.h"
 #include "game/sim/GameSession.h"
 #include "game/sim/Player.h"
 #include "game/sim/SimReport.h"
@@ -21,6 +22,7 @@
 #include "platform/base/Application.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/sdk/JsonLinesReportBackend.h"
 
 namespace Brewline::Sim {
 namespace {
@@ -31,7 +33,8 @@ constexpr const char* kUsage =
     "       brewline-sim solve [--levels A-B] [--games N] [--states N] [--seconds S]\n"
     "                          [--json FILE] [--bot] [--data DIR] [--seed N] [--content DIR]\n"
     "       brewline-sim shots --out DIR [--frames F,F,...] [--level N] [--script FILE]\n"
-    "                          [--size WxH] [--data DIR] [--seed N] [--content DIR]\n";
+    "                          [--size WxH] [--data DIR] [--seed N] [--content DIR]\n"
+    "       brewline-sim report [--data DIR] [--chart FILE]\n";
 constexpr const char* kDefaultFrames = "0,30,60,120,240";
 
 struct UsageError : std::runtime_error {
@@ -326,6 +329,31 @@ int Shots(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     return failed ? 1 : 0;
 }
 
+// Reads, never writes, the data folder: the player's own is safe to look at.
+int Report(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const auto options = ParseOptions(args, {"--data", "--chart"});
+    if (auto data = Option(options, "--data")) {
+        Platform::Application::SetPersistentDataPath(*data);
+    }
+    const std::filesystem::path file = Platform::JsonLinesReportBackend::DefaultFile();
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        err << "brewline-sim: no analytics to report: cannot read " << file.string() << "\n";
+        return 1;
+    }
+    const AnalyticsSummary summary = SummariseAnalytics(in, file.string(), err);
+    out << FunnelTable(summary);
+    const std::filesystem::path chart =
+        Option(options, "--chart").value_or((file.parent_path() / "funnel.png").string());
+    std::string error;
+    if (!Platform::SavePng(DrawFunnelChart(summary), chart, error)) {
+        err << "brewline-sim: " << error << "\n";
+        return 1;
+    }
+    out << "funnel chart: " << chart.string() << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int RunSimTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -339,6 +367,9 @@ int RunSimTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         if (!args.empty() && args[0] == "shots") {
             return Shots(args, out, err);
+        }
+        if (!args.empty() && args[0] == "report") {
+            return Report(args, out, err);
         }
         throw UsageError(args.empty() ? "no command" : "unknown command \"" + args[0] + "\"");
     } catch (const UsageError& error) {

@@ -6,6 +6,9 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/render/Texture.h"
+#include "platform/render/text/Font.h"
+
 namespace Platform {
 
 PicturePainter::PicturePainter(int width, int height)
@@ -43,6 +46,67 @@ void PicturePainter::Fill(const ShapeDistance& shape,
 void PicturePainter::FillOutlined(const ShapeDistance& shape, const Color& face, float outline) {
     Fill(Shapes::Grow(shape, outline), ColorFromBytes(50, 45, 60));
     Fill(shape, face);
+}
+
+namespace {
+
+// Glyphs are rasterised larger than a chart's labels: a few samples a pixel keep them smooth.
+constexpr int kSamplesPerAxis = 3;
+
+float AtlasCoverage(const Texture& atlas, glm::vec2 uv) {
+    const int x = std::clamp(static_cast<int>(uv.x * static_cast<float>(atlas.Width())), 0,
+                             atlas.Width() - 1);
+    const int y = std::clamp(static_cast<int>(uv.y * static_cast<float>(atlas.Height())), 0,
+                             atlas.Height() - 1);
+    return static_cast<float>(atlas.Pixels()[static_cast<std::size_t>(y) * atlas.Width() + x]) /
+           255.0f;
+}
+
+// The glyph's coverage of one pixel: the mean of a grid of samples inside it.
+float GlyphCoverage(const TextQuad& quad, const Texture& atlas, glm::vec2 pixel) {
+    const glm::vec2 size = quad.max - quad.min;
+    float sum = 0.0f;
+    for (int sy = 0; sy < kSamplesPerAxis; ++sy) {
+        for (int sx = 0; sx < kSamplesPerAxis; ++sx) {
+            const glm::vec2 at = pixel + (glm::vec2(sx, sy) + 0.5f) / float(kSamplesPerAxis);
+            const glm::vec2 f = (at - quad.min) / size;
+            if (f.x < 0.0f || f.y < 0.0f || f.x > 1.0f || f.y > 1.0f) {
+                continue;
+            }
+            sum += AtlasCoverage(atlas, {quad.uv.x + f.x * (quad.uv.z - quad.uv.x),
+                                         quad.uv.y + f.y * (quad.uv.w - quad.uv.y)});
+        }
+    }
+    return sum / float(kSamplesPerAxis * kSamplesPerAxis);
+}
+
+}  // namespace
+
+void PicturePainter::Write(std::string_view text, glm::vec2 origin, const TextStyle& style,
+                           Font& font) {
+    TextLayout layout;
+    LayOutText(text, style, &font, layout);
+    const Texture& atlas = *font.Atlas();
+    assert(atlas.PixelFormat() == Texture::Format::Alpha8 && "PicturePainter: a glyph atlas");
+    for (TextQuad quad : layout.quads) {
+        if (quad.sprite >= 0 || quad.texture != &atlas) {
+            continue;
+        }
+        quad.min += origin;
+        quad.max += origin;
+        const int x0 = std::max(0, static_cast<int>(std::floor(quad.min.x)));
+        const int y0 = std::max(0, static_cast<int>(std::floor(quad.min.y)));
+        const int x1 = std::min(_width, static_cast<int>(std::ceil(quad.max.x)));
+        const int y1 = std::min(_height, static_cast<int>(std::ceil(quad.max.y)));
+        for (int y = y0; y < y1; ++y) {
+            for (int x = x0; x < x1; ++x) {
+                const float alpha =
+                    quad.color.a * GlyphCoverage(quad, atlas, glm::vec2(float(x), float(y)));
+                Color& under = _premultiplied[static_cast<std::size_t>(y) * _width + x];
+                under = Color(glm::vec3(quad.color) * alpha, alpha) + under * (1.0f - alpha);
+            }
+        }
+    }
 }
 
 Image PicturePainter::ToImage() const {

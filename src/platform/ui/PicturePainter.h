@@ -7,8 +7,11 @@
 
 #include "platform/render/Color.h"
 #include "platform/render/Image.h"
+#include "platform/render/text/TextLayout.h"
 
 namespace Platform {
+
+class Font;
 
 /// A shape as a signed distance in pixels: negative inside, zero on the edge, positive outside.
 using ShapeDistance = std::function<float(glm::vec2 pixel)>;
@@ -29,6 +32,9 @@ public:
     /// As Fill, inside a dark edge `outline` pixels wide, so that an icon with a light face
     /// stays readable on any background.
     void FillOutlined(const ShapeDistance& shape, const Color& face, float outline = 2.5f);
+    /// Paints `text` laid out with `style` (size in pixels, placed by its alignment about
+    /// `origin`) in the style's colour, from `font`'s glyph atlas. Inline sprites are left out.
+    void Write(std::string_view text, glm::vec2 origin, const TextStyle& style, Font& font);
 
     /// The picture, rows from the top down (straight, not premultiplied, alpha).
     [[nodiscard]] Image ToImage() const;

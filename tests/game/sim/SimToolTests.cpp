@@ -13,6 +13,7 @@
 #include "levels/LevelManager.h"
 #include "platform/base/Application.h"
 #include "platform/base/StaticReset.h"
+#include "platform/render/Image.h"
 #include "save/Save.h"
 #include "support/ContentCopy.h"
 #include "support/DataFolder.h"
@@ -144,6 +145,28 @@ TEST_F(SimToolTest, ShotsWritePicturesOfTheChosenFramesOfAScriptedRun) {
         EXPECT_GT(std::filesystem::file_size(shots / name), 1000U) << name;
     }
     EXPECT_THAT(out.str(), HasSubstr("2 of 2 shots written"));
+}
+
+// The reports a bot run leaves in its data folder, read back by the report.
+TEST_F(SimToolTest, ReportReadsTheAnalyticsOfARunAndDrawsTheFunnel) {
+    const std::filesystem::path data = scratch / "player";
+    ASSERT_EQ(Run({"play", "--levels", "0-1", "--data", data.string()}), 0) << err.str();
+    std::ofstream(data / "analytics.jsonl", std::ios::app) << "{\"sdk\":\"analytics\",\"ki";
+
+    ASSERT_EQ(Run({"report", "--data", data.string()}), 0) << err.str();
+
+    EXPECT_THAT(out.str(), HasSubstr("1                1         1        0   100%\n"
+                                     "2                1         1        0   100%\n"));
+    EXPECT_THAT(err.str(), HasSubstr("not a complete JSON object; skipped"));
+    std::string error;
+    const Platform::Image chart = Platform::LoadImageFile(data / "funnel.png", error);
+    EXPECT_FALSE(chart.IsEmpty()) << error;
+}
+
+TEST_F(SimToolTest, ReportWithoutAnalyticsSaysWhichFileItLookedFor) {
+    EXPECT_EQ(Run({"report", "--data", (scratch / "none").string()}), 1);
+    EXPECT_THAT(err.str(),
+                HasSubstr("cannot read " + (scratch / "none" / "analytics.jsonl").string()));
 }
 
 TEST(SimReport, ProgressBarFillsWithTheLevelsDone) {
