@@ -16,7 +16,7 @@ namespace Testing {
 /// A fresh, empty persistent data folder for one test, removed afterwards.
 class DataFolder {
 public:
-    DataFolder() {
+    DataFolder() : _previous(Platform::Application::PersistentDataPath()) {
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
         _path = std::filesystem::temp_directory_path() /
                 ("brewline-" + std::string(test->test_suite_name()) + "-" + test->name() + "-" +
@@ -28,7 +28,7 @@ public:
     ~DataFolder() {
         // Reports still buffered belong in this folder, not wherever the next test puts its own.
         Platform::Sdk::Flush();
-        Platform::Application::SetPersistentDataPath({});
+        Platform::Application::SetPersistentDataPath(_previous);
         std::filesystem::remove_all(_path);
     }
     DataFolder(const DataFolder&) = delete;
@@ -48,6 +48,7 @@ public:
     }
 
 private:
+    std::filesystem::path _previous;
     std::filesystem::path _path;
 };
 
