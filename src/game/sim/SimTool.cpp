@@ -329,13 +329,14 @@ int Shots(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     return failed ? 1 : 0;
 }
 
-// Reads, never writes, the data folder: the player's own is safe to look at.
+// Reads the reports and adds only the chart beside them (or at --chart): the player's own data
+// folder is safe to look at.
 int Report(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const auto options = ParseOptions(args, {"--data", "--chart"});
-    if (auto data = Option(options, "--data")) {
-        Platform::Application::SetPersistentDataPath(*data);
-    }
-    const std::filesystem::path file = Platform::JsonLinesReportBackend::DefaultFile();
+    const auto data = Option(options, "--data");
+    const std::filesystem::path file =
+        data ? std::filesystem::path(*data) / Platform::JsonLinesReportBackend::kDefaultFileName
+             : Platform::JsonLinesReportBackend::DefaultFile();
     std::ifstream in(file, std::ios::binary);
     if (!in) {
         err << "brewline-sim: no analytics to report: cannot read " << file.string() << "\n";

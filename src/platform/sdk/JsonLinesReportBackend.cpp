@@ -58,7 +58,7 @@ JsonLinesReportBackend::~JsonLinesReportBackend() {
 }
 
 std::filesystem::path JsonLinesReportBackend::DefaultFile() {
-    return Application::PersistentDataPath() / "analytics.jsonl";
+    return Application::PersistentDataPath() / kDefaultFileName;
 }
 
 void JsonLinesReportBackend::Write(const SdkReport& report) {

@@ -24,7 +24,10 @@ public:
     JsonLinesReportBackend(const JsonLinesReportBackend&) = delete;
     JsonLinesReportBackend& operator=(const JsonLinesReportBackend&) = delete;
 
-    /// The default file: `analytics.jsonl` in Application::PersistentDataPath().
+    /// The name of the default file.
+    static constexpr const char* kDefaultFileName = "analytics.jsonl";
+
+    /// The default file: kDefaultFileName in Application::PersistentDataPath().
     [[nodiscard]] static std::filesystem::path DefaultFile();
 
     void Write(const SdkReport& report) override;

@@ -167,6 +167,7 @@ TEST_F(SimToolTest, ReportWithoutAnalyticsSaysWhichFileItLookedFor) {
     EXPECT_EQ(Run({"report", "--data", (scratch / "none").string()}), 1);
     EXPECT_THAT(err.str(),
                 HasSubstr("cannot read " + (scratch / "none" / "analytics.jsonl").string()));
+    EXPECT_FALSE(std::filesystem::exists(scratch / "none")) << "a report only reads";
 }
 
 TEST(SimReport, ProgressBarFillsWithTheLevelsDone) {
