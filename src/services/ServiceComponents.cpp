@@ -3,6 +3,7 @@
 #include "platform/content/ComponentRegistry.h"
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
+#include "services/InputManager.h"
 
 namespace Platform {
 
@@ -34,6 +35,8 @@ void RegisterServiceComponents(Platform::ComponentRegistry& registry) {
         .Field("_bomb", &AudioManager::_bomb)
         .Field("_bombDefuse", &AudioManager::_bombDefuse);
     registry.Register<HapticManager>();
+    registry.Register<InputManager>().Property("_readPointer", &InputManager::ReadPointer,
+                                               &InputManager::SetReadPointer);
 }
 
 }  // namespace Trellis

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "core/EnumerableExtensions.h"
 #include "core/IInit.h"
 #include "core/Singleton.h"
 #include "core/TrellisUtil.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "toolkit/EnumerableExtensions.h"
 
 namespace Trellis {
 
