@@ -19,8 +19,10 @@ using Search = TransformExtensions::GraphSearchType;
 // Root
 //   A            (first child)
 //     X          (A's child)
+//     Twin
 //   X            (second child, nearer the root)
 //     Deep
+//     Twin
 class Hierarchy : public ::testing::Test {
 protected:
     Platform::Engine engine;
@@ -28,7 +30,9 @@ protected:
     Platform::SceneObject& a = root.CreateChild("A");
     Platform::SceneObject& xUnderA = a.CreateChild("X");
     Platform::SceneObject& x = root.CreateChild("X");
+    Platform::SceneObject& twinUnderA = a.CreateChild("Twin");
     Platform::SceneObject& deep = x.CreateChild("Deep");
+    Platform::SceneObject& twinUnderX = x.CreateChild("Twin");
 };
 
 TEST_F(Hierarchy, FindDeepChildSearchesInTheOrderOfItsMode) {
@@ -43,6 +47,8 @@ TEST_F(Hierarchy, FindDeepChildSearchesInTheOrderOfItsMode) {
         {"Root", Search::BreadFirstSearch, &root},
         {"Root", Search::DepthFirstSearch, nullptr},
         {"Deep", Search::DepthFirstSearch, &deep},
+        {"Twin", Search::BreadFirstSearch, &twinUnderA},
+        {"Twin", Search::DepthFirstSearch, &twinUnderA},
         {"Missing", Search::BreadFirstSearch, nullptr},
     };
     for (const Case& c : cases) {
