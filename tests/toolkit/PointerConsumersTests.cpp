@@ -2,14 +2,18 @@
 
 #include <vector>
 
+#include "platform/input/Mouse.h"
 #include "platform/input/Pointer.h"
 #include "platform/render/Screen.h"
+#include "platform/render/Sprite.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIImage.h"
 #include "services/InputManager.h"
 #include "toolkit/CameraLerp.h"
 #include "toolkit/CameraPan.h"
+#include "toolkit/CursorScript.h"
 #include "toolkit/Joystick.h"
 
 namespace Trellis {
@@ -119,10 +123,9 @@ TEST_F(Consumers, PanMovesAgainstTheDragOnTheGroundWithLockedAxesStill) {
         bool lockY;
         glm::vec3 moved;
     };
-    for (const Case& c : {Case{"no lock", false, false, {-1, 0, -2}},
-                          Case{"x locked", true, false, {0, 0, -2}},
-                          Case{"y locked", false, true, {-1, 0, 0}},
-                          Case{"both locked", true, true, {0, 0, 0}}}) {
+    for (const Case& c :
+         {Case{"no lock", false, false, {-1, 0, -2}}, Case{"x locked", true, false, {0, 0, -2}},
+          Case{"y locked", false, true, {-1, 0, 0}}, Case{"both locked", true, true, {0, 0, 0}}}) {
         SCOPED_TRACE(c.what);
         CameraPan& pan = Pan(c.lockX, c.lockY);
         Drag({1, 2});
@@ -180,6 +183,28 @@ TEST_F(Stick, TheKnobFollowsTheFingerWithinAHundredUnits) {
     hub.TouchMove({100 + 90, 100 + 120});  // 300 units away
     EXPECT_NEAR(knob.GetComponent<Platform::RectTransform>()->AnchoredPosition().x, 60, 1e-3f);
     EXPECT_NEAR(knob.GetComponent<Platform::RectTransform>()->AnchoredPosition().y, 80, 1e-3f);
+}
+
+TEST(Cursor, FollowsTheMouseAndShowsTheClickPictureWhileTheButtonIsDown) {
+    Platform::Engine engine;
+    auto& cursor = engine.CreateObject("Cursor").AddComponent<CursorScript>();
+    cursor._image = &cursor.Object().AddComponent<Platform::UIImage>();
+    cursor._default = std::make_shared<Platform::Sprite>();
+    cursor._click = std::make_shared<Platform::Sprite>();
+    cursor._offset = {10, -5, 1};
+    cursor._image->SetSprite(cursor._default);
+
+    Platform::Mouse::SetPosition({100, 200});
+    engine.Step(kDt);
+    ExpectNear(cursor.GetTransform().Position(), {110, 195, 1});
+    Platform::Mouse::SetButton(Platform::MouseButton::Left, true);
+    engine.Step(kDt);
+    EXPECT_EQ(cursor._image->GetSprite(), cursor._click);
+    engine.Step(kDt);
+    EXPECT_EQ(cursor._image->GetSprite(), cursor._click) << "held";
+    Platform::Mouse::SetButton(Platform::MouseButton::Left, false);
+    engine.Step(kDt);
+    EXPECT_EQ(cursor._image->GetSprite(), cursor._default);
 }
 
 }  // namespace

@@ -22,8 +22,8 @@ constexpr float kDeadZone = 0.15f;
 }  // namespace
 
 void SandboxCharacter::Start() {
-    _ragdoll = GetComponent<Trellis::Ragdoll>();
-    _animator = GetComponent<Platform::Animator>();
+    _ragdoll = GetComponentInChildren<Trellis::Ragdoll>();
+    _animator = GetComponentInChildren<Platform::Animator>();
     _controller = GetComponent<Platform::CharacterController>();
     if (_ragdoll && !_ragdoll->_isBuilded()) {
         _ragdoll->Build();

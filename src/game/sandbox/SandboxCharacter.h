@@ -17,11 +17,13 @@ class Ragdoll;
 
 namespace Brewline {
 
-/// The toolkit sandbox's walking character: it walks over the ground plane after the input
-/// hub's Move (the drag as a stick; screen up walks to +z), turns to face its way, plays "Walk"
-/// and "Stop" on its animator, and falls as a ragdoll when tapped.
+/// The toolkit sandbox's walking character, on the object that carries its character
+/// controller; the model below it carries the animator, the Ragdoll and the footstep events (so
+/// the animation moves the model while this object walks). It walks over the ground plane after
+/// the input hub's Move (the drag as a stick; screen up walks to +z), turns to face its way,
+/// plays "Walk" and "Stop" on the model's animator, and falls as a ragdoll when tapped.
 ///
-/// At Start the Ragdoll on its object is built if content did not build it, and set animated
+/// At Start the model's Ragdoll is built if content did not build it, and set animated
 /// (kinematic bones, colliders off). A tap switches the character controller off (its capsule
 /// would hold the falling bones), activates the ragdoll and hits it `_hitForce` newtons from
 /// `_hitFrom` (local to the character: in front of its chest). Later taps do nothing.
