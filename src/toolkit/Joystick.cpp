@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "platform/base/Ref.h"
+#include "platform/base/StaticReset.h"
 #include "platform/render/Screen.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/RectTransform.h"
@@ -12,6 +13,12 @@
 #include "toolkit/PointerSubscription.h"
 
 namespace Trellis::ArcadeIdle {
+namespace {
+
+const Platform::StaticReset resetScreenSize{"Trellis::ArcadeIdle::Joystick",
+                                            [] { Joystick::_screenSize = glm::vec2(0.0f); }};
+
+}  // namespace
 
 void Joystick::Start() {
     _screenSize = {1.0f / static_cast<float>(std::max(1, Platform::Screen::Width())),
