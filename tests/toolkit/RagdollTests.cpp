@@ -252,12 +252,10 @@ TEST_F(RagdollTest, ActivateNeedsABuiltRagdollAndRemovesTheAnimator) {
 TEST_F(RagdollTest, AModelWithoutABoneIsNotBuiltAndTheErrorNamesTheBone) {
     Platform::LogCapture log;
     Ragdoll& ragdoll = Model();
-    Platform::SceneObject& shin =
-        ragdoll.Object().Find("mixamorig:Hips/mixamorig:LeftUpLeg/mixamorig:LeftLeg")
-            ? *ragdoll.Object().Find("mixamorig:Hips/mixamorig:LeftUpLeg/mixamorig:LeftLeg")
-            : ragdoll.Object();
-    ASSERT_NE(&shin, &ragdoll.Object());
-    shin.SetName("Shin");
+    Platform::SceneObject* shin =
+        ragdoll.Object().Find("mixamorig:Hips/mixamorig:LeftUpLeg/mixamorig:LeftLeg");
+    ASSERT_NE(shin, nullptr);
+    shin->SetName("Shin");
     ragdoll.Build();
     EXPECT_FALSE(ragdoll._isBuilded());
     EXPECT_EQ(log.Count("mixamorig:LeftLeg"), 1u);
@@ -296,7 +294,8 @@ TEST_F(RagdollTest, ARagdollBuiltInContentIsBuiltAtRunTime) {
         EXPECT_EQ(ragdoll->BoneTransform(i)->Object().Name(),
                   Ragdoll::NameToBone(Ragdoll::_boneNames[i]));
     }
-    const auto* joint = ragdoll->BoneTransform(1)->Object().GetComponent<Platform::CharacterJoint>();
+    const auto* joint =
+        ragdoll->BoneTransform(1)->Object().GetComponent<Platform::CharacterJoint>();
     ASSERT_NE(joint, nullptr);
     EXPECT_EQ(joint->ConnectedBody(), ragdoll->BoneRigidbody(kHips));
     EXPECT_EQ(joint->LowTwistLimit().limit, -20.0f);
