@@ -68,9 +68,9 @@ TEST_F(Hub, WithoutItsProducerNoEventComesAndTheVectorsStayZero) {
 TEST_F(Hub, TheProducerTellsDownThenMovesWithPanAlreadySetThenUp) {
     hub.SetReadPointer(true);
     Drag();
-    EXPECT_THAT(log.lines, ElementsAre("down 100,100 pan 0,0", "move 100,100 pan 0,0",
-                                       "move 100,180 pan 0,10", "move 140,260 pan 5,20",
-                                       "move 140,260 pan 5,20", "up"));
+    EXPECT_THAT(log.lines,
+                ElementsAre("down 100,100 pan 0,0", "move 100,100 pan 0,0", "move 100,180 pan 0,10",
+                            "move 140,260 pan 5,20", "move 140,260 pan 5,20", "up"));
     EXPECT_EQ(hub.Pan(), glm::vec2(0.0f)) << "the drag ends with the touch";
     EXPECT_FALSE(hub.Touching());
 }

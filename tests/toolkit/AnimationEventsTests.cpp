@@ -81,9 +81,9 @@ TEST_F(CharacterSounds, EventsAboveHalfWeightPlayOnceAtTheControllersCentre) {
         float weight;
         float peak;  // volume 0.5 times the clip's amplitude, or silence
     };
-    for (const Case& c : {Case{"OnFootstep", 0.51f, 0.5f}, Case{"OnFootstep", 0.5f, 0.0f},
-                          Case{"OnLand", 1.0f, 0.4f}, Case{"OnLand", 0.5f, 0.0f},
-                          Case{"OnJump", 1.0f, 0.0f}}) {
+    for (const Case& c :
+         {Case{"OnFootstep", 0.51f, 0.5f}, Case{"OnFootstep", 0.5f, 0.0f},
+          Case{"OnLand", 1.0f, 0.4f}, Case{"OnLand", 0.5f, 0.0f}, Case{"OnJump", 1.0f, 0.0f}}) {
         SCOPED_TRACE(std::string(c.name) + " at weight " + std::to_string(c.weight));
         events.OnAnimationEvent(Event(c.name, c.weight));
         EXPECT_NEAR(PeakOfNextSound(), c.peak, 0.01f);
