@@ -5,7 +5,6 @@
 #include <string>
 
 #include "config/RemoteConfig.h"
-#include "core/EnumerableExtensions.h"
 #include "core/IInit.h"
 #include "core/TrellisUtil.h"
 #include "levels/LevelManager.h"
@@ -14,6 +13,7 @@
 #include "platform/base/StaticReset.h"
 #include "save/Save.h"
 #include "services/Analytics.h"
+#include "toolkit/EnumerableExtensions.h"
 #include "ui/UI.h"
 
 namespace Trellis::Core {
@@ -52,12 +52,12 @@ void InitOne(IInit* service) {
     }
 }
 
-void InitAll() {
+}  // namespace
+
+void Game::InitAll() {
     Extension::EnumerableExtensions::ForEach(Util::TrellisUtil::FindInterfacesOfType<IInit>(true),
                                              InitOne);
 }
-
-}  // namespace
 
 void Game::SetCurrentState(GameStateEnum state) {
     if (state == _currentState) {

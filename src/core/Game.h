@@ -30,6 +30,10 @@ public:
     /// that throws is logged and the others still run), builds the current level, and enters
     /// Game unless the UI has a main menu.
     static void Initialize();
+    /// Init() on every IInit behaviour of the loaded scenes, inactive ones included; one that
+    /// throws is logged and the others still run. Initialize calls it; a scene without the
+    /// framework's bootstrap (a tool's sandbox) may call it alone.
+    static void InitAll();
     /// Enters Game and activates the built level.
     static void Activate();
     /// Enters LevelComplete, records the completion (a challenge level is marked completed; a

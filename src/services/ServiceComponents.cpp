@@ -4,6 +4,7 @@
 #include "services/AdsManager.h"
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
+#include "services/InputManager.h"
 
 namespace Platform {
 
@@ -36,6 +37,8 @@ void RegisterServiceComponents(Platform::ComponentRegistry& registry) {
         .Field("_bombDefuse", &AudioManager::_bombDefuse);
     registry.Register<HapticManager>();
     registry.Register<AdsManager>();
+    registry.Register<InputManager>().Property("_readPointer", &InputManager::ReadPointer,
+                                               &InputManager::SetReadPointer);
 }
 
 }  // namespace Trellis

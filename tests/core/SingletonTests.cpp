@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "core/EnumerableExtensions.h"
 #include "core/IInit.h"
 #include "core/Singleton.h"
 #include "core/TrellisUtil.h"
@@ -13,6 +12,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "support/LevelWorld.h"
+#include "toolkit/EnumerableExtensions.h"
 
 namespace Trellis {
 

@@ -3,6 +3,7 @@
 #include "core/FrameworkComponents.h"
 #include "economy/EconomyComponents.h"
 #include "services/ServiceComponents.h"
+#include "toolkit/ToolkitComponents.h"
 #include "ui/ScreenComponents.h"
 
 #include <span>
@@ -21,6 +22,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/NavMeshBaker.h"
 #include "game/looks/GameLooks.h"
+#include "game/sandbox/SandboxComponents.h"
 #include "game/tutorial/TutorialController.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Animator.h"
@@ -107,6 +109,7 @@ void RegisterLevelPieces(Platform::ComponentRegistry& registry) {
 void RegisterGameComponents(Platform::ComponentRegistry& registry) {
     Trellis::RegisterFrameworkComponents(registry);
     Trellis::RegisterServiceComponents(registry);
+    Trellis::RegisterToolkitComponents(registry);
     Trellis::RegisterEconomyComponents(registry);
     Trellis::UI::RegisterScreenComponents(registry);
     RegisterGameLooks(registry.Assets());
@@ -120,6 +123,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
     RegisterLevelPieces(registry);
     RegisterBombComponents(registry);
     RegisterTutorialComponents(registry);
+    RegisterSandboxComponents(registry);
 }
 
 }  // namespace Brewline

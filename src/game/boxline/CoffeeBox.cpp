@@ -5,6 +5,7 @@
 #include "platform/base/Log.h"
 #include "platform/render/Animator.h"
 #include "platform/scene/SceneObject.h"
+#include "toolkit/TransformExtensions.h"
 
 namespace Brewline {
 
@@ -37,9 +38,7 @@ void CoffeeBox::OnValidate() {
         Platform::Log::Error("CoffeeBox '" + Object().Path() + "' has no boxParent");
         return;
     }
-    for (std::size_t i = 0; i < boxParent->ChildCount(); ++i) {
-        boxParent->Child(i).SetActive(false);
-    }
+    Trellis::Extension::TransformExtensions::DisableAllChildren(boxParent->GetTransform());
     Platform::SceneObject* model = boxParent->FindChild(CoffeeTypeName(coffeeType));
     if (!model) {
         Platform::Log::Error("CoffeeBox '" + Object().Path() + "' has no model named '" +

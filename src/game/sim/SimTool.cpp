@@ -17,6 +17,7 @@
 #include "game/sim/AnalyticsReport.h"
 #include "game/sim/GameSession.h"
 #include "game/sim/Player.h"
+#include "game/sim/SceneShots.h"
 #include "game/sim/SimReport.h"
 #include "game/solver/ShippedLevels.h"
 #include "platform/base/Application.h"
@@ -34,8 +35,12 @@ constexpr const char* kUsage =
     "                          [--json FILE] [--bot] [--data DIR] [--seed N] [--content DIR]\n"
     "       brewline-sim shots --out DIR [--frames F,F,...] [--level N] [--script FILE]\n"
     "                          [--size WxH] [--data DIR] [--seed N] [--content DIR]\n"
+    "       brewline-sim shots --scene NAME --out DIR [--frames F,F,...] [--tap OBJECT]\n"
+    "                          [--size WxH] [--seed N] [--content DIR]\n"
     "       brewline-sim report [--data DIR] [--chart FILE]\n";
 constexpr const char* kDefaultFrames = "0,30,60,120,240";
+// While the joystick is held, and once the tapped ragdoll has fallen.
+constexpr const char* kDefaultSceneFrames = "60,200";
 
 struct UsageError : std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -272,12 +277,32 @@ int Solve(const std::vector<std::string>& args, std::ostream& out) {
     return std::all_of(reports.begin(), reports.end(), Solver::IsProvenFit) ? 0 : 1;
 }
 
+int SceneShots(const std::map<std::string, std::string>& options, const std::string& outFolder,
+               std::ostream& out, std::ostream& err) {
+    const SessionDef session = SessionFrom(options);
+    const SceneShotsDef def{
+        .contentRoot = session.contentRoot,
+        .scene = *Option(options, "--scene"),
+        .outFolder = outFolder,
+        .frames = ParseFrames(Option(options, "--frames").value_or(kDefaultSceneFrames)),
+        .window = ParseSize(Option(options, "--size").value_or("414x896")),
+        .tapObject = Option(options, "--tap").value_or(""),
+        .seed = session.seed,
+    };
+    std::filesystem::create_directories(outFolder);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    return RunSceneShots(def, out, err);
+}
+
 int Shots(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     const auto options = ParseOptions(args, {"--out", "--frames", "--level", "--script", "--size",
-                                             "--data", "--seed", "--content"});
+                                             "--data", "--seed", "--content", "--scene", "--tap"});
     const auto outFolder = Option(options, "--out");
     if (!outFolder) {
         throw UsageError("shots needs --out DIR");
+    }
+    if (Option(options, "--scene")) {
+        return SceneShots(options, *outFolder, out, err);
     }
     const std::vector<long> frames =
         ParseFrames(Option(options, "--frames").value_or(kDefaultFrames));

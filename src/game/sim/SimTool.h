@@ -14,6 +14,8 @@ namespace Brewline::Sim {
 ///           [--data DIR] [--seed N] [--content DIR]
 ///     shots --out DIR [--frames F,F,...] [--level N] [--script FILE] [--size WxH]
 ///           [--data DIR] [--seed N] [--content DIR]
+///     shots --scene NAME --out DIR [--frames F,F,...] [--tap OBJECT] [--size WxH] [--seed N]
+///           [--content DIR]
 ///     report [--data DIR] [--chart FILE]
 ///
 /// `play` lets the bot play the levels of LevelIndex A to B (default: every starting and loop
@@ -31,12 +33,13 @@ namespace Brewline::Sim {
 /// taps alone and every challenge level with boosters. `shots` plays one level (default 0) with
 /// the bot, or with the taps of a script (see ParseScript), drawn offscreen
 /// (SDL_VIDEODRIVER=offscreen unless set), and writes a PNG of each chosen frame (default
-/// 0,30,60,120,240) into DIR. `report` reads the analytics reports in DIR (default: the
-/// persistent data folder; `play --data DIR` leaves a run's reports there), prints per level the
-/// starts, completions, failures and completion rate on `out`, warns on `err` of each line it
-/// skips (a half-written or foreign line), and writes the funnel chart as a PNG to FILE
-/// (default: funnel.png beside the reports). Bad arguments print the usage on `err` and return 2; a
-/// run that cannot start returns 1.
+/// 0,30,60,120,240) into DIR; with `--scene` it draws scenes/NAME.json instead, through the
+/// pointer tour of SceneShotsDef (default frames 60,200). `report` reads the analytics reports in
+/// DIR (default: the persistent data folder; `play --data DIR` leaves a run's reports there),
+/// prints per level the starts, completions, failures and completion rate on `out`, warns on
+/// `err` of each line it skips (a half-written or foreign line), and writes the funnel chart as a
+/// PNG to FILE (default: funnel.png beside the reports). Bad arguments print the usage on `err`
+/// and return 2; a run that cannot start returns 1.
 int RunSimTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
                bool redrawProgress);
 

@@ -50,11 +50,21 @@ public:
     /// Throws std::logic_error when a field of that name exists already.
     void AddField(FieldSpec field);
 
+    /// Where designers find it in the editor's component menu ("Trellis/Ragdoll"); empty for
+    /// types that are not listed.
+    [[nodiscard]] const std::string& MenuPath() const { return _menuPath; }
+    void SetMenuPath(std::string path) { _menuPath = std::move(path); }
+    /// Whether a scene object may carry more than one of it (content refuses a second).
+    [[nodiscard]] bool AllowsMultiple() const { return _allowsMultiple; }
+    void SetAllowsMultiple(bool allows) { _allowsMultiple = allows; }
+
 private:
     std::string _name;
     std::type_index _type;
     Factory _factory;
     std::vector<FieldSpec> _fields;
+    std::string _menuPath;
+    bool _allowsMultiple = true;
 };
 
 /// Fluent field registration for component type T, returned by ComponentRegistry::Register.
@@ -114,6 +124,17 @@ public:
     /// A field with its own reading and writing (settings structs, derived values).
     ComponentTypeBuilder& CustomField(FieldSpec field) {
         _type->AddField(std::move(field));
+        return *this;
+    }
+
+    /// See ComponentType::MenuPath.
+    ComponentTypeBuilder& MenuPath(std::string path) {
+        _type->SetMenuPath(std::move(path));
+        return *this;
+    }
+    /// At most one per scene object (see ComponentType::AllowsMultiple).
+    ComponentTypeBuilder& DisallowMultiple() {
+        _type->SetAllowsMultiple(false);
         return *this;
     }
 

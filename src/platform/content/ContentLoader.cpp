@@ -291,8 +291,14 @@ void ContentLoader::ReadComponents(int index, const json& components, const std:
         if (!type) {
             Fail(Child(entryPointer, "type"), "unknown component type '" + typeName + "'");
         }
-        PlanComponent& planned =
-            _plan->nodes[static_cast<std::size_t>(index)].components.emplace_back();
+        auto& planComponents = _plan->nodes[static_cast<std::size_t>(index)].components;
+        if (!type->AllowsMultiple() &&
+            std::any_of(planComponents.begin(), planComponents.end(),
+                        [type](const PlanComponent& c) { return c.type == type; })) {
+            Fail(Child(entryPointer, "type"),
+                 "a scene object carries at most one '" + typeName + "'");
+        }
+        PlanComponent& planned = planComponents.emplace_back();
         planned.type = type;
         planned.setters.resize(type->Fields().size());
         planned.bases.assign(type->Fields().size(), 0);

@@ -97,6 +97,20 @@ Image BarFill() {
     return painter.ToImage();
 }
 
+// White, so that an image's colour tints them (an on-screen stick's base and knob).
+Image Disc() {
+    PicturePainter painter(128, 128);
+    painter.Fill(Circle(painter.Center(), 62.0f), Color(1.0f));
+    return painter.ToImage();
+}
+
+Image Ring() {
+    PicturePainter painter(128, 128);
+    const glm::vec2 c = painter.Center();
+    painter.Fill(Subtract(Circle(c, 62.0f), Circle(c, 50.0f)), Color(1.0f));
+    return painter.ToImage();
+}
+
 }  // namespace
 
 std::vector<SpriteAtlas::Picture> DrawUIPictures() {
@@ -111,6 +125,8 @@ std::vector<SpriteAtlas::Picture> DrawUIPictures() {
     pictures.push_back({"Button", Button(), glm::vec4(24.0f)});
     pictures.push_back({"BarBack", BarBack(), glm::vec4(15.0f)});
     pictures.push_back({"BarFill", BarFill(), glm::vec4(14.0f)});
+    pictures.push_back({"Disc", Disc()});
+    pictures.push_back({"Ring", Ring()});
     return pictures;
 }
 

@@ -170,6 +170,23 @@ TEST_F(SimToolTest, ReportWithoutAnalyticsSaysWhichFileItLookedFor) {
     EXPECT_FALSE(std::filesystem::exists(scratch / "none")) << "a report only reads";
 }
 
+TEST_F(SimToolTest, SceneShotsDrawAnySceneThroughThePointerTour) {
+    const std::filesystem::path shots = scratch / "scene";
+    ASSERT_EQ(Run({"shots", "--scene", "Sandbox", "--tap", "Character", "--out", shots.string(),
+                   "--frames", "60,120", "--size", "207x448"}),
+              0)
+        << err.str();
+    for (const char* name : {"Sandbox-frame-60.png", "Sandbox-frame-120.png"}) {
+        EXPECT_GT(std::filesystem::file_size(shots / name), 1000U) << name;
+    }
+    EXPECT_EQ(Run({"shots", "--scene", "Sandbox", "--tap", "Nobody", "--out", shots.string(),
+                   "--frames", "120", "--size", "207x448"}),
+              1);
+    EXPECT_THAT(err.str(), HasSubstr("\"Nobody\""));
+    EXPECT_EQ(Run({"shots", "--scene", "Nowhere", "--out", shots.string()}), 1);
+    EXPECT_THAT(err.str(), HasSubstr("scenes/Nowhere.json"));
+}
+
 TEST(SimReport, ProgressBarFillsWithTheLevelsDone) {
     EXPECT_EQ(ProgressBar(0, 4, "level 0"), "[--------------------]  0/4  level 0");
     EXPECT_EQ(ProgressBar(1, 4, ""), "[#####---------------]  1/4");

@@ -219,8 +219,9 @@ TEST_F(SlicedBar, ACutBorderSamplesOnlyThePartThatShows) {
 
 TEST(UISpriteAtlas, HoldsEveryPictureByNameWithInkAndNoOverlap) {
     const SpriteAtlas& atlas = SpriteAtlas::Default();
-    Testing::ExpectPackedPictures(atlas, {"Coin", "Star", "Gem", "Heart", "Lock", "Gear", "Hand",
-                                          "SunRay", "Panel", "Button", "BarBack", "BarFill"});
+    Testing::ExpectPackedPictures(
+        atlas, {"Coin", "Star", "Gem", "Heart", "Lock", "Gear", "Hand", "SunRay", "Panel", "Button",
+                "BarBack", "BarFill", "Disc", "Ring"});
     EXPECT_EQ(atlas.RichTextSprites().At(0), atlas.Find("Coin").get());
     EXPECT_EQ(atlas.RichTextSprites().At(2), atlas.Find("Gem").get());
     EXPECT_NE(atlas.Find("Button")->border, glm::vec4(0.0f));
