@@ -1,0 +1,117 @@
+// Frames of the headless bot playing every shipped level from a fresh save, one level after the
+// other as a player would: the time of a frame (the engine's step plus the bot's look and tap)
+// at the median and the 99th percentile, and the heap allocations per frame of play. A level's
+// build (its first half second, with the navigation bake) and its last frame (completion and
+// save) are left out of the allocation count: the goal is zero for everything in between.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/support/AllocationCounter.h"
+#include "game/sim/GameSession.h"
+#include "game/sim/Player.h"
+#include "platform/base/Application.h"
+#include "platform/base/StaticReset.h"
+
+namespace {
+
+// Past the navigation bake (0.25 s) and the first box's arrival.
+constexpr long kBuildFrames = 30;
+
+struct FrameRecord {
+    long frame = 0;
+    std::size_t allocations = 0;
+    double micros = 0.0;
+};
+
+std::filesystem::path FreshDataFolder() {
+    std::string pattern =
+        (std::filesystem::temp_directory_path() / "brewline-bench-XXXXXX").string();
+    if (!::mkdtemp(pattern.data())) {
+        return std::filesystem::temp_directory_path() / "brewline-bench";
+    }
+    return pattern;
+}
+
+// Records one entry per frame into `records`, reserved beforehand so that recording allocates
+// nothing itself.
+void PlayShippedLevels(std::vector<FrameRecord>& records, std::vector<std::size_t>& levelEnds) {
+    using Clock = std::chrono::steady_clock;
+    Brewline::Sim::GameSession session;
+    for (int index = 0; index < session.ShippedLevelCount(); ++index) {
+        Brewline::Sim::BotPlayer bot;
+        std::size_t allocations = Bench::AllocationCount();
+        Clock::time_point last = Clock::now();
+        (void)session.Play(index, bot, [&](long frame) {
+            const Clock::time_point now = Clock::now();
+            const std::size_t count = Bench::AllocationCount();
+            records.push_back({frame, count - allocations,
+                               std::chrono::duration<double, std::micro>(now - last).count()});
+            allocations = count;
+            last = now;
+            return true;
+        });
+        levelEnds.push_back(records.size());
+    }
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at),
+                     values.end());
+    return values[at];
+}
+
+void BM_BotPlayFrames(benchmark::State& state) {
+    std::vector<FrameRecord> records;
+    std::vector<std::size_t> levelEnds;
+    records.reserve(std::size_t{1} << 21);
+    levelEnds.reserve(1024);
+    for (auto _ : state) {
+        Platform::StaticReset::ResetAll();
+        const std::filesystem::path data = FreshDataFolder();
+        Platform::Application::SetPersistentDataPath(data);
+        PlayShippedLevels(records, levelEnds);
+        std::filesystem::remove_all(data);
+    }
+    std::vector<double> micros;
+    std::size_t playFrames = 0;
+    std::size_t playAllocations = 0;
+    std::size_t allocatingFrames = 0;
+    std::size_t begin = 0;
+    for (const std::size_t end : levelEnds) {
+        // The first entry's time includes the level's build outside the loop: leave it out.
+        for (std::size_t i = begin + 1; i < end; ++i) {
+            micros.push_back(records[i].micros);
+        }
+        for (std::size_t i = begin; i + 1 < end; ++i) {
+            if (records[i].frame >= kBuildFrames) {
+                ++playFrames;
+                playAllocations += records[i].allocations;
+                allocatingFrames += records[i].allocations > 0 ? 1 : 0;
+            }
+        }
+        begin = end;
+    }
+    const auto frames = static_cast<double>(std::max<std::size_t>(playFrames, 1));
+    state.counters["frame_us_p50"] = Percentile(micros, 0.50);
+    state.counters["frame_us_p99"] = Percentile(micros, 0.99);
+    state.counters["allocs_per_frame"] = static_cast<double>(playAllocations) / frames;
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+    state.counters["play_frames"] = static_cast<double>(playFrames);
+}
+BENCHMARK(BM_BotPlayFrames)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();
