@@ -1,8 +1,9 @@
 // Frames of the headless bot playing every shipped level from a fresh save, one level after the
 // other as a player would: the time of a frame (the engine's step plus the bot's look and tap)
-// at the median and the 99th percentile, and the heap allocations per frame of play. A level's
-// build (its first half second, with the navigation bake) and its last frame (completion and
-// save) are left out of the allocation count: the goal is zero for everything in between.
+// at the median and the 99th percentile, and the heap allocations per frame of play, the game's
+// (step and tap) apart from the bot's own look at the board. A level's build (its first half
+// second, with the navigation bake) and its last frame (completion and save) are left out of the
+// allocation counts: the goal is zero for everything in between.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -27,8 +28,26 @@ constexpr long kBuildFrames = 30;
 
 struct FrameRecord {
     long frame = 0;
-    std::size_t allocations = 0;
+    std::size_t gameAllocations = 0;
+    std::size_t botAllocations = 0;
     double micros = 0.0;
+};
+
+// The bot, with the allocations of its looks at the board counted apart.
+class CountingPlayer final : public Brewline::Sim::Player {
+public:
+    [[nodiscard]] const Platform::SceneObject* NextTap(
+        long frame, double seconds, const Platform::SceneObject& level) override {
+        const std::size_t before = Bench::AllocationCount();
+        const Platform::SceneObject* target = _bot.NextTap(frame, seconds, level);
+        allocations += Bench::AllocationCount() - before;
+        return target;
+    }
+
+    std::size_t allocations = 0;
+
+private:
+    Brewline::Sim::BotPlayer _bot;
 };
 
 std::filesystem::path FreshDataFolder() {
@@ -46,15 +65,18 @@ void PlayShippedLevels(std::vector<FrameRecord>& records, std::vector<std::size_
     using Clock = std::chrono::steady_clock;
     Brewline::Sim::GameSession session;
     for (int index = 0; index < session.ShippedLevelCount(); ++index) {
-        Brewline::Sim::BotPlayer bot;
+        CountingPlayer bot;
         std::size_t allocations = Bench::AllocationCount();
+        std::size_t botAllocations = 0;
         Clock::time_point last = Clock::now();
         (void)session.Play(index, bot, [&](long frame) {
             const Clock::time_point now = Clock::now();
             const std::size_t count = Bench::AllocationCount();
-            records.push_back({frame, count - allocations,
+            const std::size_t ofBot = bot.allocations - botAllocations;
+            records.push_back({frame, count - allocations - ofBot, ofBot,
                                std::chrono::duration<double, std::micro>(now - last).count()});
             allocations = count;
+            botAllocations = bot.allocations;
             last = now;
             return true;
         });
@@ -86,7 +108,8 @@ void BM_BotPlayFrames(benchmark::State& state) {
     }
     std::vector<double> micros;
     std::size_t playFrames = 0;
-    std::size_t playAllocations = 0;
+    std::size_t gameAllocations = 0;
+    std::size_t botAllocations = 0;
     std::size_t allocatingFrames = 0;
     std::size_t begin = 0;
     for (const std::size_t end : levelEnds) {
@@ -97,8 +120,9 @@ void BM_BotPlayFrames(benchmark::State& state) {
         for (std::size_t i = begin; i + 1 < end; ++i) {
             if (records[i].frame >= kBuildFrames) {
                 ++playFrames;
-                playAllocations += records[i].allocations;
-                allocatingFrames += records[i].allocations > 0 ? 1 : 0;
+                gameAllocations += records[i].gameAllocations;
+                botAllocations += records[i].botAllocations;
+                allocatingFrames += records[i].gameAllocations > 0 ? 1 : 0;
             }
         }
         begin = end;
@@ -106,7 +130,8 @@ void BM_BotPlayFrames(benchmark::State& state) {
     const auto frames = static_cast<double>(std::max<std::size_t>(playFrames, 1));
     state.counters["frame_us_p50"] = Percentile(micros, 0.50);
     state.counters["frame_us_p99"] = Percentile(micros, 0.99);
-    state.counters["allocs_per_frame"] = static_cast<double>(playAllocations) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(gameAllocations) / frames;
+    state.counters["bot_allocs_per_frame"] = static_cast<double>(botAllocations) / frames;
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["play_frames"] = static_cast<double>(playFrames);
 }

@@ -233,13 +233,12 @@ Platform::Routine Coffee::MoveToTarget() {
 }
 
 bool Coffee::WalkToDestination() {
-    Platform::NavMeshPath path;
-    if (!agent->CalculatePath(currentDestination->Position(), path) ||
-        path.Status() != Platform::NavMeshPathStatus::PathComplete) {
+    if (!agent->CalculatePath(currentDestination->Position(), _path) ||
+        _path.Status() != Platform::NavMeshPathStatus::PathComplete) {
         Platform::Log::Info(kCantReachLog);
         return false;
     }
-    return agent->SetPath(path);
+    return agent->SetPath(_path);
 }
 
 void Coffee::GoBackToCellLocked() {
