@@ -128,6 +128,16 @@ void BM_BotPlayFrames(benchmark::State& state) {
         begin = end;
     }
     const auto frames = static_cast<double>(std::max<std::size_t>(playFrames, 1));
+    // The frames of a level's build and bake, which the median hides and the speed does not.
+    double total = 0.0;
+    double overMillisecond = 0.0;
+    for (const double each : micros) {
+        total += each;
+        overMillisecond += each > 1000.0 ? each : 0.0;
+    }
+    state.counters["share_in_frames_over_1ms"] = total > 0.0 ? overMillisecond / total : 0.0;
+    state.counters["frame_us_mean"] =
+        micros.empty() ? 0.0 : total / static_cast<double>(micros.size());
     state.counters["frame_us_p50"] = Percentile(micros, 0.50);
     state.counters["frame_us_p99"] = Percentile(micros, 0.99);
     state.counters["allocs_per_frame"] = static_cast<double>(gameAllocations) / frames;

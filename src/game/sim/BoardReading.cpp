@@ -135,10 +135,25 @@ void BoardParts::Follow(const Platform::SceneObject& level) {
         return;
     }
     _level = &level;
-    _cups = level.GetComponentsInChildren<Coffee>(true);
-    _bombs = level.GetComponentsInChildren<Bomb>(true);
-    _lines = level.GetComponentsInChildren<BoxController>(true);
-    _tutorials = level.GetComponentsInChildren<TutorialController>(true);
+    _cups.clear();
+    _bombs.clear();
+    _lines.clear();
+    _tutorials.clear();
+    // One walk over a level of many objects, rather than one for each kind of piece.
+    level.Visit(true, [this](const Platform::SceneObject& object) {
+        for (const auto& component : object.Components()) {
+            Platform::Component* piece = component.get();
+            if (auto* cup = dynamic_cast<Coffee*>(piece)) {
+                _cups.push_back(cup);
+            } else if (auto* bomb = dynamic_cast<Bomb*>(piece)) {
+                _bombs.push_back(bomb);
+            } else if (auto* line = dynamic_cast<BoxController*>(piece)) {
+                _lines.push_back(line);
+            } else if (auto* tutorial = dynamic_cast<TutorialController*>(piece)) {
+                _tutorials.push_back(tutorial);
+            }
+        }
+    });
 }
 
 BoardReading BoardParts::Read() const {
