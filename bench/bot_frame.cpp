@@ -6,20 +6,15 @@
 // allocation counts: the goal is zero for everything in between.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <string>
 #include <vector>
 
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/FreshGameData.h"
 #include "game/sim/GameSession.h"
 #include "game/sim/Player.h"
-#include "platform/base/Application.h"
-#include "platform/base/StaticReset.h"
 
 namespace {
 
@@ -49,15 +44,6 @@ public:
 private:
     Brewline::Sim::BotPlayer _bot;
 };
-
-std::filesystem::path FreshDataFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "brewline-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        return std::filesystem::temp_directory_path() / "brewline-bench";
-    }
-    return pattern;
-}
 
 // Records one entry per frame into `records`, reserved beforehand so that recording allocates
 // nothing itself.
@@ -100,11 +86,8 @@ void BM_BotPlayFrames(benchmark::State& state) {
     records.reserve(std::size_t{1} << 21);
     levelEnds.reserve(1024);
     for (auto _ : state) {
-        Platform::StaticReset::ResetAll();
-        const std::filesystem::path data = FreshDataFolder();
-        Platform::Application::SetPersistentDataPath(data);
+        const Bench::FreshGameData data;
         PlayShippedLevels(records, levelEnds);
-        std::filesystem::remove_all(data);
     }
     std::vector<double> micros;
     std::size_t playFrames = 0;

@@ -5,16 +5,14 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <string>
 
+#include "bench/support/OffscreenBackend.h"
 #include "game/app/GameApp.h"
 #include "game/app/GameComponents.h"
 #include "platform/app/PlatformComponents.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/input/InputSystem.h"
-#include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -28,7 +26,6 @@ double MillisecondsSince(Clock::time_point start) {
 }
 
 void BM_LaunchToFirstFrame(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Platform::AudioSystem::SetOutput(Platform::AudioOutput::Silent);
     double window = 0.0;
     double scene = 0.0;
@@ -36,10 +33,8 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
     for (auto _ : state) {
         const Clock::time_point launch = Clock::now();
         Platform::Engine engine;
-        std::string error;
-        auto backend = Platform::GlRenderBackend::Open({.vsync = false, .hidden = true}, error);
+        auto backend = Bench::OpenOffscreenBackend(state);
         if (!backend) {
-            state.SkipWithError(error.c_str());
             return;
         }
         engine.GetSystem<Platform::RenderSystem>().SetBackend(std::move(backend));
