@@ -23,7 +23,7 @@ TEST(SmallFunction, CopiesMovesAndReleasesWhatItHoldsInPlaceOrOnTheHeap) {
     for (const auto& [where, made] : cases) {
         Adder copy = made;
         Adder moved = std::move(copy);
-        EXPECT_FALSE(copy) << where;
+        EXPECT_FALSE(copy) << where;  // NOLINT(bugprone-use-after-move): moved from, so empty
         EXPECT_EQ(moved(1), 6) << where;
         Adder assigned;
         assigned = moved;
