@@ -34,12 +34,17 @@ public:
     [[nodiscard]] const Platform::SceneObject* NextTap(
         long frame, double seconds, const Platform::SceneObject& level) override {
         const std::size_t before = Bench::AllocationCount();
+        const auto start = std::chrono::steady_clock::now();
         const Platform::SceneObject* target = _bot.NextTap(frame, seconds, level);
+        micros +=
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count();
         allocations += Bench::AllocationCount() - before;
         return target;
     }
 
     std::size_t allocations = 0;
+    double micros = 0.0;
 
 private:
     Brewline::Sim::BotPlayer _bot;
@@ -47,7 +52,8 @@ private:
 
 // Records one entry per frame into `records`, reserved beforehand so that recording allocates
 // nothing itself.
-void PlayShippedLevels(std::vector<FrameRecord>& records, std::vector<std::size_t>& levelEnds) {
+void PlayShippedLevels(std::vector<FrameRecord>& records, std::vector<std::size_t>& levelEnds,
+                       double& botMicros) {
     using Clock = std::chrono::steady_clock;
     Brewline::Sim::GameSession session;
     for (int index = 0; index < session.ShippedLevelCount(); ++index) {
@@ -67,6 +73,7 @@ void PlayShippedLevels(std::vector<FrameRecord>& records, std::vector<std::size_
             return true;
         });
         levelEnds.push_back(records.size());
+        botMicros += bot.micros;
     }
 }
 
@@ -83,11 +90,12 @@ double Percentile(std::vector<double> values, double fraction) {
 void BM_BotPlayFrames(benchmark::State& state) {
     std::vector<FrameRecord> records;
     std::vector<std::size_t> levelEnds;
+    double botMicros = 0.0;
     records.reserve(std::size_t{1} << 21);
     levelEnds.reserve(1024);
     for (auto _ : state) {
         const Bench::FreshGameData data;
-        PlayShippedLevels(records, levelEnds);
+        PlayShippedLevels(records, levelEnds, botMicros);
     }
     std::vector<double> micros;
     std::size_t playFrames = 0;
@@ -121,6 +129,8 @@ void BM_BotPlayFrames(benchmark::State& state) {
     state.counters["share_in_frames_over_1ms"] = total > 0.0 ? overMillisecond / total : 0.0;
     state.counters["frame_us_mean"] =
         micros.empty() ? 0.0 : total / static_cast<double>(micros.size());
+    state.counters["bot_us_per_frame"] =
+        records.empty() ? 0.0 : botMicros / static_cast<double>(records.size());
     state.counters["frame_us_p50"] = Percentile(micros, 0.50);
     state.counters["frame_us_p99"] = Percentile(micros, 0.99);
     state.counters["allocs_per_frame"] = static_cast<double>(gameAllocations) / frames;
