@@ -3,10 +3,8 @@
 // (the headless frame the gameplay tests pay). Heap allocations per frame once warm.
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <string>
-
 #include "bench/support/FrameLoop.h"
+#include "bench/support/OffscreenBackend.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/Mesh.h"
@@ -52,12 +50,9 @@ void RunFrames(benchmark::State& state, Platform::Engine& engine) {
 
 // Offscreen: SDL's offscreen video driver, the game's own GL path with no display server.
 void BM_Offscreen300Meshes(benchmark::State& state) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
     Platform::Engine engine;
-    std::string error;
-    auto backend = Platform::GlRenderBackend::Open({.vsync = false, .hidden = true}, error);
+    auto backend = Bench::OpenOffscreenBackend(state);
     if (!backend) {
-        state.SkipWithError(error.c_str());
         return;
     }
     state.SetLabel(backend->Description());

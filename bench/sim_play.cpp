@@ -3,44 +3,25 @@
 // time the game runs without a window, and the game seconds the levels took.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
-#include <string>
 #include <vector>
 
+#include "bench/support/FreshGameData.h"
 #include "game/sim/GameSession.h"
 #include "game/sim/Player.h"
 #include "game/sim/SimReport.h"
-#include "platform/base/Application.h"
-#include "platform/base/StaticReset.h"
 
 namespace {
-
-std::filesystem::path FreshDataFolder() {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "brewline-bench-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) {
-        return std::filesystem::temp_directory_path() / "brewline-bench";
-    }
-    return pattern;
-}
 
 void BM_BotPlaysShippedLevels(benchmark::State& state) {
     std::vector<Brewline::Sim::LevelResult> results;
     for (auto _ : state) {
         // Each run starts as a fresh process would: the game keeps its state in statics.
-        Platform::StaticReset::ResetAll();
-        const std::filesystem::path data = FreshDataFolder();
-        Platform::Application::SetPersistentDataPath(data);
-        {
-            Brewline::Sim::GameSession session;
-            for (int index = 0; index < session.ShippedLevelCount(); ++index) {
-                Brewline::Sim::BotPlayer bot;
-                results.push_back(session.Play(index, bot));
-            }
+        const Bench::FreshGameData data;
+        Brewline::Sim::GameSession session;
+        for (int index = 0; index < session.ShippedLevelCount(); ++index) {
+            Brewline::Sim::BotPlayer bot;
+            results.push_back(session.Play(index, bot));
         }
-        std::filesystem::remove_all(data);
     }
     double simulated = 0.0;
     int completed = 0;

@@ -12,6 +12,7 @@
 #include "game/level/LevelController.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
+#include "platform/base/SmallFunction.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/physics/Collider.h"
@@ -79,6 +80,7 @@ void Coffee::Start() {
         PopIn(coffeePack->GetTransform(), Platform::Random::Range(0.2f, 0.6f));
     }
     agent = Object().GetComponent<Platform::NavMeshAgent>();
+    _path.Reserve(Platform::NavMeshPath::kTypicalCorners);
     obstacle = Object().GetComponent<Platform::NavMeshObstacle>();
     CollectOutlines();
     levelController = Object().GetComponentInParent<LevelController>();
@@ -233,13 +235,12 @@ Platform::Routine Coffee::MoveToTarget() {
 }
 
 bool Coffee::WalkToDestination() {
-    Platform::NavMeshPath path;
-    if (!agent->CalculatePath(currentDestination->Position(), path) ||
-        path.Status() != Platform::NavMeshPathStatus::PathComplete) {
+    if (!agent->CalculatePath(currentDestination->Position(), _path) ||
+        _path.Status() != Platform::NavMeshPathStatus::PathComplete) {
         Platform::Log::Info(kCantReachLog);
         return false;
     }
-    return agent->SetPath(path);
+    return agent->SetPath(_path);
 }
 
 void Coffee::GoBackToCellLocked() {
@@ -300,7 +301,7 @@ void Coffee::JumpToCurrentBoxSlot(bool rideWhenLanded) {
     CoffeeBox& box = *boxController->currentBox;
     const glm::vec3 landing =
         box.coffeeSlots.at(static_cast<std::size_t>(box.receivedCoffee))->Position();
-    std::function<void()> ride = nullptr;
+    Platform::SmallFunction<void()> ride = nullptr;
     if (rideWhenLanded) {
         ride = [cup = Platform::Ref<Coffee>(this),
                 boxModel = Platform::Ref<Platform::SceneObject>(&box.CupParent().Object())] {

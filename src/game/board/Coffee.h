@@ -6,6 +6,7 @@
 
 #include "game/board/CoffeeStates.h"
 #include "game/board/CoffeeType.h"
+#include "platform/nav/NavMeshTypes.h"
 #include "platform/scene/Behaviour.h"
 
 namespace Platform {
@@ -147,6 +148,8 @@ private:
     bool _headingForTheBox = false;
     /// A rewind's return home is under way (0.2 s).
     bool _returningToCell = false;
+    /// The last path asked for, kept so that the next walk reuses its storage.
+    Platform::NavMeshPath _path;
 };
 
 }  // namespace Brewline

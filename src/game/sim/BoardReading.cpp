@@ -34,11 +34,16 @@ bool AreNeighbours(const Platform::Component& a, const Platform::Component& b) {
            (std::abs(dz - 1.0f) < kNeighbourTolerance && dx < kNeighbourTolerance);
 }
 
+template <typename T>
+bool IsShown(const T& piece) {
+    return piece.Object().ActiveInHierarchy();
+}
+
 // A bomb that has stopped (disarmed or exploded) no longer counts down and shows no number.
 std::vector<SeenBomb> ReadBombs(const std::vector<Bomb*>& bombs) {
     std::vector<SeenBomb> counting;
     for (Bomb* bomb : bombs) {
-        if (!bomb->BombStopped()) {
+        if (IsShown(*bomb) && !bomb->BombStopped()) {
             counting.push_back(
                 {.bomb = bomb, .secondsLeft = bomb->BombTimer(), .free = bomb->CanBeDisarmed()});
         }
@@ -50,13 +55,14 @@ std::vector<FreeCup> ReadFreeCups(const std::vector<Coffee*>& cups,
                                   const std::vector<SeenBomb>& bombs) {
     std::vector<FreeCup> free;
     for (Coffee* cup : cups) {
-        if (cup->coffeStage != CoffeeStates::CanMove) {
+        if (cup->coffeStage != CoffeeStates::CanMove || !IsShown(*cup)) {
             continue;
         }
         FreeCup seen{
             .cup = cup, .kind = SeenKind(*cup), .lockedNeighbours = {}, .blockedBombs = {}};
         for (const Coffee* other : cups) {
-            if (other->coffeStage == CoffeeStates::Locked && AreNeighbours(*cup, *other)) {
+            if (other->coffeStage == CoffeeStates::Locked && IsShown(*other) &&
+                AreNeighbours(*cup, *other)) {
                 seen.lockedNeighbours.push_back(SeenKind(*other));
             }
         }
@@ -98,43 +104,84 @@ std::vector<WantedBox> ReadQueue(const BoxController& line) {
 }
 
 // The hands stand over the taught cups in the controller's order.
-void ReadTutorialHand(const Platform::SceneObject& level, BoardReading& reading) {
-    const auto* tutorial = level.GetComponentInChildren<TutorialController>();
-    if (!tutorial) {
-        return;
-    }
-    const std::size_t count = std::min(tutorial->tutorialHands.size(), tutorial->coffees.size());
+void ReadTutorialHand(const TutorialController& tutorial, BoardReading& reading) {
+    const std::size_t count = std::min(tutorial.tutorialHands.size(), tutorial.coffees.size());
     for (std::size_t turn = 0; turn < count; ++turn) {
-        const Platform::SceneObject* hand = tutorial->tutorialHands[turn];
+        const Platform::SceneObject* hand = tutorial.tutorialHands[turn];
         if (!hand || !hand->ActiveInHierarchy()) {
             continue;
         }
         reading.handShown = true;
         const auto pointed = std::find_if(
             reading.freeCups.begin(), reading.freeCups.end(),
-            [cup = tutorial->coffees[turn]](const FreeCup& each) { return each.cup == cup; });
+            [cup = tutorial.coffees[turn]](const FreeCup& each) { return each.cup == cup; });
         if (pointed != reading.freeCups.end()) {
             reading.pointedCup = static_cast<std::size_t>(pointed - reading.freeCups.begin());
         }
     }
 }
 
+template <typename T>
+const T* FirstShown(const std::vector<T*>& pieces) {
+    const auto shown =
+        std::find_if(pieces.begin(), pieces.end(), [](const T* piece) { return IsShown(*piece); });
+    return shown == pieces.end() ? nullptr : *shown;
+}
+
 }  // namespace
 
-BoardReading ReadBoard(const Platform::SceneObject& level) {
+void BoardParts::Follow(const Platform::SceneObject& level) {
+    if (_level.Get() == &level) {
+        return;
+    }
+    _level = &level;
+    _cups.clear();
+    _bombs.clear();
+    _lines.clear();
+    _tutorials.clear();
+    // One walk over a level of many objects, rather than one for each kind of piece.
+    level.Visit(true, [this](const Platform::SceneObject& object) {
+        for (const auto& component : object.Components()) {
+            Platform::Component* piece = component.get();
+            if (auto* cup = dynamic_cast<Coffee*>(piece)) {
+                _cups.push_back(cup);
+            } else if (auto* bomb = dynamic_cast<Bomb*>(piece)) {
+                _bombs.push_back(bomb);
+            } else if (auto* line = dynamic_cast<BoxController*>(piece)) {
+                _lines.push_back(line);
+            } else if (auto* tutorial = dynamic_cast<TutorialController*>(piece)) {
+                _tutorials.push_back(tutorial);
+            }
+        }
+    });
+}
+
+BoardReading BoardParts::Read() const {
     BoardReading reading;
-    reading.bombs = ReadBombs(level.GetComponentsInChildren<Bomb>());
-    reading.freeCups = ReadFreeCups(level.GetComponentsInChildren<Coffee>(), reading.bombs);
-    ReadTutorialHand(level, reading);
-    const std::vector<BoxController*> lines = level.GetComponentsInChildren<BoxController>();
-    if (lines.empty()) {
+    const Platform::SceneObject* level = _level.Get();
+    if (!level || !level->ActiveInHierarchy()) {
         return reading;
     }
-    reading.queue = ReadQueue(*lines.front());
-    if (lines.front()->cupHolderController) {
-        ReadHolderRow(*lines.front()->cupHolderController, reading);
+    reading.bombs = ReadBombs(_bombs);
+    reading.freeCups = ReadFreeCups(_cups, reading.bombs);
+    if (const TutorialController* tutorial = FirstShown(_tutorials)) {
+        ReadTutorialHand(*tutorial, reading);
+    }
+    const BoxController* line = FirstShown(_lines);
+    if (!line) {
+        return reading;
+    }
+    reading.queue = ReadQueue(*line);
+    if (line->cupHolderController) {
+        ReadHolderRow(*line->cupHolderController, reading);
     }
     return reading;
+}
+
+BoardReading ReadBoard(const Platform::SceneObject& level) {
+    BoardParts parts;
+    parts.Follow(level);
+    return parts.Read();
 }
 
 }  // namespace Brewline::Sim

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/board/CoffeeType.h"
+#include "platform/base/Ref.h"
 
 namespace Platform {
 class SceneObject;
@@ -11,7 +12,9 @@ class SceneObject;
 
 namespace Brewline {
 class Bomb;
+class BoxController;
 class Coffee;
+class TutorialController;
 }  // namespace Brewline
 
 namespace Brewline::Sim {
@@ -64,8 +67,28 @@ struct BoardReading {
     std::optional<std::size_t> pointedCup;
 };
 
-/// Reads the level whose root is `level` (it holds the cups, a holder row and a box line).
-/// A level without holder row or box line reads as one with no slots or no boxes.
+/// The pieces of one level that a reading looks at, found with one walk over the level: a level
+/// keeps its cups, bombs, box line and tutorial for as long as it stands, so a player that looks
+/// every frame follows them rather than searching the hierarchy again.
+class BoardParts {
+public:
+    /// Finds the pieces of `level` (it holds the cups, a holder row and a box line), unless they
+    /// are those of this same level already.
+    void Follow(const Platform::SceneObject& level);
+    /// The board as the pieces show it now. A level without holder row or box line reads as one
+    /// with no slots or no boxes.
+    [[nodiscard]] BoardReading Read() const;
+
+private:
+    Platform::Ref<const Platform::SceneObject> _level;
+    // Taken inactive ones included; a reading skips what is inactive at the time.
+    std::vector<Coffee*> _cups;
+    std::vector<Bomb*> _bombs;
+    std::vector<BoxController*> _lines;
+    std::vector<TutorialController*> _tutorials;
+};
+
+/// Reads the level whose root is `level` once (see BoardParts).
 [[nodiscard]] BoardReading ReadBoard(const Platform::SceneObject& level);
 
 }  // namespace Brewline::Sim

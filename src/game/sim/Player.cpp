@@ -19,7 +19,8 @@ const Platform::SceneObject* BotPlayer::NextTap(long /*frame*/, double seconds,
         _nextTapAt = seconds + _tapInterval;
         return nullptr;
     }
-    const Platform::SceneObject* target = Choose(seconds, ReadBoard(level));
+    _board.Follow(level);
+    const Platform::SceneObject* target = Choose(seconds, _board.Read());
     if (target) {
         _nextTapAt = seconds + _tapInterval;
         _lastTapAt = seconds;

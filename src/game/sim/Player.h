@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "game/sim/BoardReading.h"
 #include "game/sim/BoosterUse.h"
 #include "game/sim/Bot.h"
 
@@ -68,6 +69,7 @@ private:
     double _tapInterval;
     bool _usesBoosters;
     BoosterUse _boosters;
+    BoardParts _board;
     double _nextTapAt = kFirstLook;
     double _lastTapAt = kFirstLook;
 };

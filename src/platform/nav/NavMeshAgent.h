@@ -19,6 +19,9 @@ namespace Platform {
 /// Moving the object from outside (a tween, a teleport) is allowed: the agent walks on from there.
 class NavMeshAgent final : public Behaviour {
 public:
+    // Room for a path made when the agent is built, so that walking allocates nothing.
+    NavMeshAgent() { _corners.reserve(NavMeshPath::kTypicalCorners); }
+
     /// Top speed, m/s. Default 3.5. 0 holds the agent.
     [[nodiscard]] float Speed() const { return _speed; }
     void SetSpeed(float speed) { _speed = speed; }

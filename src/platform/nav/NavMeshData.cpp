@@ -430,14 +430,26 @@ const dtNavMesh& NavMeshData::DetourMesh() const {
     return *_impl->navMesh;
 }
 
+// A moved obstacle keeps its entry, so that moving one allocates nothing.
 bool NavMeshData::SetObstacle(std::uint64_t key, const NavMeshObstacleVolume& volume) {
-    RemoveObstacle(key);
+    auto it = _impl->obstacles.find(key);
+    if (it != _impl->obstacles.end()) {
+        const dtObstacleRef old = it->second;
+        _impl->WithRoomForRequest([&] { return _impl->tileCache->removeObstacle(old); });
+    }
     dtObstacleRef ref = 0;
     if (dtStatusFailed(
             _impl->WithRoomForRequest([&] { return _impl->AddObstacle(volume, &ref); }))) {
+        if (it != _impl->obstacles.end()) {
+            _impl->obstacles.erase(it);
+        }
         return false;
     }
-    _impl->obstacles[key] = ref;
+    if (it == _impl->obstacles.end()) {
+        _impl->obstacles.emplace(key, ref);
+    } else {
+        it->second = ref;
+    }
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -73,6 +74,9 @@ enum class NavMeshPathStatus : std::uint8_t {
 /// Filled by NavMeshAgent::CalculatePath; reusing one object keeps its storage.
 class NavMeshPath {
 public:
+    /// Room for the corners of a way across a board, kept by whoever walks often.
+    static constexpr std::size_t kTypicalCorners = 16;
+
     [[nodiscard]] NavMeshPathStatus Status() const { return _status; }
     /// Corners in world space, the first at the start; empty for an invalid path.
     [[nodiscard]] std::span<const glm::vec3> Corners() const { return _corners; }
@@ -80,6 +84,8 @@ public:
     [[nodiscard]] float Length() const;
     /// Back to an empty, invalid path.
     void ClearCorners();
+    /// Makes room for `corners` corners now, so that filling the path allocates nothing.
+    void Reserve(std::size_t corners) { _corners.reserve(corners); }
 
     void Assign(NavMeshPathStatus status, std::span<const glm::vec3> corners);
 

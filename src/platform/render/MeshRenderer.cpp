@@ -17,7 +17,8 @@ void MeshRenderer::Collect(FrameBuilder& frame) const {
     draw.texture = _material.texture.get();
     draw.unlit = _material.unlit;
     draw.source = this;
-    frame.AddMesh(draw, _material.IsTransparent(), t.TransformPoint(_mesh->BoundsCenter()));
+    const glm::vec3 centre(draw.model * glm::vec4(_mesh->BoundsCenter(), 1.0f));
+    frame.AddMesh(draw, _material.IsTransparent(), centre);
 }
 
 OutlineDraw MeshRenderer::AsOutline(const Color& color, float width) const {

@@ -41,8 +41,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
+    // The defaults of Update and LateUpdate tell the engine that the type has none, and the
+    // engine calls them no more (an override never calls them).
+    virtual void Update() { _updates = false; }
+    virtual void LateUpdate() { _lateUpdates = false; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     /// Another collider began to overlap a trigger volume on this object (or this object's
@@ -76,6 +78,7 @@ public:
 private:
     friend class Engine;
     friend class SceneObject;
+    friend class BehaviourList;
 
     const InvokeTable::Entry& FindInvokable(std::string_view method) const;
 
@@ -87,6 +90,8 @@ private:
     bool _registered = false;  // in the engine's update list
     bool _destroyed = false;   // OnDestroy ran
     bool _faulted = false;     // a hook threw: no more hooks run
+    bool _updates = true;      // until the default Update runs
+    bool _lateUpdates = true;  // until the default LateUpdate runs
     int _order = 0;            // ExecutionOrder() cached at Awake
     std::uint64_t _sequence = 0;
 };

@@ -79,7 +79,7 @@ void Engine::Step(float dt) {
     // The physics step sees colliders placed by last frame; trigger-enter calls follow the step.
     RunPhase(FramePhase::Physics);
     // Game logic, by execution order, sees this frame's input, taps and contacts.
-    RunUpdates("Update", &Behaviour::Update);
+    RunUpdates(_updating, "Update", &Behaviour::Update, &Behaviour::_updates);
     // Delayed calls and routines see what Update left.
     _scheduler.Run();
     // Animators after game logic, so a trigger set this frame plays now; before tweens, so a
@@ -90,7 +90,7 @@ void Engine::Step(float dt) {
     // Agents move after tweens so a path asked for in Update is walked in the same frame.
     RunPhase(FramePhase::Navigation);
     // Followers (cameras) see where everything ended this frame.
-    RunUpdates("LateUpdate", &Behaviour::LateUpdate);
+    RunUpdates(_lateUpdating, "LateUpdate", &Behaviour::LateUpdate, &Behaviour::_lateUpdates);
     // After LateUpdate, where cameras (and so listeners) settle.
     RunPhase(FramePhase::AudioListener);
     // Draw the frame as logic left it, destroyed-this-frame objects included.
@@ -240,38 +240,42 @@ void Engine::FlushDestroyed() {
     }
 }
 
-void Engine::DisableSubtree(SceneObject& root) {
-    std::vector<Ref<Behaviour>> behaviours;
-    root.Visit(false, [&behaviours](const SceneObject& o) {
+template <typename Call>
+void Engine::ForSubtreeBehaviours(SceneObject& root, bool includeInactive, bool awakeOnly,
+                                  const Call& call) {
+    // All are taken before the first call, into scratch space kept between calls; a call made
+    // from inside one (an OnDisable that deactivates more) appends behind this range and cuts
+    // only its own off.
+    const std::size_t first = _subtreeScratch.size();
+    root.Visit(includeInactive, [this, awakeOnly](const SceneObject& o) {
         for (const auto& component : o._components) {
             if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
-                behaviour && behaviour->_awake) {
-                behaviours.emplace_back(*behaviour);
+                behaviour && (behaviour->_awake || !awakeOnly)) {
+                _subtreeScratch.emplace_back(*behaviour);
             }
         }
     });
-    for (const Ref<Behaviour>& ref : behaviours) {
-        if (Behaviour* behaviour = ref.Get()) {
-            _scheduler.StopAll(*behaviour);
-            CallOnDisable(*behaviour);
+    const std::size_t end = _subtreeScratch.size();
+    for (std::size_t i = first; i < end; ++i) {
+        const Ref<Behaviour> target = _subtreeScratch[i];  // a copy: the scratch may grow
+        if (Behaviour* behaviour = target.Get()) {
+            call(*behaviour);
         }
     }
+    _subtreeScratch.erase(_subtreeScratch.begin() + static_cast<std::ptrdiff_t>(first),
+                          _subtreeScratch.end());
+}
+
+void Engine::DisableSubtree(SceneObject& root) {
+    ForSubtreeBehaviours(root, false, true, [this](Behaviour& behaviour) {
+        _scheduler.StopAll(behaviour);
+        CallOnDisable(behaviour);
+    });
 }
 
 void Engine::DestroySubtreeBehaviours(SceneObject& root) {
-    std::vector<Ref<Behaviour>> behaviours;
-    root.Visit(true, [&behaviours](const SceneObject& o) {
-        for (const auto& component : o._components) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
-                behaviours.emplace_back(*behaviour);
-            }
-        }
-    });
-    for (const Ref<Behaviour>& ref : behaviours) {
-        if (Behaviour* behaviour = ref.Get()) {
-            DestroyBehaviour(*behaviour);
-        }
-    }
+    ForSubtreeBehaviours(root, true, false,
+                         [this](Behaviour& behaviour) { DestroyBehaviour(behaviour); });
 }
 
 void Engine::DestroyBehaviour(Behaviour& behaviour) {
@@ -302,22 +306,32 @@ void Engine::RequestAwake(Behaviour& behaviour) {
 }
 
 void Engine::FlushAwakeRequests() {
+    // One kept batch per depth: an Awake that instantiates more runs that batch to its end at
+    // once, from inside this one.
+    if (_awakeBatches.size() == _awakeDepth) {
+        _awakeBatches.emplace_back();
+    }
+    std::vector<Ref<Behaviour>>& batch = _awakeBatches[_awakeDepth];
+    ++_awakeDepth;
     while (!_pendingAwake.empty()) {
-        // Taken out first: an Awake that instantiates more runs that batch to its end at once.
-        std::vector<Ref<Behaviour>> batch;
         batch.swap(_pendingAwake);
-        std::stable_sort(batch.begin(), batch.end(),
-                         [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
-                             const Behaviour* x = a.Get();
-                             const Behaviour* y = b.Get();
-                             return x && y && x->ExecutionOrder() < y->ExecutionOrder();
-                         });
+        const auto earlier = [](const Ref<Behaviour>& a, const Ref<Behaviour>& b) {
+            const Behaviour* x = a.Get();
+            const Behaviour* y = b.Get();
+            return x && y && x->ExecutionOrder() < y->ExecutionOrder();
+        };
+        // stable_sort takes a buffer from the heap, which a batch in one order does not need.
+        if (!std::is_sorted(batch.begin(), batch.end(), earlier)) {
+            std::stable_sort(batch.begin(), batch.end(), earlier);
+        }
         for (const Ref<Behaviour>& ref : batch) {
             if (Behaviour* behaviour = ref.Get()) {
                 AwakeAndEnable(*behaviour);
             }
         }
+        batch.clear();
     }
+    --_awakeDepth;
 }
 
 void Engine::AwakeAndEnable(Behaviour& behaviour) {
@@ -404,79 +418,37 @@ void Engine::DisableFaulted(const Ref<Behaviour>& ref, const char* hook, std::st
                " failed: " + std::string(what) + "; the behaviour is disabled");
 }
 
-bool Engine::UpdateOrderLess(const Behaviour* x, const Behaviour* y) {
-    return x->_order != y->_order ? x->_order < y->_order : x->_sequence < y->_sequence;
-}
-
 void Engine::Register(Behaviour& behaviour) {
     behaviour._order = behaviour.ExecutionOrder();
     behaviour._sequence = _nextSequence++;
     behaviour._registered = true;
-    if (_inUpdatePass) {
-        _behavioursAddedDuringPass.push_back(&behaviour);
-        return;
-    }
-    _behaviours.insert(
-        std::upper_bound(_behaviours.begin(), _behaviours.end(), &behaviour, UpdateOrderLess),
-        &behaviour);
+    _awake.Add(behaviour);
+    _updating.Add(behaviour);
+    _lateUpdating.Add(behaviour);
 }
 
 void Engine::Unregister(Behaviour& behaviour) {
     behaviour._registered = false;
-    // Binary search while the list is sorted and whole; during a pass it may hold nulls.
-    auto at =
-        _behavioursNeedCompaction
-            ? std::find(_behaviours.begin(), _behaviours.end(), &behaviour)
-            : std::lower_bound(_behaviours.begin(), _behaviours.end(), &behaviour, UpdateOrderLess);
-    if (at != _behaviours.end() && *at == &behaviour) {
-        if (_inUpdatePass) {
-            *at = nullptr;  // skipped by the pass, removed after it
-            _behavioursNeedCompaction = true;
-        } else {
-            _behaviours.erase(at);
-        }
-        return;
-    }
-    std::erase(_behavioursAddedDuringPass, &behaviour);
+    _awake.Remove(behaviour);
+    _updating.Remove(behaviour);
+    _lateUpdating.Remove(behaviour);
 }
 
-void Engine::RunUpdates(const char* name, void (Behaviour::*hook)()) {
-    _inUpdatePass = true;
-    // Index loop over a list that only nulls entries during the pass.
-    for (std::size_t i = 0; i < _behaviours.size(); ++i) {
-        Behaviour* behaviour = _behaviours[i];
-        if (behaviour && behaviour->_started && behaviour->_onEnableCalled &&
-            behaviour->IsActiveAndEnabled()) {
-            RunHook(*behaviour, name, hook);
-        }
-    }
-    _inUpdatePass = false;
-    if (_behavioursNeedCompaction) {
-        std::erase(_behaviours, nullptr);
-        _behavioursNeedCompaction = false;
-    }
-    for (Behaviour* added : _behavioursAddedDuringPass) {
-        added->_registered = false;
-        Register(*added);
-    }
-    _behavioursAddedDuringPass.clear();
-}
-
-std::size_t Engine::BehaviourCount() const {
-    return _behaviours.size() + _behavioursAddedDuringPass.size();
+void Engine::RunUpdates(BehaviourList& list, const char* name, void (Behaviour::*hook)(),
+                        bool Behaviour::*hasHook) {
+    list.Pass(
+        [&](Behaviour& behaviour) {
+            if (behaviour._started && behaviour._onEnableCalled && behaviour.IsActiveAndEnabled()) {
+                RunHook(behaviour, name, hook);
+            }
+        },
+        [hasHook](const Behaviour& behaviour) { return behaviour.*hasHook; });
 }
 
 void Engine::NotifyApplicationPause(bool paused) {
     std::vector<Ref<Behaviour>> awake;
     awake.reserve(BehaviourCount());
-    for (Behaviour* b : _behaviours) {
-        if (b) {
-            awake.emplace_back(*b);
-        }
-    }
-    for (Behaviour* b : _behavioursAddedDuringPass) {
-        awake.emplace_back(*b);
-    }
+    _awake.ForEach([&awake](Behaviour& b) { awake.emplace_back(b); });
     for (const Ref<Behaviour>& ref : awake) {
         if (Behaviour* b = ref.Get()) {
             b->OnApplicationPause(paused);

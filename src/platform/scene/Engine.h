@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "platform/base/Event.h"
+#include "platform/scene/BehaviourList.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Scheduler.h"
 
@@ -153,8 +155,11 @@ public:
     /// Runs the end-of-frame destruction now (also run at shutdown).
     void FlushDestroyed();
 
-    /// Number of behaviours in the update list (diagnostics and tests).
-    [[nodiscard]] std::size_t BehaviourCount() const;
+    /// Number of awake behaviours (diagnostics and tests).
+    [[nodiscard]] std::size_t BehaviourCount() const { return _awake.Size(); }
+    /// Number of behaviours that Update still visits: awake ones whose type has an Update, or
+    /// that have not had their first Update yet (diagnostics and tests).
+    [[nodiscard]] std::size_t UpdatingCount() const { return _updating.Size(); }
 
 private:
     friend class SceneObject;
@@ -172,7 +177,8 @@ private:
     EngineSystem& AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
     void RunPhase(FramePhase phase);
     void RunPendingStarts();
-    void RunUpdates(const char* name, void (Behaviour::*hook)());
+    void RunUpdates(BehaviourList& list, const char* name, void (Behaviour::*hook)(),
+                    bool Behaviour::*hasHook);
     /// Calls one lifecycle hook; an error in it is logged once with the object's path and the
     /// behaviour is disabled for good.
     void RunHook(Behaviour& behaviour, const char* name, void (Behaviour::*hook)());
@@ -186,9 +192,11 @@ private:
     void AwakeAndEnable(Behaviour& behaviour);
     void CallOnEnable(Behaviour& behaviour);
     void CallOnDisable(Behaviour& behaviour);
-    static bool UpdateOrderLess(const Behaviour* x, const Behaviour* y);
     void Register(Behaviour& behaviour);
     void Unregister(Behaviour& behaviour);
+    template <typename Call>
+    void ForSubtreeBehaviours(SceneObject& root, bool includeInactive, bool awakeOnly,
+                              const Call& call);
     void DisableSubtree(SceneObject& root);
     void DestroySubtreeBehaviours(SceneObject& root);
     void DestroyBehaviour(Behaviour& behaviour);
@@ -202,14 +210,18 @@ private:
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _active = nullptr;
 
-    std::vector<Behaviour*> _behaviours;  // sorted by (execution order, sequence)
-    std::vector<Behaviour*> _behavioursAddedDuringPass;
-    bool _inUpdatePass = false;
-    bool _behavioursNeedCompaction = false;
+    BehaviourList _awake;
+    // Subsets of _awake, in the same order: a behaviour leaves one when the default of its hook
+    // runs, so that a frame visits only the behaviours that do something there.
+    BehaviourList _updating;
+    BehaviourList _lateUpdating;
     std::uint64_t _nextSequence = 1;
 
     std::vector<Ref<Behaviour>> _pendingAwake;
+    std::deque<std::vector<Ref<Behaviour>>> _awakeBatches;  // deque: kept in place as it grows
+    std::size_t _awakeDepth = 0;
     int _batchDepth = 0;
+    std::vector<Ref<Behaviour>> _subtreeScratch;
     std::vector<Ref<Behaviour>> _pendingStarts;
     std::vector<Ref<Behaviour>> _startsBuffer;
 

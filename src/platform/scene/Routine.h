@@ -1,8 +1,11 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
+
+#include "platform/base/BlockPool.h"
 
 namespace Platform {
 
@@ -54,6 +57,11 @@ public:
         FinalAwaiter final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
+        // Frames come from the block pool: routines start and end all through play.
+        static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            BlockPool::Release(frame, size);
+        }
     };
 
     /// `co_await child` runs the child routine inside this one.

@@ -16,13 +16,15 @@ SceneObject::~SceneObject() {
     _components.clear();
 }
 
-bool SceneObject::ActiveInHierarchy() const {
-    for (const SceneObject* o = this; o; o = o->_parent) {
-        if (!o->_activeSelf) {
-            return false;
-        }
+void SceneObject::RefreshActiveInHierarchy() {
+    const bool active = _activeSelf && (!_parent || _parent->_activeInHierarchy);
+    if (active == _activeInHierarchy) {
+        return;  // the subtree below already agrees
     }
-    return true;
+    _activeInHierarchy = active;
+    for (const auto& child : _children) {
+        child->RefreshActiveInHierarchy();
+    }
 }
 
 void SceneObject::SetActive(bool active) {
@@ -35,6 +37,7 @@ void SceneObject::SetActive(bool active) {
         DeactivateHierarchy();
     }
     _activeSelf = active;
+    RefreshActiveInHierarchy();
     if (active && parentActive) {
         ActivateHierarchy();
     }
@@ -119,6 +122,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
 
     std::unique_ptr<SceneObject> self = DetachFromParent();
     _parent = parent;
+    RefreshActiveInHierarchy();
     _transform.Touch();
     if (parent) {
         AssignScene(*parent->_scene);
@@ -150,6 +154,7 @@ SceneObject& SceneObject::CreateChild(std::string name) {
     _children.push_back(std::make_unique<SceneObject>(std::move(name), *_scene));
     SceneObject& child = *_children.back();
     child._parent = this;
+    child._activeInHierarchy = _activeInHierarchy;
     return child;
 }
 

@@ -38,7 +38,7 @@ public:
     /// The object's own flag.
     [[nodiscard]] bool ActiveSelf() const { return _activeSelf; }
     /// Active and every ancestor active.
-    [[nodiscard]] bool ActiveInHierarchy() const;
+    [[nodiscard]] bool ActiveInHierarchy() const { return _activeInHierarchy; }
     /// Activation runs Awake/OnEnable for behaviours that become active in the hierarchy;
     /// deactivation runs OnDisable and stops their routines.
     void SetActive(bool active);
@@ -161,10 +161,14 @@ private:
     std::vector<std::unique_ptr<SceneObject>>& SiblingList();
     void ActivateHierarchy();
     void DeactivateHierarchy();
+    // Brings the kept ActiveInHierarchy() of this subtree in line after its own flag or its
+    // parent changed.
+    void RefreshActiveInHierarchy();
 
     std::string _name;
     std::string _tag = "Untagged";
     bool _activeSelf = true;
+    bool _activeInHierarchy = true;
     bool _destroyPending = false;
     Scene* _scene;
     SceneObject* _parent = nullptr;

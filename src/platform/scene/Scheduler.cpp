@@ -23,7 +23,7 @@ RoutineId Scheduler::Start(Behaviour& owner, Routine routine) {
     if (!routine.IsValid()) {
         return {};
     }
-    auto entry = std::make_unique<RoutineEntry>();
+    std::unique_ptr<RoutineEntry> entry = TakeSpareEntry();
     entry->id = RoutineId{_nextRoutineId++};
     entry->owner = &owner;
     entry->root = std::move(routine);
@@ -32,6 +32,16 @@ RoutineId Scheduler::Start(Behaviour& owner, Routine routine) {
     (_inPass ? _startedDuringPass : _routines).push_back(std::move(entry));
     Resume(started);
     return started.id;
+}
+
+std::unique_ptr<Scheduler::RoutineEntry> Scheduler::TakeSpareEntry() {
+    if (_spareEntries.empty()) {
+        return std::make_unique<RoutineEntry>();
+    }
+    std::unique_ptr<RoutineEntry> entry = std::move(_spareEntries.back());
+    _spareEntries.pop_back();
+    *entry = RoutineEntry{};
+    return entry;
 }
 
 void Scheduler::Resume(RoutineEntry& entry) {
@@ -195,12 +205,19 @@ void Scheduler::RunRoutines() {
     }
 }
 
+// Finished entries are kept for the next routines to start.
 void Scheduler::Compact() {
-    std::erase_if(_routines, [](const auto& entry) { return entry->finished; });
-    for (auto& entry : _startedDuringPass) {
-        if (!entry->finished) {
-            _routines.push_back(std::move(entry));
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _routines.size(); ++i) {
+        if (_routines[i]->finished) {
+            _spareEntries.push_back(std::move(_routines[i]));
+        } else if (kept++ != i) {
+            _routines[kept - 1] = std::move(_routines[i]);
         }
+    }
+    _routines.resize(kept);
+    for (auto& entry : _startedDuringPass) {
+        (entry->finished ? _spareEntries : _routines).push_back(std::move(entry));
     }
     _startedDuringPass.clear();
     std::erase_if(_invokes, [](const InvokeEntry& invoke) { return invoke.cancelled; });

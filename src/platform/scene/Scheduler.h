@@ -62,6 +62,7 @@ private:
         bool cancelled;
     };
 
+    std::unique_ptr<RoutineEntry> TakeSpareEntry();
     void RunInvokes();
     void RunRoutines();
     void Resume(RoutineEntry& entry);
@@ -70,6 +71,7 @@ private:
 
     std::vector<std::unique_ptr<RoutineEntry>> _routines;
     std::vector<std::unique_ptr<RoutineEntry>> _startedDuringPass;
+    std::vector<std::unique_ptr<RoutineEntry>> _spareEntries;
     std::vector<InvokeEntry> _invokes;
     std::vector<InvokeEntry> _invokesAddedDuringPass;
     std::vector<std::size_t> _dueBuffer;

@@ -33,31 +33,16 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     _owner.SetParent(parent ? &parent->Object() : nullptr, worldPositionStays);
 }
 
-glm::vec3 Transform::Position() const {
-    const Transform* parent = Parent();
-    return parent ? parent->TransformPoint(_localPosition) : _localPosition;
-}
-
 void Transform::SetPosition(const glm::vec3& world) {
     const Transform* parent = Parent();
     _localPosition = parent ? parent->InverseTransformPoint(world) : world;
     Touch();
 }
 
-glm::quat Transform::Rotation() const {
-    const Transform* parent = Parent();
-    return parent ? glm::normalize(parent->Rotation() * _localRotation) : _localRotation;
-}
-
 void Transform::SetRotation(const glm::quat& world) {
     const Transform* parent = Parent();
     _localRotation = glm::normalize(parent ? glm::inverse(parent->Rotation()) * world : world);
     Touch();
-}
-
-glm::vec3 Transform::LossyScale() const {
-    const Transform* parent = Parent();
-    return parent ? parent->LossyScale() * _localScale : _localScale;
 }
 
 void Transform::RotateLocal(const glm::vec3& localAxis, float degrees) {
@@ -81,9 +66,31 @@ glm::mat4 Transform::LocalMatrix() const {
     return glm::scale(m, _localScale);
 }
 
-glm::mat4 Transform::LocalToWorldMatrix() const {
-    const Transform* parent = Parent();
-    return parent ? parent->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+const Transform::WorldPose& Transform::World() const {
+    if (!_worldStale) {
+        return _world;
+    }
+    if (const Transform* parent = Parent()) {
+        const WorldPose& above = parent->World();
+        _world.matrix = above.matrix * LocalMatrix();
+        _world.position = glm::vec3(above.matrix * glm::vec4(_localPosition, 1.0f));
+        _world.rotation = glm::normalize(above.rotation * _localRotation);
+        _world.scale = above.scale * _localScale;
+    } else {
+        _world = {LocalMatrix(), _localPosition, _localRotation, _localScale};
+    }
+    _worldStale = false;
+    return _world;
+}
+
+void Transform::InvalidateWorld() {
+    if (_worldStale) {
+        return;
+    }
+    _worldStale = true;
+    for (std::size_t i = 0; i < _owner.ChildCount(); ++i) {
+        _owner.Child(i).GetTransform().InvalidateWorld();
+    }
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {

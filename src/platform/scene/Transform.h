@@ -11,8 +11,9 @@ class SceneObject;
 /// Placement of a scene object: local position, rotation and scale relative to its parent.
 ///
 /// World axes: +X right, +Y up, +Z forward. Euler angles are in degrees, applied Z, then X, then
-/// Y (so yaw is the last, outermost turn) and read back in [0, 360). World values are computed on
-/// demand from the parent chain; nothing is cached, so a parent's move is seen at once.
+/// Y (so yaw is the last, outermost turn) and read back in [0, 360). World values are kept per
+/// transform and computed again on the first read after it or an ancestor changed, so a parent's
+/// move is seen at once. The kept values make reads main-thread only.
 class Transform {
 public:
     explicit Transform(SceneObject& owner) : _owner(owner) {}
@@ -43,12 +44,12 @@ public:
         Touch();
     }
 
-    [[nodiscard]] glm::vec3 Position() const;
+    [[nodiscard]] glm::vec3 Position() const { return World().position; }
     void SetPosition(const glm::vec3& world);
-    [[nodiscard]] glm::quat Rotation() const;
+    [[nodiscard]] glm::quat Rotation() const { return World().rotation; }
     void SetRotation(const glm::quat& world);
     /// The world scale as the product of the chain's local scales (exact without rotation shear).
-    [[nodiscard]] glm::vec3 LossyScale() const;
+    [[nodiscard]] glm::vec3 LossyScale() const { return World().scale; }
 
     [[nodiscard]] glm::vec3 EulerAngles() const { return ToEulerDegrees(Rotation()); }
     void SetEulerAngles(const glm::vec3& degrees) { SetRotation(FromEulerDegrees(degrees)); }
@@ -72,7 +73,7 @@ public:
     void LookAt(const glm::vec3& worldTarget, const glm::vec3& worldUp = {0, 1, 0});
 
     [[nodiscard]] glm::mat4 LocalMatrix() const;
-    [[nodiscard]] glm::mat4 LocalToWorldMatrix() const;
+    [[nodiscard]] glm::mat4 LocalToWorldMatrix() const { return World().matrix; }
     [[nodiscard]] glm::mat4 WorldToLocalMatrix() const {
         return glm::inverse(LocalToWorldMatrix());
     }
@@ -97,7 +98,23 @@ public:
 
 private:
     friend class SceneObject;  // stamps re-parenting
-    void Touch() { _changeStamp = ++s_changeClock; }
+
+    // The world values as the parent chain makes them, each from the parent's kept ones.
+    struct WorldPose {
+        glm::mat4 matrix{1.0f};
+        glm::vec3 position{0.0f};
+        glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+        glm::vec3 scale{1.0f};
+    };
+
+    void Touch() {
+        _changeStamp = ++s_changeClock;
+        InvalidateWorld();
+    }
+    [[nodiscard]] const WorldPose& World() const;
+    // A stale transform's descendants are all stale (a pose is computed from its parent's), so
+    // the walk down stops at the first one already stale.
+    void InvalidateWorld();
 
     inline static std::uint64_t s_changeClock = 0;
     SceneObject& _owner;
@@ -105,6 +122,8 @@ private:
     glm::quat _localRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 _localScale{1.0f};
     std::uint64_t _changeStamp = ++s_changeClock;
+    mutable WorldPose _world;
+    mutable bool _worldStale = true;
 };
 
 }  // namespace Platform

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "platform/base/SmallFunction.h"
 #include "platform/tween/Ease.h"
 
 namespace Platform {
@@ -39,7 +40,8 @@ struct TweenOptions {
     /// Called once when the tween completes: after its last loop, or when it is completed by
     /// Tween::Complete or TweenSystem::CompleteTweensOf. Not called when the tween is killed or
     /// its target is destroyed. It may start new tweens, on the same target too.
-    std::function<void()> onComplete = nullptr;
+    /// Kept in place: a completion that holds a Ref and a pointer or two allocates nothing.
+    SmallFunction<void()> onComplete = nullptr;
 };
 
 /// A handle to a started tween. Copying is free; a handle outlives its tween safely: once the

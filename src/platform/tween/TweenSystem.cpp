@@ -285,7 +285,7 @@ void TweenSystem::Finish(std::uint32_t slot) {
     }
     record.ApplyEnd();
     // Taken out before the slot is freed: the callback may start a tween that reuses it.
-    std::function<void()> onComplete = std::move(record.options.onComplete);
+    SmallFunction<void()> onComplete = std::move(record.options.onComplete);
     Release(slot);
     if (onComplete) {
         onComplete();

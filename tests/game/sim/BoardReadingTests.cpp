@@ -77,6 +77,29 @@ TEST_F(BoardReadingTest, SeesTheFreeCupsTheirLockedNeighboursTheRowAndTheQueue) 
         << "the station box pulls the latte";
 }
 
+// A player who looks every frame keeps the parts of the level and follows their changes, until
+// another level stands.
+TEST_F(BoardReadingTest, KeptPartsFollowTheBoardAndTheNextLevel) {
+    Build("content/levels/Start 2.json");
+    BoardParts parts;
+    parts.Follow(*level);
+    EXPECT_EQ(parts.Read().freeCups.size(), 3U);
+    ASSERT_TRUE(TapOn(CupAt(0, 1)));
+    Run(0.2f);
+    parts.Follow(*level);
+    const BoardReading afterTap = parts.Read();
+    EXPECT_EQ(afterTap.freeSlots, 3);
+    EXPECT_NE(FreeCupAt(afterTap, CupAt(1, 1)), nullptr) << "freed by its front neighbour";
+
+    engine.DestroyImmediate(*level);
+    EXPECT_TRUE(parts.Read().freeCups.empty()) << "the level is gone";
+    Build("content/levels/Start 4.json");
+    parts.Follow(*level);
+    const BoardReading next = parts.Read();
+    EXPECT_EQ(next.freeCups.size(), 5U) << "the new level's front row";
+    EXPECT_EQ(next.queue.size(), ReadBoard(*level).queue.size());
+}
+
 //     Cm# Wm# Fr? Cm# Am#
 //     Fr# La# Cm# La# Wm#
 //     La  Am  Fr  Am  Wm

@@ -4,12 +4,14 @@
 
 #include <btBulletDynamicsCommon.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <vector>
 
+#include "platform/base/BlockPool.h"
 #include "platform/physics/WorldShape.h"
 
 namespace Platform {
@@ -30,6 +32,12 @@ inline constexpr int kAll = kStatic | kKinematic | kDynamic | kTrigger;
 enum class OwnerKind : int { Collider = 1, Body = 2 };
 
 struct ColliderState {
+    // Trigger volumes are switched on and off through play (a cup's tap volumes).
+    static void* operator new(std::size_t size) { return BlockPool::Allocate(size); }
+    static void operator delete(void* state, std::size_t size) noexcept {
+        BlockPool::Release(state, size);
+    }
+
     /// The shape in world units, as last built (kind and dimensions only).
     WorldShape built;
     std::unique_ptr<btCollisionShape> shape;

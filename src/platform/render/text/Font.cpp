@@ -1,7 +1,6 @@
 #include "platform/render/text/Font.h"
 
 #include <fstream>
-#include <iterator>
 
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
@@ -15,6 +14,22 @@ constexpr int kAtlasSize = 1024;
 // Glyphs are rasterised once at this many pixels per line and scaled when drawn.
 constexpr float kRasterHeight = 48.0f;
 constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
+
+// One allocation and one read: a font file is megabytes.
+bool ReadWholeFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    if (!file) {
+        return false;
+    }
+    const std::streamoff size = file.tellg();
+    if (size < 0) {
+        return false;
+    }
+    bytes.resize(static_cast<std::size_t>(size));
+    file.seekg(0);
+    return static_cast<bool>(
+        file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)));
+}
 
 }  // namespace
 
@@ -31,13 +46,11 @@ struct Font::Packer {
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, int faceIndex,
                                  std::string& error) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        error = "cannot open font file " + path.string();
+    std::vector<unsigned char> bytes;
+    if (!ReadWholeFile(path, bytes)) {
+        error = "cannot read font file " + path.string();
         return nullptr;
     }
-    std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(file),
-                                     std::istreambuf_iterator<char>()};
     std::unique_ptr<Font> font(new Font(std::move(bytes), faceIndex));
     if (!font->Init(error)) {
         error = path.string() + ": " + error;

@@ -21,6 +21,20 @@ struct Item {
     float advance = 0.0f;
 };
 
+// One line of items, [begin, end).
+struct Line {
+    std::size_t begin;
+    std::size_t end;
+    float width;
+};
+
+// Kept from one layout to the next (text is laid out on the main thread only), so that a text
+// that changes in play (a countdown) allocates nothing once a text as long was laid out.
+struct LayoutScratch {
+    std::vector<Item> items;
+    std::vector<Line> lines;
+};
+
 bool IsSpace(char32_t c) {
     return c == ' ' || c == '\t' || c == 0x3000;
 }
@@ -50,14 +64,16 @@ std::optional<std::pair<int, std::size_t>> ParseSpriteTag(std::string_view rest,
 
 class Layouter {
 public:
-    Layouter(const TextStyle& style, Font* font, TextLayout& out)
+    Layouter(const TextStyle& style, Font* font, TextLayout& out, LayoutScratch& scratch)
         : _style(style),
           _font(font),
           _sprites(style.sprites ? *style.sprites : SpriteSet::Default()),
           _out(out),
           _ascent(font ? font->Ascent() : 0.8f),
           _descent(font ? font->Descent() : 0.2f),
-          _lineAdvance(style.size * (1.0f + (font ? font->LineGap() : 0.0f)) * style.lineSpacing) {}
+          _lineAdvance(style.size * (1.0f + (font ? font->LineGap() : 0.0f)) * style.lineSpacing),
+          _items(scratch.items),
+          _lines(scratch.lines) {}
 
     void Run(std::string_view text) {
         _out.quads.clear();
@@ -69,12 +85,6 @@ public:
     }
 
 private:
-    struct Line {
-        std::size_t begin;
-        std::size_t end;
-        float width;
-    };
-
     void Parse(std::string_view text) {
         std::size_t i = 0;
         while (i < text.size()) {
@@ -211,14 +221,15 @@ private:
     float _ascent;
     float _descent;
     float _lineAdvance;
-    std::vector<Item> _items;
-    std::vector<Line> _lines;
+    std::vector<Item>& _items;
+    std::vector<Line>& _lines;
 };
 
 }  // namespace
 
 void LayOutText(std::string_view text, const TextStyle& style, Font* font, TextLayout& out) {
-    Layouter(style, font, out).Run(text);
+    static LayoutScratch scratch;
+    Layouter(style, font, out, scratch).Run(text);
 }
 
 void EmitText(const TextLayout& layout, const glm::mat4& placement, TextTarget target, float depth,

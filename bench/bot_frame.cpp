@@ -1,0 +1,145 @@
+// Frames of the headless bot playing every shipped level from a fresh save, one level after the
+// other as a player would: the time of a frame (the engine's step plus the bot's look and tap)
+// at the median and the 99th percentile, and the heap allocations per frame of play, the game's
+// (step and tap) apart from the bot's own look at the board. A level's build (its first half
+// second, with the navigation bake) and its last frame (completion and save) are left out of the
+// allocation counts: the goal is zero for everything in between.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <vector>
+
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/FreshGameData.h"
+#include "game/sim/GameSession.h"
+#include "game/sim/Player.h"
+
+namespace {
+
+// Past the navigation bake (0.25 s) and the first box's arrival.
+constexpr long kBuildFrames = 30;
+
+struct FrameRecord {
+    long frame = 0;
+    std::size_t gameAllocations = 0;
+    std::size_t botAllocations = 0;
+    double micros = 0.0;
+};
+
+// The bot, with the allocations of its looks at the board counted apart.
+class CountingPlayer final : public Brewline::Sim::Player {
+public:
+    [[nodiscard]] const Platform::SceneObject* NextTap(
+        long frame, double seconds, const Platform::SceneObject& level) override {
+        const std::size_t before = Bench::AllocationCount();
+        const auto start = std::chrono::steady_clock::now();
+        const Platform::SceneObject* target = _bot.NextTap(frame, seconds, level);
+        micros +=
+            std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
+                .count();
+        allocations += Bench::AllocationCount() - before;
+        return target;
+    }
+
+    std::size_t allocations = 0;
+    double micros = 0.0;
+
+private:
+    Brewline::Sim::BotPlayer _bot;
+};
+
+// Records one entry per frame into `records`, reserved beforehand so that recording allocates
+// nothing itself.
+void PlayShippedLevels(std::vector<FrameRecord>& records, std::vector<std::size_t>& levelEnds,
+                       double& botMicros) {
+    using Clock = std::chrono::steady_clock;
+    Brewline::Sim::GameSession session;
+    for (int index = 0; index < session.ShippedLevelCount(); ++index) {
+        CountingPlayer bot;
+        std::size_t allocations = Bench::AllocationCount();
+        std::size_t botAllocations = 0;
+        Clock::time_point last = Clock::now();
+        (void)session.Play(index, bot, [&](long frame) {
+            const Clock::time_point now = Clock::now();
+            const std::size_t count = Bench::AllocationCount();
+            const std::size_t ofBot = bot.allocations - botAllocations;
+            records.push_back({frame, count - allocations - ofBot, ofBot,
+                               std::chrono::duration<double, std::micro>(now - last).count()});
+            allocations = count;
+            botAllocations = bot.allocations;
+            last = now;
+            return true;
+        });
+        levelEnds.push_back(records.size());
+        botMicros += bot.micros;
+    }
+}
+
+double Percentile(std::vector<double> values, double fraction) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+    std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at),
+                     values.end());
+    return values[at];
+}
+
+void BM_BotPlayFrames(benchmark::State& state) {
+    std::vector<FrameRecord> records;
+    std::vector<std::size_t> levelEnds;
+    double botMicros = 0.0;
+    records.reserve(std::size_t{1} << 21);
+    levelEnds.reserve(1024);
+    for (auto _ : state) {
+        const Bench::FreshGameData data;
+        PlayShippedLevels(records, levelEnds, botMicros);
+    }
+    std::vector<double> micros;
+    std::size_t playFrames = 0;
+    std::size_t gameAllocations = 0;
+    std::size_t botAllocations = 0;
+    std::size_t allocatingFrames = 0;
+    std::size_t begin = 0;
+    for (const std::size_t end : levelEnds) {
+        // The first entry's time includes the level's build outside the loop: leave it out.
+        for (std::size_t i = begin + 1; i < end; ++i) {
+            micros.push_back(records[i].micros);
+        }
+        for (std::size_t i = begin; i + 1 < end; ++i) {
+            if (records[i].frame >= kBuildFrames) {
+                ++playFrames;
+                gameAllocations += records[i].gameAllocations;
+                botAllocations += records[i].botAllocations;
+                allocatingFrames += records[i].gameAllocations > 0 ? 1 : 0;
+            }
+        }
+        begin = end;
+    }
+    const auto frames = static_cast<double>(std::max<std::size_t>(playFrames, 1));
+    // The frames of a level's build and bake, which the median hides and the speed does not.
+    double total = 0.0;
+    double overMillisecond = 0.0;
+    for (const double each : micros) {
+        total += each;
+        overMillisecond += each > 1000.0 ? each : 0.0;
+    }
+    state.counters["share_in_frames_over_1ms"] = total > 0.0 ? overMillisecond / total : 0.0;
+    state.counters["frame_us_mean"] =
+        micros.empty() ? 0.0 : total / static_cast<double>(micros.size());
+    state.counters["bot_us_per_frame"] =
+        records.empty() ? 0.0 : botMicros / static_cast<double>(records.size());
+    state.counters["frame_us_p50"] = Percentile(micros, 0.50);
+    state.counters["frame_us_p99"] = Percentile(micros, 0.99);
+    state.counters["allocs_per_frame"] = static_cast<double>(gameAllocations) / frames;
+    state.counters["bot_allocs_per_frame"] = static_cast<double>(botAllocations) / frames;
+    state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
+    state.counters["play_frames"] = static_cast<double>(playFrames);
+}
+BENCHMARK(BM_BotPlayFrames)->Unit(benchmark::kSecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

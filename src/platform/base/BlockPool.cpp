@@ -1,0 +1,62 @@
+#include "platform/base/BlockPool.h"
+
+#include <array>
+#include <new>
+
+namespace Platform {
+namespace {
+
+// Under the address sanitizer every block comes from the heap, so that it sees each one's own
+// life and catches a use after release.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kPooled = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kPooled = false;
+#else
+constexpr bool kPooled = true;
+#endif
+#else
+constexpr bool kPooled = true;
+#endif
+
+// A free block holds the link to the next free one of its class.
+struct FreeBlock {
+    FreeBlock* next;
+};
+
+constexpr std::size_t kClassCount = BlockPool::kLargest / BlockPool::kGranule;
+
+std::array<FreeBlock*, kClassCount> g_free{};
+
+std::size_t ClassOf(std::size_t size) {
+    return (size + BlockPool::kGranule - 1) / BlockPool::kGranule - 1;
+}
+
+}  // namespace
+
+void* BlockPool::Allocate(std::size_t size) {
+    if (!kPooled || size == 0 || size > kLargest) {
+        return ::operator new(size);
+    }
+    const std::size_t sizeClass = ClassOf(size);
+    if (FreeBlock* block = g_free[sizeClass]) {
+        g_free[sizeClass] = block->next;
+        return block;
+    }
+    return ::operator new((sizeClass + 1) * kGranule);
+}
+
+void BlockPool::Release(void* block, std::size_t size) noexcept {
+    if (!block) {
+        return;
+    }
+    if (!kPooled || size == 0 || size > kLargest) {
+        ::operator delete(block);
+        return;
+    }
+    const std::size_t sizeClass = ClassOf(size);
+    g_free[sizeClass] = new (block) FreeBlock{g_free[sizeClass]};
+}
+
+}  // namespace Platform
