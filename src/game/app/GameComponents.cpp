@@ -21,6 +21,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/NavMeshBaker.h"
 #include "game/looks/GameLooks.h"
+#include "game/meta/MetaComponents.h"
 #include "game/tutorial/TutorialController.h"
 #include "platform/content/ComponentRegistry.h"
 #include "platform/render/Animator.h"
@@ -120,6 +121,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
     RegisterLevelPieces(registry);
     RegisterBombComponents(registry);
     RegisterTutorialComponents(registry);
+    RegisterMetaComponents(registry);
 }
 
 }  // namespace Brewline
