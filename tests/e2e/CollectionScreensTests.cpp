@@ -50,8 +50,9 @@ protected:
         return Find(path).GetComponent<Platform::UIText>()->Text();
     }
     Platform::Color CentrePixel(const Platform::Image& image, float up = 0.0f) const {
-        return image.PixelAt(image.width / 2,
-                             image.height / 2 - static_cast<int>(up * static_cast<float>(image.height)));
+        return image.PixelAt(
+            image.width / 2,
+            image.height / 2 - static_cast<int>(up * static_cast<float>(image.height)));
     }
 
     Platform::RenderSystem& render;

@@ -1,5 +1,6 @@
 #include "game/meta/MetaComponents.h"
 
+#include "game/looks/Silhouette.h"
 #include "game/meta/ChallangeItem.h"
 #include "game/meta/ChallangeManager.h"
 #include "game/meta/CoffeeCollectionManager.h"
@@ -40,6 +41,7 @@ void RegisterCollection(Platform::ComponentRegistry& registry) {
         .Field("_coffeeIndex", &UnlockNewCoffee::_coffeeIndex)
         .Field("_coffeeName", &UnlockNewCoffee::_coffeeName)
         .Field("_coffeeSprite", &UnlockNewCoffee::_coffeeSprite);
+    registry.Register<Silhouette>().Field("color", &Silhouette::color);
 }
 
 void RegisterChallenges(Platform::ComponentRegistry& registry) {
