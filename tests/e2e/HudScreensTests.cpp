@@ -109,7 +109,7 @@ TEST_F(HudScreens, LevelTenAnnouncesTheChallengesOverTheWholeHud) {
     const Platform::Image list = Screenshot("challenge-list.png");
     EXPECT_FALSE(Find("UI/GameUI/ChallengeAnnouncement").ActiveSelf());
     EXPECT_TRUE(Find("UI/GameUI/ChallengeUI/LegendaryTab").ActiveSelf());
-    const Platform::Color backdrop = PixelAt(list, "UI/GameUI/ChallengeUI", {120, -300});
+    const Platform::Color backdrop = PixelAt(list, "UI/GameUI/ChallengeUI", {0, 230});
     EXPECT_GT(backdrop.b, backdrop.g + 0.2f) << "the legendary tab's violet backdrop";
 }
 
