@@ -49,6 +49,12 @@ protected:
     [[nodiscard]] std::string TextOf(const std::string& path) const {
         return Find(path).GetComponent<Platform::UIText>()->Text();
     }
+    Platform::Color PixelAt(const Platform::Image& image, const std::string& path,
+                            glm::vec2 offset) const {
+        const glm::vec3 at = Find(path).GetTransform().Position();
+        return image.PixelAt(static_cast<int>(at.x + offset.x),
+                             image.height - 1 - static_cast<int>(at.y + offset.y));
+    }
     Platform::Color CentrePixel(const Platform::Image& image, float up = 0.0f) const {
         return image.PixelAt(
             image.width / 2,
@@ -75,8 +81,12 @@ TEST_F(CollectionScreens, TheGalleryShowsAReachedKindAndTheSilhouetteOfOneAhead)
     const Platform::Image hidden = Screenshot("collection-hidden.png");
     EXPECT_EQ(TextOf("CoffeeCollection/Gallery/Screen/NamePlate/Name"), "???");
     EXPECT_EQ(TextOf("CoffeeCollection/Gallery/Screen/UnlockLevel"), "Unlocks at level 11");
-    (void)revealed;
-    (void)hidden;
+    const Platform::Color kind = CentrePixel(revealed, 0.03f);
+    const Platform::Color shade = CentrePixel(hidden, 0.03f);
+    EXPECT_GT(kind.r + kind.g + kind.b, 1.0f) << "the model in its colours";
+    EXPECT_LT(shade.r + shade.g + shade.b, 0.6f) << "a dark silhouette";
+    const Platform::Color backdrop = CentrePixel(hidden, 0.3f);
+    EXPECT_GT(backdrop.r, 0.9f) << "the gallery's light backdrop hides the board";
 }
 
 TEST_F(CollectionScreens, ThePopUpCelebratesTheNewKind) {
@@ -84,7 +94,12 @@ TEST_F(CollectionScreens, ThePopUpCelebratesTheNewKind) {
     auto& gallery = Brewline::CoffeeCollectionManager::Instance();
     gallery.newCoffeeController->NewCoffeeUnlocked("Frappe", Brewline::CupIcons::Find("Cup11"));
     Run(1.2f);
-    Screenshot("new-coffee-popup.png");
+    const Platform::Image popUp = Screenshot("new-coffee-popup.png");
+    const Platform::Color tint = popUp.PixelAt(4, popUp.height - 4);
+    EXPECT_GT(tint.b, tint.r + 0.2f) << "the blue tint over the board";
+    EXPECT_EQ(Find("UI/NewCoffeePopup/Popup/Header").GetTransform().LocalScale(), glm::vec3(1.0f));
+    Run(3.2f);
+    EXPECT_FALSE(Find("UI/NewCoffeePopup/Popup").ActiveSelf()) << "gone after 4.1 s";
 }
 
 TEST_F(CollectionScreens, TheChallengeListShowsBothTabs) {
@@ -92,10 +107,19 @@ TEST_F(CollectionScreens, TheChallengeListShowsBothTabs) {
     Trellis::CurrencyManager::Instance().Gain(120);
     TapOn("UI/GameUI/Challenges");
     Run(1.0f);
-    Screenshot("challenges-hard.png");
+    const Platform::Image hard = Screenshot("challenges-hard.png");
+    const std::string card = "UI/GameUI/ChallengeUI/HardTab/HardCards/Card ";
+    const Platform::Color pay = PixelAt(hard, card + "1/Unlocked/Pay", {-25, 0});
+    EXPECT_GT(pay.g, pay.r + 0.2f) << "the first card's green pay button";
+    const Platform::Color locked = PixelAt(hard, card + "2", {-40, -20});
+    EXPECT_NEAR(locked.r, locked.b, 0.12f) << "the grey of a locked card";
     TapOn("UI/GameUI/ChallengeUI/LegendaryLevels");
     Run(1.0f);
-    Screenshot("challenges-legendary.png");
+    const Platform::Image legendary = Screenshot("challenges-legendary.png");
+    EXPECT_EQ(TextOf("UI/GameUI/ChallengeUI/LegendaryTab/LegendaryCards/Card 1/Locked/UnlockText"),
+              "Unlocks at Level 20");
+    const Platform::Color backdrop = PixelAt(legendary, "UI/GameUI/ChallengeUI", {0, 230});
+    EXPECT_GT(backdrop.b, backdrop.g + 0.2f) << "the legendary tab's violet";
 }
 
 }  // namespace
