@@ -8,6 +8,7 @@
 
 #include "core/Game.h"
 #include "economy/CurrencyManager.h"
+#include "game/looks/CupIcons.h"
 #include "game/meta/ChallangeItem.h"
 #include "game/meta/UnlockNewCoffee.h"
 #include "game/sim/GameSession.h"
@@ -119,6 +120,7 @@ TEST_F(ChallengePlay, AKindIntroducingLevelShowsThePopUpAndRaisesTheReward) {
         auto& unlock =
             level.Object().CreateChild("UnlockNewCoffee").AddComponent<Brewline::UnlockNewCoffee>();
         unlock._coffeeName = "Frappe";
+        unlock._coffeeSprite = Brewline::CupIcons::Find("Cup11");
     });
     Trellis::Core::Game::Restart();
     bool popUpSeen = false;

@@ -174,6 +174,21 @@ TEST_F(ChallengeCards, AWinIsRecordedAndShownOnTheListItCameFrom) {
     EXPECT_TRUE(Card(LevelTypes::Hard, 1).completed->ActiveSelf());
 }
 
+TEST_F(ChallengeCards, AFailedChallengeRestartsTheSameChallenge) {
+    LevelManager::LevelIndex = 9;
+    LevelManager::unlockedHardLevels[0] = 1;
+    OpenList(LevelTypes::Hard);
+    Card(LevelTypes::Hard, 1).LoadHardLevel();
+    engine.Step(kFrame);
+    ASSERT_EQ(CurrentLevelName(), "Hard 1");
+    Game::LevelFail();
+    Game::Restart();
+    engine.Step(kFrame);
+    EXPECT_EQ(CurrentLevelName(), "Hard 1");
+    EXPECT_TRUE(LevelManager::Instance().isHardLevel);
+    EXPECT_EQ(LevelManager::completedHardLevels[0], 0);
+}
+
 // A save may hold the array shorter than its size; the win must neither throw nor be lost.
 TEST_F(ChallengeCards, AWinPastAShortStoredArrayIsKeptAndSaved) {
     LevelManager::completedHardLevels.assign(0, 0);
