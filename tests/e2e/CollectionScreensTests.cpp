@@ -16,52 +16,20 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/time/Time.h"
 #include "platform/ui/UIText.h"
-#include "support/GameScene.h"
-#include "support/OffscreenWindow.h"
+#include "support/DrawnGameScene.h"
 
 namespace {
 
 using Trellis::LevelManager;
 using Trellis::Core::Game;
 
-class CollectionScreens : public Testing::GameScene {
+class CollectionScreens : public Testing::DrawnGameScene {
 protected:
-    CollectionScreens() : render(engine.GetSystem<Platform::RenderSystem>()) {}
-
-    void PlayLevel(int levelIndex) {
-        ASSERT_NE(Testing::OpenOffscreenWindow(render), nullptr);
-        LoadGameScene();
-        LevelManager::LevelIndex = levelIndex;
-        Game::Restart();
-        engine.Step(kFrame);
-        TapOn("UI/MainMenuUI/TapToPlay");
-        Run(1.0f);
-    }
-    Platform::Image Screenshot(const std::string& name) {
-        const auto folder = std::filesystem::path(BREWLINE_BINARY_DIR) / "test-output" / "e2e";
-        std::filesystem::create_directories(folder);
-        std::string error;
-        EXPECT_TRUE(render.SaveScreenshot(folder / name, error)) << error;
-        Platform::Image image = Platform::LoadImageFile(folder / name, error);
-        EXPECT_GT(image.width, 0) << error;
-        return image;
-    }
-    [[nodiscard]] std::string TextOf(const std::string& path) const {
-        return Find(path).GetComponent<Platform::UIText>()->Text();
-    }
-    Platform::Color PixelAt(const Platform::Image& image, const std::string& path,
-                            glm::vec2 offset) const {
-        const glm::vec3 at = Find(path).GetTransform().Position();
-        return image.PixelAt(static_cast<int>(at.x + offset.x),
-                             image.height - 1 - static_cast<int>(at.y + offset.y));
-    }
     Platform::Color CentrePixel(const Platform::Image& image, float up = 0.0f) const {
         return image.PixelAt(
             image.width / 2,
             image.height / 2 - static_cast<int>(up * static_cast<float>(image.height)));
     }
-
-    Platform::RenderSystem& render;
 };
 
 TEST_F(CollectionScreens, TheGalleryShowsAReachedKindAndTheSilhouetteOfOneAhead) {
