@@ -9,7 +9,7 @@
 #include "platform/scene/InvokeTable.h"
 
 namespace Platform {
-class Sprite;
+struct Sprite;
 class Transform;
 class UIImage;
 class UIText;

@@ -7,7 +7,7 @@
 #include "platform/scene/Behaviour.h"
 
 namespace Platform {
-class Sprite;
+struct Sprite;
 }
 
 namespace Brewline {
