@@ -28,6 +28,7 @@ void CoffeeCollectionManager::Awake() {
     RequireField(*this, _unlockLevelText != nullptr, "_unlockLevelText");
     RequireField(*this, nextButton != nullptr, "nextButton");
     RequireField(*this, previousButton != nullptr, "previousButton");
+    RequireField(*this, closeButton != nullptr, "closeButton");
     CheckModels();
     Singleton::Awake();
 }
@@ -52,6 +53,7 @@ void CoffeeCollectionManager::CheckModels() const {
 void CoffeeCollectionManager::Start() {
     nextButton->OnClick.Subscribe(this, &CoffeeCollectionManager::NextCoffee);
     previousButton->OnClick.Subscribe(this, &CoffeeCollectionManager::PreviousCoffee);
+    closeButton->OnClick.Subscribe(this, &CoffeeCollectionManager::CloseCoffeeCollection);
     SetIncomeLine();
     previousButton->Object().SetActive(false);
 }

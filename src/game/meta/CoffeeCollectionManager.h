@@ -49,6 +49,8 @@ public:
     /// Browse forward and back. Required.
     Platform::Button* nextButton = nullptr;
     Platform::Button* previousButton = nullptr;
+    /// The gallery's close control, bound to CloseCoffeeCollection. Required.
+    Platform::Button* closeButton = nullptr;
 
     // Set by code.
     /// Index of the shown kind; survives closing and reopening.
@@ -57,7 +59,7 @@ public:
     /// Checks the fields: throws Trellis::UI::ScreenSetupError naming the first that is unset or
     /// does not fit (a model without its two children, unlock levels of another length).
     void Awake() override;
-    /// Binds the browse buttons, writes the income line and hides the previous button.
+    /// Binds the browse and close buttons, writes the income line and hides the previous button.
     void Start() override;
 
     /// Stops game time, shows the gallery, hides the HUD and refreshes the income line.

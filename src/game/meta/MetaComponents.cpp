@@ -27,7 +27,8 @@ void RegisterCollection(Platform::ComponentRegistry& registry) {
         .Field("_unlockLevels", &CoffeeCollectionManager::_unlockLevels)
         .Field("coffeeModels", &CoffeeCollectionManager::coffeeModels)
         .Field("nextButton", &CoffeeCollectionManager::nextButton)
-        .Field("previousButton", &CoffeeCollectionManager::previousButton);
+        .Field("previousButton", &CoffeeCollectionManager::previousButton)
+        .Field("closeButton", &CoffeeCollectionManager::closeButton);
     registry.Register<NewCoffeeController>()
         .Field("_header", &NewCoffeeController::_header)
         .Field("_coffeeIcon", &NewCoffeeController::_coffeeIcon)

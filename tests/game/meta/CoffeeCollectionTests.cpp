@@ -119,7 +119,7 @@ TEST_F(CoffeeCollection, OpeningHoldsGameTimeWhileTheBrowsePunchPlays) {
     EXPECT_EQ(Gallery().coffeeModels[1]->GetTransform().LocalScale(), rest);
     EXPECT_EQ(Platform::Time::Now(), gameTime) << "game time stood still";
 
-    Gallery().CloseCoffeeCollection();
+    TapOn(std::string(kScreen) + "Close");
     EXPECT_EQ(Platform::Time::TimeScale(), 1.0f);
     EXPECT_FALSE(Find("CoffeeCollection/Gallery").ActiveSelf());
     EXPECT_TRUE(hud.ActiveSelf());
