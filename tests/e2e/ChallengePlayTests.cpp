@@ -116,7 +116,11 @@ TEST_F(ChallengePlay, ASaveAtLevelTenBuysWinsAndIsPaidForTheFirstHardLevel) {
 TEST_F(ChallengePlay, AKindIntroducingLevelShowsThePopUpAndRaisesTheReward) {
     StartFromSave(4);
     ASSERT_EQ(LevelManager::CoffeeIndex, 0);
+    // The level's own announcement, or one put there as the level set will carry it.
     LevelManager::Instance().OnLevelBuild.Subscribe([](Trellis::Level& level) {
+        if (!level.Object().GetComponentsInChildren<Brewline::UnlockNewCoffee>(true).empty()) {
+            return;
+        }
         auto& unlock =
             level.Object().CreateChild("UnlockNewCoffee").AddComponent<Brewline::UnlockNewCoffee>();
         unlock._coffeeName = "Frappe";
@@ -126,7 +130,7 @@ TEST_F(ChallengePlay, AKindIntroducingLevelShowsThePopUpAndRaisesTheReward) {
     bool popUpSeen = false;
     double credited = 0;
     CurrencyManager::OnGain.Subscribe([&credited](double coins) { credited += coins; });
-    BotPlayer bot;
+    BotPlayer bot({}, BotPlayer::kDefaultTapInterval, BotPlayer::Boosters::WhenFailing);
     const auto result = session->Play(4, bot, [&](long) {
         popUpSeen = popUpSeen || Find("UI/NewCoffeePopup/Popup").ActiveSelf();
         return true;

@@ -79,7 +79,7 @@ TEST_F(CollectionScreens, TheChallengeListShowsBothTabs) {
     const std::string card = "UI/GameUI/ChallengeUI/HardTab/HardCards/Card ";
     const Platform::Color pay = PixelAt(hard, card + "1/Unlocked/Pay", {-25, 0});
     EXPECT_GT(pay.g, pay.r + 0.2f) << "the first card's green pay button";
-    const Platform::Color locked = PixelAt(hard, card + "2", {-40, -20});
+    const Platform::Color locked = PixelAt(hard, card + "4", {-40, -20});
     EXPECT_NEAR(locked.r, locked.b, 0.12f) << "the grey of a locked card";
     TapOn("UI/GameUI/ChallengeUI/LegendaryLevels");
     Run(1.0f);

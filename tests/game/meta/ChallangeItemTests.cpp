@@ -9,6 +9,7 @@
 #include "economy/CurrencyManager.h"
 #include "game/meta/ChallangeItem.h"
 #include "levels/LevelManager.h"
+#include "levels/LevelManagerMulti.h"
 #include "platform/base/StaticReset.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -104,9 +105,9 @@ TEST_F(ChallengeCards, ACardIsBoughtWithExactlyItsPrice) {
 
 TEST_F(ChallengeCards, ACardBeyondTheShippedLevelsCannotBeBought) {
     LevelManager::LevelIndex = 99;
-    const auto& manager = LevelManager::Instance();
-    ASSERT_LT(manager.HardLevelCount(), 12u) << "every card has its level: pick another card";
-    ChallangeItem& card = Card(LevelTypes::Hard, 12);
+    auto& manager = dynamic_cast<Trellis::LevelManagerMulti&>(LevelManager::Instance());
+    manager._hardLevels.resize(1);  // the game has shipped only the first challenge so far
+    ChallangeItem& card = Card(LevelTypes::Hard, 2);
     SetBalance(card.levelPrice);
     OpenList(LevelTypes::Hard);
     EXPECT_EQ(card.unlockText->Text(), ChallangeItem::kComingSoon);

@@ -1,14 +1,17 @@
-// The shipped gallery against the shipped levels: every kind shown once under its spaced name,
-// and every level that announces a kind does so at the level the gallery reveals it, with the
-// count of kinds announced before it and the kind's own icon.
+// The shipped gallery and challenge cards against the shipped levels: every kind shown once
+// under its spaced name; every level that announces a kind does so at the level the gallery
+// reveals it, with the count of kinds announced before it and the kind's own icon; and a card's
+// challenge uses only kinds the player has met by the card's unlock level.
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 #include <vector>
 
+#include "game/board/Coffee.h"
 #include "game/board/CoffeeType.h"
 #include "game/looks/CupIcons.h"
+#include "game/meta/ChallangeItem.h"
 #include "game/meta/CoffeeCollectionManager.h"
 #include "game/meta/UnlockNewCoffee.h"
 #include "levels/LevelManagerMulti.h"
@@ -37,7 +40,7 @@ struct Kind {
     int unlockLevel;
 };
 
-class CollectionContent : public Testing::GameScene {
+class MetaContent : public Testing::GameScene {
 protected:
     void SetUp() override { LoadGameScene(); }
 
@@ -59,7 +62,7 @@ protected:
     }
 };
 
-TEST_F(CollectionContent, EveryKindIsShownOnceFromLevelOneOnwards) {
+TEST_F(MetaContent, EveryKindIsShownOnceFromLevelOneOnwards) {
     const std::map<std::string, Kind> kinds = GalleryKinds();
     EXPECT_EQ(kinds.size(), Brewline::kCoffeeTypeCount);
     int previous = 1;
@@ -69,7 +72,7 @@ TEST_F(CollectionContent, EveryKindIsShownOnceFromLevelOneOnwards) {
     }
 }
 
-TEST_F(CollectionContent, TheLevelsAnnounceEachKindWhereTheGalleryRevealsIt) {
+TEST_F(MetaContent, TheLevelsAnnounceEachKindWhereTheGalleryRevealsIt) {
     const std::map<std::string, Kind> kinds = GalleryKinds();
     const auto& manager =
         dynamic_cast<const Trellis::LevelManagerMulti&>(Trellis::LevelManager::Instance());
@@ -107,6 +110,40 @@ TEST_F(CollectionContent, TheLevelsAnnounceEachKindWhereTheGalleryRevealsIt) {
         GTEST_SKIP() << "no shipped level announces a kind yet";
     }
     EXPECT_EQ(announced, expected) << "every kind that arrives within the starting levels";
+}
+
+TEST_F(MetaContent, AChallengeUsesOnlyKindsMetByItsCardsUnlockLevel) {
+    std::map<std::size_t, int> arrival;
+    for (const auto& [name, kind] : GalleryKinds()) {
+        arrival[kind.type] = kind.unlockLevel;
+    }
+    const auto& manager =
+        dynamic_cast<const Trellis::LevelManagerMulti&>(Trellis::LevelManager::Instance());
+    Platform::SceneObject& shelf = engine.CreateObject("Unwoken levels");
+    shelf.SetActive(false);
+    bool scheduled = false;
+    for (const auto& level : manager._startingLevels) {
+        scheduled = scheduled || !Platform::Instantiate(*level, &shelf)
+                                      .GetComponentsInChildren<Brewline::UnlockNewCoffee>(true)
+                                      .empty();
+    }
+    if (!scheduled) {
+        GTEST_SKIP() << "the shipped levels do not follow the kind schedule yet (none announces)";
+    }
+    const auto cards = engine.FindObjectsOfType<Brewline::ChallangeItem>(true);
+    ASSERT_EQ(cards.size(), 24u) << "twelve cards on each tab";
+    for (const Brewline::ChallangeItem* card : cards) {
+        if (static_cast<std::size_t>(card->levelId) >= manager._hardLevels.size()) {
+            continue;  // "Coming soon"
+        }
+        const auto& challenge = *manager._hardLevels[static_cast<std::size_t>(card->levelId)];
+        SCOPED_TRACE(challenge.File() + " on " + card->Object().Path());
+        for (const auto* cup : Platform::Instantiate(challenge, &shelf)
+                                   .GetComponentsInChildren<Brewline::Coffee>(true)) {
+            EXPECT_LE(arrival.at(static_cast<std::size_t>(cup->coffeeType)), card->unlockLevel)
+                << cup->Object().Path();
+        }
+    }
 }
 
 }  // namespace
