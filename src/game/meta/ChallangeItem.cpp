@@ -48,6 +48,10 @@ void ChallangeItem::OnEnable() {
     SetItem();
 }
 
+void ChallangeItem::OnValidate() {
+    levelId = Object().SiblingIndex();
+}
+
 void ChallangeItem::ReadFlags() {
     if (levelType == LevelTypes::Normal) {
         return;

@@ -29,7 +29,8 @@ public:
     // Designer-set.
     LevelTypes levelType = LevelTypes::Hard;
     /// The card's place in its list (0-based): the index into the list's arrays and the
-    /// challenge template it plays. Below the arrays' size (100 hard, 50 legendary).
+    /// challenge template it plays. Below the arrays' size (100 hard, 50 legendary). Written
+    /// by the content tool from the card's place among its siblings (OnValidate).
     int levelId = 0;
     /// Level number (1-based) from which the card can be bought.
     int unlockLevel = 1;
@@ -61,6 +62,8 @@ public:
     /// Reads the flags, pops the card in after a random 0.1 to 0.3 s and lays it out.
     void OnEnable() override;
     void OnBalanceChanged(double balance) override;
+    /// Designer tooling: levelId := the card's sibling index.
+    void OnValidate() override;
 
     /// Lays the card out from its flags and the player's level; binds play once.
     void SetItem();
