@@ -92,7 +92,9 @@ void Game::LevelComplete() {
     const LevelManager& manager = LevelManager::Instance();
     if (manager.isHardLevel) {
         Analytics::SendHardLevelCompleteEvent(manager.hardLevelIndex);
-        LevelManager::completedHardLevels.at(static_cast<std::size_t>(manager.hardLevelIndex)) = 1;
+        LevelManager::Mark(manager.isLegendaryLevel ? LevelManager::completedLegendaryLevels
+                                                    : LevelManager::completedHardLevels,
+                           manager.hardLevelIndex);
     } else {
         Analytics::SendLevelCompleteEvent(LevelManager::LevelIndex);
         // At its limit the counter stays: it never wraps to a negative level.

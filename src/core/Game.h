@@ -36,8 +36,9 @@ public:
     static void InitAll();
     /// Enters Game and activates the built level.
     static void Activate();
-    /// Enters LevelComplete, records the completion (a challenge level is marked completed; a
-    /// normal one advances LevelIndex), raises OnLevelChange and saves.
+    /// Enters LevelComplete, records the completion (a challenge level is marked completed in
+    /// the list it came from, hard or legendary, growing a list stored short; a normal one
+    /// advances LevelIndex), raises OnLevelChange and saves.
     static void LevelComplete();
     /// Enters LevelFail and reports it; nothing is saved.
     static void LevelFail();

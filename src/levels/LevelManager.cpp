@@ -48,6 +48,22 @@ Level& LevelManager::LiveLevel(const Platform::Ref<Level>& level, std::string_vi
                            "\" has no current level: " + std::string(remedy));
 }
 
+void LevelManager::Mark(std::vector<std::int32_t>& flags, int index) {
+    if (index < 0) {
+        return;
+    }
+    const auto entry = static_cast<std::size_t>(index);
+    if (entry >= flags.size()) {
+        flags.resize(entry + 1);
+    }
+    flags[entry] = 1;
+}
+
+bool LevelManager::IsMarked(const std::vector<std::int32_t>& flags, int index) {
+    return index >= 0 && static_cast<std::size_t>(index) < flags.size() &&
+           flags[static_cast<std::size_t>(index)] == 1;
+}
+
 void LevelManager::LevelFail() {
     if (Core::Game::CurrentState() != GameStateEnum::LevelFail) {
         Core::Game::LevelFail();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
@@ -28,7 +29,7 @@ public:
     static inline std::vector<std::int32_t> completedHardLevels;
     /// 1 where legendary level i was bought (50 entries by default).
     static inline std::vector<std::int32_t> unlockedLegendaryLevels;
-    /// Persisted; nothing reads or writes it (50 entries by default).
+    /// 1 where legendary level i was completed (50 entries by default).
     static inline std::vector<std::int32_t> completedLegendaryLevels;
 
     /// The level being built or played is a challenge level (set by the challenge list, cleared
@@ -38,6 +39,9 @@ public:
     int hardLevelIndex = 0;
     /// Its coin reward.
     int hardLevelReward = 0;
+    /// With isHardLevel: the challenge came from the legendary list, so its win is recorded in
+    /// completedLegendaryLevels rather than completedHardLevels. Not persisted.
+    bool isLegendaryLevel = false;
 
     /// Raised with every level just built and configured, restarts included.
     Platform::Event<Level&> OnLevelBuild;
@@ -60,6 +64,15 @@ public:
     virtual void NextLevel() = 0;
     /// Unloads the current level and builds it again.
     virtual void RestartLevel() = 0;
+    /// How many challenge levels this manager can build (hardLevelIndex below it). Default: 0.
+    [[nodiscard]] virtual std::size_t HardLevelCount() const { return 0; }
+
+    /// Sets entry `index` of one of the per-list arrays above to 1. An array loaded shorter than
+    /// `index` + 1 grows (with 0 entries) instead of throwing, so a win is never lost; a
+    /// negative index changes nothing.
+    static void Mark(std::vector<std::int32_t>& flags, int index);
+    /// Entry `index` is 1; false outside the array.
+    [[nodiscard]] static bool IsMarked(const std::vector<std::int32_t>& flags, int index);
 
 protected:
     /// The level `level` refers to. Throws std::logic_error naming this manager and `remedy`

@@ -44,6 +44,8 @@ public:
     void NextLevel() override;
     /// Unloads the current level and builds the same choice again.
     void RestartLevel() override;
+    /// The length of _hardLevels.
+    [[nodiscard]] std::size_t HardLevelCount() const override { return _hardLevels.size(); }
 
 private:
     [[nodiscard]] const Platform::Template& ChosenTemplate() const;

@@ -17,47 +17,15 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UIText.h"
-#include "support/GameScene.h"
-#include "support/OffscreenWindow.h"
+#include "support/DrawnGameScene.h"
 
 namespace {
 
 using Trellis::LevelManager;
 using Trellis::Core::Game;
 
-class HudScreens : public Testing::GameScene {
+class HudScreens : public Testing::DrawnGameScene {
 protected:
-    HudScreens() : render(engine.GetSystem<Platform::RenderSystem>()) {}
-
-    // The game as it starts, moved on to the level of `levelIndex`, played for a second.
-    void PlayLevel(int levelIndex) {
-        ASSERT_NE(Testing::OpenOffscreenWindow(render), nullptr);
-        LoadGameScene();
-        LevelManager::LevelIndex = levelIndex;
-        Game::Restart();
-        engine.Step(kFrame);
-        TapOn("UI/MainMenuUI/TapToPlay");
-        Run(1.0f);
-    }
-    Platform::Image Screenshot(const std::string& name) {
-        const auto folder = std::filesystem::path(BREWLINE_BINARY_DIR) / "test-output" / "e2e";
-        std::filesystem::create_directories(folder);
-        std::string error;
-        EXPECT_TRUE(render.SaveScreenshot(folder / name, error)) << error;
-        Platform::Image image = Platform::LoadImageFile(folder / name, error);
-        EXPECT_GT(image.width, 0) << error;
-        return image;
-    }
-    // The pixel at the centre of the object at `path` as it stands on screen.
-    Platform::Color PixelAt(const Platform::Image& image, const std::string& path,
-                            glm::vec2 offset = {}) const {
-        const glm::vec3 at = Find(path).GetTransform().Position();
-        return image.PixelAt(static_cast<int>(at.x + offset.x),
-                             image.height - 1 - static_cast<int>(at.y + offset.y));
-    }
-    [[nodiscard]] std::string TextOf(const std::string& path) const {
-        return Find(path).GetComponent<Platform::UIText>()->Text();
-    }
     Brewline::Coffee& FreeCup() const {
         const auto& manager =
             dynamic_cast<const Trellis::LevelManagerMulti&>(LevelManager::Instance());
@@ -74,8 +42,6 @@ protected:
         ASSERT_NE(engine.GetSystem<Platform::TapRouter>().TapAt(top), nullptr);
         engine.Step(kFrame);
     }
-
-    Platform::RenderSystem& render;
 };
 
 bool IsLight(const Platform::Color& c) {
@@ -109,7 +75,7 @@ TEST_F(HudScreens, LevelTenAnnouncesTheChallengesOverTheWholeHud) {
     const Platform::Image list = Screenshot("challenge-list.png");
     EXPECT_FALSE(Find("UI/GameUI/ChallengeAnnouncement").ActiveSelf());
     EXPECT_TRUE(Find("UI/GameUI/ChallengeUI/LegendaryTab").ActiveSelf());
-    const Platform::Color backdrop = PixelAt(list, "UI/GameUI/ChallengeUI", {0, -300});
+    const Platform::Color backdrop = PixelAt(list, "UI/GameUI/ChallengeUI", {0, 230});
     EXPECT_GT(backdrop.b, backdrop.g + 0.2f) << "the legendary tab's violet backdrop";
 }
 

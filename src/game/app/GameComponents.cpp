@@ -22,6 +22,7 @@
 #include "game/level/LevelController.h"
 #include "game/level/NavMeshBaker.h"
 #include "game/looks/GameLooks.h"
+#include "game/meta/MetaComponents.h"
 #include "game/sandbox/SandboxComponents.h"
 #include "game/tutorial/TutorialController.h"
 #include "platform/content/ComponentRegistry.h"
@@ -124,6 +125,7 @@ void RegisterGameComponents(Platform::ComponentRegistry& registry) {
     RegisterBombComponents(registry);
     RegisterTutorialComponents(registry);
     RegisterSandboxComponents(registry);
+    RegisterMetaComponents(registry);
 }
 
 }  // namespace Brewline

@@ -118,10 +118,20 @@ LevelResult GameSession::Play(int index, Player& player, const FrameHook& afterF
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (result.outcome == LevelOutcome::Completed) {
         WatchTheReward();
-        Game::Continue();  // the level-complete screen's continue: builds the next level
+        PressContinue();
         _freshLevel = Trellis::LevelManager::LevelIndex;
     }
     return result;
+}
+
+// What the level-complete screen's continue does: after a challenge level it also leads back to
+// the normal level and the challenge list.
+void GameSession::PressContinue() {
+    if (auto* screen = _engine.FindObjectOfType<Trellis::UI::LevelCompleteUI>()) {
+        screen->ContinueButton();
+    } else {
+        Game::Continue();
+    }
 }
 
 // The screen credits each of its coins as the coin lands in the balance.

@@ -113,6 +113,7 @@ private:
     void WaitForLevelManager();
     void StandAtLevel(int index);
     void WatchTheReward();
+    void PressContinue();
     LevelOutcome RunLevel(Player& player, const FrameHook& afterFrame, int& taps);
 
     Platform::Engine _engine;
