@@ -1,8 +1,11 @@
 #include "services/ServiceComponents.h"
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/ui/SlicedFilledImage.h"
+#include "platform/ui/UIText.h"
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
+#include "services/LoadingController.h"
 
 namespace Platform {
 
@@ -34,6 +37,12 @@ void RegisterServiceComponents(Platform::ComponentRegistry& registry) {
         .Field("_bomb", &AudioManager::_bomb)
         .Field("_bombDefuse", &AudioManager::_bombDefuse);
     registry.Register<HapticManager>();
+    registry.RegisterEnum<LoadingController::LoadingMode>(
+        std::span(LoadingController::kLoadingModeNames));
+    registry.Register<LoadingController>()
+        .Field("text", &LoadingController::text)
+        .Field("loadingBarFill", &LoadingController::loadingBarFill)
+        .Field("loadingMode", &LoadingController::loadingMode);
 }
 
 }  // namespace Trellis
