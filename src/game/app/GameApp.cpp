@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/SceneManager.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -53,9 +54,10 @@ int FindGameScene(Platform::ContentLibrary& content) {
     }
 }
 
-bool LoadFirstScene(Platform::Engine& engine, Platform::ContentLibrary& content) {
+bool LoadFirstScene() {
     try {
-        engine.SetActiveScene(content.LoadScene(0));
+        // Alone: once the loading screen unloads, the scene it loaded is the one left active.
+        (void)Platform::SceneManager::Get().LoadScene(0, Platform::LoadSceneMode::Single);
         return true;
     } catch (const std::exception& error) {
         Platform::Log::Error(std::string("cannot load the first scene: ") + error.what());
@@ -99,7 +101,7 @@ int RunGame(const GameAppDef& def) {
     Platform::RegisterPlatformComponents(content.Registry());
     RegisterGameComponents(content.Registry());
     const int gameScene = FindGameScene(content);
-    if (gameScene < 0 || !LoadFirstScene(engine, content)) {
+    if (gameScene < 0 || !LoadFirstScene()) {
         return 1;
     }
 
