@@ -159,7 +159,8 @@ bool SceneManager::AdvanceLoad(Request& request) {
         if (!request.built) {
             // The wake gets a frame of its own: it is the heaviest step.
             request.built = request.build->Advance(_buildStepsPerFrame);
-            RaiseProgress(operation, kReadShare + (kWokenAt - kReadShare) * request.build->Fraction());
+            RaiseProgress(operation,
+                          kReadShare + (kWokenAt - kReadShare) * request.build->Fraction());
             return false;
         }
         WakeBuilt(request);
@@ -190,8 +191,8 @@ void SceneManager::TakeRead(Request& request) {
     if (ContentLibrary::Current() != request.library) {
         throw std::runtime_error("the content library it was read with was closed");
     }
-    Scene& scene = Engine::Get().CreateScene(
-        std::filesystem::path(source->File()).stem().string(), request.buildIndex);
+    Scene& scene = Engine::Get().CreateScene(std::filesystem::path(source->File()).stem().string(),
+                                             request.buildIndex);
     request.scene = &scene;
     request.build = std::make_unique<SceneBuild>(std::move(source), scene);
     RaiseProgress(*request.operation, kReadShare);

@@ -39,8 +39,9 @@ bool NavMeshSurface::BuildNavMeshInBackground() {
         return false;
     }
     Engine::Get().GetSystem<NavigationSystem>().BuildMeshInBackground(
-        this, CollectGeometry(), _settings,
-        [path = Object().Path()](const std::string& error) { Log::Error(BuildError(path, error)); });
+        this, CollectGeometry(), _settings, [path = Object().Path()](const std::string& error) {
+            Log::Error(BuildError(path, error));
+        });
     return true;
 }
 

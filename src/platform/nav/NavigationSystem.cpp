@@ -117,9 +117,8 @@ void NavigationSystem::Install(PendingBuild& pending) {
     // The obstacles moved, came or went while the mesh was built.
     for (const CarvedObstacle& carved : _obstacles) {
         const auto same = std::find_if(
-            pending.carvedInto.begin(), pending.carvedInto.end(), [&carved](const auto& c) {
-                return c.key == carved.key && c.volume == carved.volume;
-            });
+            pending.carvedInto.begin(), pending.carvedInto.end(),
+            [&carved](const auto& c) { return c.key == carved.key && c.volume == carved.volume; });
         if (same == pending.carvedInto.end()) {
             (void)built.data->SetObstacle(carved.key, carved.volume);
         }
