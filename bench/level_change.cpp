@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "bench/support/GameBoot.h"
 #include "core/Game.h"
@@ -36,26 +37,31 @@ void LevelChange(benchmark::State& state, bool drawn) {
     double completeFrames = 0.0;
     double continueFrames = 0.0;
     double longest = 0.0;
+    int longestAt = 0;
     for (auto _ : state) {
-        const double complete = game.TimedFrame([] { Game::LevelComplete(); });
-        double slowest = complete;
+        // Frame 0 completes the level, frame kScreenFrames + 1 continues to the next.
+        std::vector<double> frames{game.TimedFrame([] { Game::LevelComplete(); })};
         for (int frame = 0; frame < kScreenFrames; ++frame) {
-            slowest = std::max(slowest, game.TimedFrame());
+            frames.push_back(game.TimedFrame());
         }
-        const double next = game.TimedFrame([] { Game::Continue(); });
-        slowest = std::max(slowest, next);
+        frames.push_back(game.TimedFrame([] { Game::Continue(); }));
         for (int frame = 0; frame < kAfterFrames; ++frame) {
-            slowest = std::max(slowest, game.TimedFrame());
+            frames.push_back(game.TimedFrame());
         }
-        state.SetIterationTime(slowest / 1000.0);
-        completeFrames += complete;
-        continueFrames += next;
-        longest = std::max(longest, slowest);
+        const auto slowest = std::max_element(frames.begin(), frames.end());
+        state.SetIterationTime(*slowest / 1000.0);
+        completeFrames += frames.front();
+        continueFrames += frames[kScreenFrames + 1];
+        if (*slowest > longest) {
+            longest = *slowest;
+            longestAt = static_cast<int>(slowest - frames.begin());
+        }
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["complete_frame_ms"] = completeFrames / runs;
     state.counters["continue_frame_ms"] = continueFrames / runs;
     state.counters["longest_frame_ms"] = longest;
+    state.counters["longest_at_frame"] = longestAt;
 }
 
 void BM_LevelChangeHeadless(benchmark::State& state) {

@@ -579,4 +579,43 @@ TEST_F(SaveTest, AWriteThatFailsReportsTheErrorAndKeepsTheLastGoodSave) {
     EXPECT_EQ(LevelManager::LevelIndex, 6);
 }
 
+// The level-end save: captured at the call, written off the frame, and in order with whatever
+// touches the file next.
+TEST_F(SaveTest, ABackgroundSaveHoldsTheGameAtTheCallAndComesBeforeTheNextUseOfTheFile) {
+    Trellis::Save::Load();
+    LevelManager::LevelIndex = 4;
+    ASSERT_TRUE(Trellis::Save::TrySaveGameInBackground());
+    LevelManager::LevelIndex = 9;  // after the call: not in that save
+    EXPECT_TRUE(Trellis::Save::Exists()) << "Exists waits for the write";
+    Platform::StaticReset::ResetAll();
+    Trellis::Save::Load();
+    EXPECT_EQ(LevelManager::LevelIndex, 4);
+
+    LevelManager::LevelIndex = 5;
+    ASSERT_TRUE(Trellis::Save::TrySaveGameInBackground());
+    LevelManager::LevelIndex = 6;
+    Trellis::Save::SaveGame();  // waits for the one before, so the newer save lands last
+    Platform::StaticReset::ResetAll();
+    Trellis::Save::Load();
+    EXPECT_EQ(LevelManager::LevelIndex, 6);
+}
+
+TEST_F(SaveTest, ABackgroundWriteThatFailsIsLoggedOnceWhenWaitedForAndKeepsTheLastGoodSave) {
+    Trellis::Save::Load();
+    LevelManager::LevelIndex = 6;
+    Trellis::Save::SaveGame();
+    std::filesystem::create_directories(folder / "save.dat.tmp/blocked");
+    LevelManager::LevelIndex = 7;
+
+    Platform::LogCapture log;
+    EXPECT_TRUE(Trellis::Save::TrySaveGameInBackground()) << "the capture itself succeeded";
+    Trellis::Save::FinishWrite();
+    Trellis::Save::FinishWrite();
+    EXPECT_EQ(log.Count("the game was not saved"), 1);
+    EXPECT_EQ(log.Count("save.dat.tmp"), 1);
+    Platform::StaticReset::ResetAll();
+    Trellis::Save::Load();
+    EXPECT_EQ(LevelManager::LevelIndex, 6);
+}
+
 }  // namespace
