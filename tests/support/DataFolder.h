@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/base/Application.h"
+#include "save/Save.h"
 
 namespace Testing {
 
@@ -25,6 +26,8 @@ public:
         Platform::Application::SetPersistentDataPath(_path);
     }
     ~DataFolder() {
+        // A level-end save may still be writing into the folder.
+        Trellis::Save::FinishWrite();
         Platform::Application::SetPersistentDataPath({});
         std::filesystem::remove_all(_path);
     }
