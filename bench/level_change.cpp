@@ -25,7 +25,8 @@ void LevelChange(benchmark::State& state, bool drawn) {
         return;
     }
     Platform::Engine& engine = game.Engine();
-    engine.SetActiveScene(game.Library().LoadScene(game.Library().BuildIndexOf("scenes/Game.json")));
+    engine.SetActiveScene(
+        game.Library().LoadScene(game.Library().BuildIndexOf("scenes/Game.json")));
     for (int frame = 0; frame < 30; ++frame) {
         engine.Step(1.0f / 60.0f);
     }
@@ -36,6 +37,7 @@ void LevelChange(benchmark::State& state, bool drawn) {
 
     double completeFrames = 0.0;
     double continueFrames = 0.0;
+    double laterFrames = 0.0;  // the slowest after the continue: the bake falls among them
     double longest = 0.0;
     int longestAt = 0;
     for (auto _ : state) {
@@ -52,6 +54,7 @@ void LevelChange(benchmark::State& state, bool drawn) {
         state.SetIterationTime(*slowest / 1000.0);
         completeFrames += frames.front();
         continueFrames += frames[kScreenFrames + 1];
+        laterFrames += *std::max_element(frames.begin() + kScreenFrames + 2, frames.end());
         if (*slowest > longest) {
             longest = *slowest;
             longestAt = static_cast<int>(slowest - frames.begin());
@@ -60,6 +63,7 @@ void LevelChange(benchmark::State& state, bool drawn) {
     const auto runs = static_cast<double>(state.iterations());
     state.counters["complete_frame_ms"] = completeFrames / runs;
     state.counters["continue_frame_ms"] = continueFrames / runs;
+    state.counters["after_continue_ms"] = laterFrames / runs;
     state.counters["longest_frame_ms"] = longest;
     state.counters["longest_at_frame"] = longestAt;
 }

@@ -1,11 +1,13 @@
 // The game's start through its loading screen: the loading scene loads the game scene on top of
 // itself (files read on a worker thread, objects built a slice a frame) and unloads once it is
 // in. Reports the longest frame while loading and the time from the start to the main menu
-// standing alone, headless and drawn offscreen; each iteration is one whole start.
+// standing alone, headless and drawn offscreen; each iteration is one whole start. Beside them,
+// the start without the loading screen: the game scene loaded whole in the first frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 
 #include "bench/support/GameBoot.h"
 #include "core/Game.h"
@@ -13,7 +15,19 @@
 
 namespace {
 
-void StartToMainMenu(benchmark::State& state, bool drawn) {
+enum class Start : std::uint8_t { ThroughLoadingScreen, GameSceneAtOnce };
+
+void LoadFirstScene(Start start, Platform::ContentLibrary& library) {
+    Platform::SceneManager& scenes = Platform::SceneManager::Get();
+    if (start == Start::ThroughLoadingScreen) {
+        (void)scenes.LoadScene(0, Platform::LoadSceneMode::Single);
+    } else {
+        (void)scenes.LoadScene(library.BuildIndexOf("scenes/Game.json"),
+                               Platform::LoadSceneMode::Single);
+    }
+}
+
+void StartToMainMenu(benchmark::State& state, bool drawn, Start start) {
     double longest = 0.0;
     double toMenu = 0.0;
     double frames = 0.0;
@@ -23,10 +37,8 @@ void StartToMainMenu(benchmark::State& state, bool drawn) {
             state.SkipWithError(game.Error().c_str());
             return;
         }
-        const auto start = std::chrono::steady_clock::now();
-        double slowest = game.TimedFrame([] {
-            (void)Platform::SceneManager::Get().LoadScene(0, Platform::LoadSceneMode::Single);
-        });
+        const auto began = std::chrono::steady_clock::now();
+        double slowest = game.TimedFrame([&] { LoadFirstScene(start, game.Library()); });
         Platform::Engine& engine = game.Engine();
         int frame = 1;
         // The loading screen is gone once the game scene is active.
@@ -34,7 +46,7 @@ void StartToMainMenu(benchmark::State& state, bool drawn) {
             slowest = std::max(slowest, game.TimedFrame());
         }
         const double elapsed =
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
                 .count();
         if (Trellis::Core::Game::CurrentState() != Trellis::UI::GameStateEnum::MainMenu) {
             state.SkipWithError("the game did not stand at the main menu after loading");
@@ -52,14 +64,30 @@ void StartToMainMenu(benchmark::State& state, bool drawn) {
 }
 
 void BM_StartHeadless(benchmark::State& state) {
-    StartToMainMenu(state, false);
+    StartToMainMenu(state, false, Start::ThroughLoadingScreen);
 }
 BENCHMARK(BM_StartHeadless)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
 
 void BM_StartDrawn(benchmark::State& state) {
-    StartToMainMenu(state, true);
+    StartToMainMenu(state, true, Start::ThroughLoadingScreen);
 }
 BENCHMARK(BM_StartDrawn)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(5);
+
+void BM_StartWithoutLoadingScreenHeadless(benchmark::State& state) {
+    StartToMainMenu(state, false, Start::GameSceneAtOnce);
+}
+BENCHMARK(BM_StartWithoutLoadingScreenHeadless)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
+
+void BM_StartWithoutLoadingScreenDrawn(benchmark::State& state) {
+    StartToMainMenu(state, true, Start::GameSceneAtOnce);
+}
+BENCHMARK(BM_StartWithoutLoadingScreenDrawn)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5);
 
 }  // namespace
 

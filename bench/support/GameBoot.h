@@ -37,7 +37,8 @@ public:
         Brewline::RegisterGameComponents(_library.Registry());
         if (drawn) {
             setenv("SDL_VIDEODRIVER", "offscreen", 0);
-            auto backend = Platform::GlRenderBackend::Open({.vsync = false, .hidden = true}, _error);
+            auto backend =
+                Platform::GlRenderBackend::Open({.vsync = false, .hidden = true}, _error);
             if (backend) {
                 _engine.GetSystem<Platform::RenderSystem>().SetBackend(std::move(backend));
             }

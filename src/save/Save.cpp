@@ -154,8 +154,8 @@ bool Save::TrySaveGameInBackground() {
         _pendingWrite = std::make_unique<Platform::BackgroundTask<std::string>>(
             [path = SavePath(), bytes = std::move(bytes)] {
                 return Platform::WriteFileAtomically(
-                    path, std::string_view(reinterpret_cast<const char*>(bytes.data()),
-                                           bytes.size()));
+                    path,
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             });
         return true;
     } catch (const std::exception& error) {
