@@ -561,22 +561,30 @@ TEST_F(SaveTest, ATemporaryFileLeftByAnInterruptedWriteDoesNotDisturbTheLastSave
     EXPECT_EQ(LevelManager::LevelIndex, 7);
 }
 
-TEST_F(SaveTest, AWriteThatFailsReportsTheErrorAndKeepsTheLastGoodSave) {
-    Trellis::Save::Load();
-    LevelManager::LevelIndex = 6;
-    Trellis::Save::SaveGame();
-    // A folder where the temporary file must go makes the write fail at its first step.
-    std::filesystem::create_directories(folder / "save.dat.tmp/blocked");
-    LevelManager::LevelIndex = 7;
+// Level 6 saved, then the disk refuses writes while the game stands at level 7.
+class FailingWriteTest : public SaveTest {
+protected:
+    void SetUp() override {
+        Trellis::Save::Load();
+        LevelManager::LevelIndex = 6;
+        Trellis::Save::SaveGame();
+        // A folder where the temporary file must go makes the write fail at its first step.
+        std::filesystem::create_directories(folder / "save.dat.tmp/blocked");
+        LevelManager::LevelIndex = 7;
+    }
+    static void ExpectTheLastGoodSaveKept() {
+        Platform::StaticReset::ResetAll();
+        Trellis::Save::Load();
+        EXPECT_EQ(LevelManager::LevelIndex, 6);
+    }
+};
 
+TEST_F(FailingWriteTest, AWriteThatFailsReportsTheErrorAndKeepsTheLastGoodSave) {
     EXPECT_THROW(Trellis::Save::SaveGame(), Trellis::SaveError);
     Platform::LogCapture log;
     EXPECT_FALSE(Trellis::Save::TrySaveGame());
     EXPECT_EQ(log.Count("save.dat.tmp"), 1);
-
-    Platform::StaticReset::ResetAll();
-    Trellis::Save::Load();
-    EXPECT_EQ(LevelManager::LevelIndex, 6);
+    ExpectTheLastGoodSaveKept();
 }
 
 // The level-end save: captured at the call, written off the frame, and in order with whatever
@@ -600,22 +608,14 @@ TEST_F(SaveTest, ABackgroundSaveHoldsTheGameAtTheCallAndComesBeforeTheNextUseOfT
     EXPECT_EQ(LevelManager::LevelIndex, 6);
 }
 
-TEST_F(SaveTest, ABackgroundWriteThatFailsIsLoggedOnceWhenWaitedForAndKeepsTheLastGoodSave) {
-    Trellis::Save::Load();
-    LevelManager::LevelIndex = 6;
-    Trellis::Save::SaveGame();
-    std::filesystem::create_directories(folder / "save.dat.tmp/blocked");
-    LevelManager::LevelIndex = 7;
-
+TEST_F(FailingWriteTest, ABackgroundWriteThatFailsIsLoggedOnceWhenWaitedForAndKeepsTheLast) {
     Platform::LogCapture log;
     EXPECT_TRUE(Trellis::Save::TrySaveGameInBackground()) << "the capture itself succeeded";
     Trellis::Save::FinishWrite();
     Trellis::Save::FinishWrite();
     EXPECT_EQ(log.Count("the game was not saved"), 1);
     EXPECT_EQ(log.Count("save.dat.tmp"), 1);
-    Platform::StaticReset::ResetAll();
-    Trellis::Save::Load();
-    EXPECT_EQ(LevelManager::LevelIndex, 6);
+    ExpectTheLastGoodSaveKept();
 }
 
 }  // namespace

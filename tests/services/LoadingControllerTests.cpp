@@ -62,11 +62,7 @@ protected:
     [[nodiscard]] std::string Caption() const { return controller->text->Text(); }
     [[nodiscard]] float Fill() const { return controller->loadingBarFill->FillAmount(); }
     [[nodiscard]] std::vector<std::string> SceneNames() const {
-        std::vector<std::string> names;
-        for (const auto& scene : engine.Scenes()) {
-            names.push_back(scene->Name());
-        }
-        return names;
+        return Testing::LoadedSceneNames(engine);
     }
 
     Testing::DataFolder folder;

@@ -12,6 +12,7 @@
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneObject.h"
 #include "support/DataFolder.h"
+#include "support/SceneSearch.h"
 
 // Content names the type by its namespace: "Test::Marker".
 namespace Test {
@@ -61,12 +62,8 @@ protected:
         }
         return progress;
     }
-    std::vector<std::string> SceneNames() const {
-        std::vector<std::string> names;
-        for (const auto& scene : engine.Scenes()) {
-            names.push_back(scene->Name());
-        }
-        return names;
+    [[nodiscard]] std::vector<std::string> SceneNames() const {
+        return Testing::LoadedSceneNames(engine);
     }
 
     Testing::DataFolder folder;
