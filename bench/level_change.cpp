@@ -9,6 +9,7 @@
 
 #include "bench/support/GameBoot.h"
 #include "core/Game.h"
+#include "game/app/GameApp.h"
 #include "platform/content/SceneManager.h"
 
 namespace {
@@ -26,7 +27,7 @@ void LevelChange(benchmark::State& state, bool drawn) {
     }
     Platform::Engine& engine = game.Engine();
     engine.SetActiveScene(
-        game.Library().LoadScene(game.Library().BuildIndexOf("scenes/Game.json")));
+        game.Library().LoadScene(game.Library().BuildIndexOf(Brewline::kGameSceneFile)));
     for (int frame = 0; frame < 30; ++frame) {
         engine.Step(1.0f / 60.0f);
     }

@@ -11,6 +11,7 @@
 
 #include "bench/support/GameBoot.h"
 #include "core/Game.h"
+#include "game/app/GameApp.h"
 #include "platform/content/SceneManager.h"
 
 namespace {
@@ -22,7 +23,7 @@ void LoadFirstScene(Start start, Platform::ContentLibrary& library) {
     if (start == Start::ThroughLoadingScreen) {
         (void)scenes.LoadScene(0, Platform::LoadSceneMode::Single);
     } else {
-        (void)scenes.LoadScene(library.BuildIndexOf("scenes/Game.json"),
+        (void)scenes.LoadScene(library.BuildIndexOf(Brewline::kGameSceneFile),
                                Platform::LoadSceneMode::Single);
     }
 }
