@@ -31,6 +31,8 @@ void LoadFirstScene(Start start, Platform::ContentLibrary& library) {
 void StartToMainMenu(benchmark::State& state, bool drawn, Start start) {
     double longest = 0.0;
     double toMenu = 0.0;
+    double firstFrames = 0.0;
+    double laterFrames = 0.0;
     double frames = 0.0;
     for (auto _ : state) {
         Bench::GameBoot game(drawn);
@@ -39,13 +41,15 @@ void StartToMainMenu(benchmark::State& state, bool drawn, Start start) {
             return;
         }
         const auto began = std::chrono::steady_clock::now();
-        double slowest = game.TimedFrame([&] { LoadFirstScene(start, game.Library()); });
+        const double first = game.TimedFrame([&] { LoadFirstScene(start, game.Library()); });
+        double slowestAfter = 0.0;
         Platform::Engine& engine = game.Engine();
         int frame = 1;
         // The loading screen is gone once the game scene is active.
         for (; frame < 100'000 && engine.ActiveScene().Name() != "Game"; ++frame) {
-            slowest = std::max(slowest, game.TimedFrame());
+            slowestAfter = std::max(slowestAfter, game.TimedFrame());
         }
+        const double slowest = std::max(first, slowestAfter);
         const double elapsed =
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began)
                 .count();
@@ -55,11 +59,17 @@ void StartToMainMenu(benchmark::State& state, bool drawn, Start start) {
         }
         state.SetIterationTime(slowest / 1000.0);
         longest = std::max(longest, slowest);
+        firstFrames += first;
+        laterFrames += slowestAfter;
         toMenu += elapsed;
         frames += frame;
     }
     const auto runs = static_cast<double>(state.iterations());
     state.counters["longest_frame_ms"] = longest;
+    // The first frame loads the first scene whole and draws it first; the loading screen's
+    // frames follow it.
+    state.counters["first_frame_ms"] = firstFrames / runs;
+    state.counters["slowest_after_first_ms"] = laterFrames / runs;
     state.counters["to_menu_ms"] = toMenu / runs;
     state.counters["frames"] = frames / runs;
 }
