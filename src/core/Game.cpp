@@ -103,7 +103,8 @@ void Game::LevelComplete() {
         }
     }
     OnLevelChange.Raise();
-    Save::TrySaveGame();
+    // Written off this frame, which also opens the level-complete screen.
+    Save::TrySaveGameInBackground();
 }
 
 void Game::LevelFail() {

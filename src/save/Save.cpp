@@ -4,12 +4,16 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
+#include <memory>
 #include <set>
+#include <string_view>
 #include <system_error>
 
 #include "platform/base/Application.h"
+#include "platform/base/BackgroundTask.h"
 #include "platform/base/Log.h"
 #include "platform/base/StaticReset.h"
+#include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/Prefs.h"
 #include "save/SaveAttributeFinder.h"
 #include "save/SaveError.h"
@@ -21,14 +25,18 @@ namespace {
 
 std::optional<std::string> _savePath;
 std::optional<std::vector<SaveData>> _saveDataArray;
+// A write started by TrySaveGameInBackground; it gives the failure, empty when written.
+std::unique_ptr<Platform::BackgroundTask<std::string>> _pendingWrite;
 
 const Platform::StaticReset resetSave{"Trellis::Save", [] {
+                                          Save::FinishWrite();
                                           Save::OnSaveDeleted.Clear();
                                           _savePath.reset();
                                           _saveDataArray.reset();
                                       }};
 
 std::vector<SaveData> ReadFile() {
+    Save::FinishWrite();
     const std::filesystem::path path = Save::SavePath();
     return SaveFile::Decode(SaveFile::ReadAll(path), path);
 }
@@ -122,6 +130,7 @@ void Save::SaveGame() {
 }
 
 void Save::SaveGame(std::vector<SaveData> saveDatas) {
+    FinishWrite();
     _saveDataArray = std::move(saveDatas);
     SaveFile::WriteAtomically(SavePath(), SaveFile::Encode(*_saveDataArray));
 }
@@ -136,15 +145,47 @@ bool Save::TrySaveGame() {
     }
 }
 
+bool Save::TrySaveGameInBackground() {
+    try {
+        FinishWrite();
+        _saveDataArray = SaveAttributeFinder::GetSaveFields();
+        std::vector<std::uint8_t> bytes = SaveFile::Encode(*_saveDataArray);
+        // The thread gets the bytes and the path, nothing of the game.
+        _pendingWrite = std::make_unique<Platform::BackgroundTask<std::string>>(
+            [path = SavePath(), bytes = std::move(bytes)] {
+                return Platform::WriteFileAtomically(
+                    path,
+                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            });
+        return true;
+    } catch (const std::exception& error) {
+        Platform::Log::Error(std::string("the game was not saved: ") + error.what());
+        return false;
+    }
+}
+
+void Save::FinishWrite() {
+    if (!_pendingWrite) {
+        return;
+    }
+    const std::string error = _pendingWrite->Take();
+    _pendingWrite.reset();
+    if (!error.empty()) {
+        Platform::Log::Error("the game was not saved: save file not written: " + error);
+    }
+}
+
 const std::optional<std::vector<SaveData>>& Save::SaveDataArray() {
     return _saveDataArray;
 }
 
 bool Save::Exists() {
+    FinishWrite();
     return std::filesystem::exists(SavePath());
 }
 
 void Save::DeleteSave(bool debug) {
+    FinishWrite();
     _saveDataArray.reset();
     Platform::Prefs::DeleteAll();
     OnSaveDeleted.Raise();
@@ -174,6 +215,7 @@ std::map<std::string, SaveAttribute, std::less<>> Save::GetDefaultValues() {
 }
 
 void Save::SetAsideUnreadable(std::string_view reason) {
+    FinishWrite();
     const std::filesystem::path file = SavePath();
     const std::filesystem::path aside = FreeAsideName(file, "unreadable");
     std::error_code error;

@@ -42,6 +42,15 @@ public:
     /// SaveGame(), with a failure logged as one error instead of thrown; for callers that have
     /// no one to report to (the pause notification, the end of a level). Returns success.
     static bool TrySaveGame();
+    /// TrySaveGame with the file written off the frame: the fields are captured and encoded now
+    /// (the save holds the game as it stands at the call), and a thread of its own writes and
+    /// flushes the file. Every later call of this class that touches the file (a save, a load,
+    /// Exists, a delete) first waits for that write, so saves land in order and a read sees the
+    /// newest. A failed write is logged as one error when it is waited for. False, logged, when
+    /// the capture fails.
+    static bool TrySaveGameInBackground();
+    /// Waits for a write started by TrySaveGameInBackground, if any, and logs its failure.
+    static void FinishWrite();
     [[nodiscard]] static bool Exists();
     /// Forgets the last written records, clears the whole preferences store, raises
     /// OnSaveDeleted, then deletes the file ("There is no save data!" in the log when there is

@@ -1,10 +1,13 @@
 #include "services/ServiceComponents.h"
 
 #include "platform/content/ComponentRegistry.h"
+#include "platform/ui/SlicedFilledImage.h"
+#include "platform/ui/UIText.h"
 #include "services/AdsManager.h"
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
 #include "services/InputManager.h"
+#include "services/LoadingController.h"
 
 namespace Platform {
 
@@ -39,6 +42,12 @@ void RegisterServiceComponents(Platform::ComponentRegistry& registry) {
     registry.Register<AdsManager>();
     registry.Register<InputManager>().Property("_readPointer", &InputManager::ReadPointer,
                                                &InputManager::SetReadPointer);
+    registry.RegisterEnum<LoadingController::LoadingMode>(
+        std::span(LoadingController::kLoadingModeNames));
+    registry.Register<LoadingController>()
+        .Field("text", &LoadingController::text)
+        .Field("loadingBarFill", &LoadingController::loadingBarFill)
+        .Field("loadingMode", &LoadingController::loadingMode);
 }
 
 }  // namespace Trellis

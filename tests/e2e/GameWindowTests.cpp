@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -20,6 +21,7 @@
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
+#include "platform/ui/SlicedFilledImage.h"
 #include "save/Save.h"
 #include "support/DataFolder.h"
 #include "support/SceneSearch.h"
@@ -157,13 +159,18 @@ private:
 };
 
 // The game in an offscreen window of its own, silent, its save in `data`; `beforeFrame` acts at
-// the window.
+// the window once the loading screen has made way for the game scene, and counts its calls from
+// there.
 GameAppDef WindowedGame(const Testing::DataFolder& data, std::function<void(long)> beforeFrame) {
     GameAppDef def;
     def.dataFolder = data.Path();
     def.sound = false;
     def.maxFrames = 60L * 180;  // a generous three minutes of frames; the runs need well under one
-    def.beforeFrame = std::move(beforeFrame);
+    def.beforeFrame = [act = std::move(beforeFrame), calls = 0L](long /*frame*/) mutable {
+        if (Platform::Engine::Get().ActiveScene().Name() == "Game") {
+            act(calls++);
+        }
+    };
     return def;
 }
 
@@ -175,6 +182,44 @@ void LoadSaveAsAtTheNextStart(const Testing::DataFolder& data) {
     Platform::Application::SetPersistentDataPath(data.Path());
     ASSERT_TRUE(Trellis::Save::Exists());
     Trellis::Save::Load();
+}
+
+// What the window shows before the main menu: the loading screen, its bar rising to full while
+// the game scene loads beside it, then the game scene alone, and only then the first state line.
+TEST(GameWindow, StartsOnTheLoadingScreenAndReachesTheMainMenuWithTheGameSceneAlone) {
+    Testing::DataFolder data;
+    std::vector<std::string> firstScenes;
+    std::vector<float> bar;
+    bool bothLoaded = false;
+    std::size_t scenesAtMenu = 0;
+    Platform::LogCapture log;
+    GameAppDef def = WindowedGame(data, {});
+    def.beforeFrame = [&](long frame) {
+        const Platform::Engine& engine = Platform::Engine::Get();
+        if (frame == 0) {
+            firstScenes.push_back(engine.ActiveScene().Name());
+        }
+        const Platform::SceneObject* barFill =
+            Testing::FindInLoadedScenes(engine, "LoadingScreen/Bar/Fill");
+        if (barFill) {
+            const auto* fill = barFill->GetComponent<Platform::SlicedFilledImage>();
+            ASSERT_NE(fill, nullptr);
+            bar.push_back(fill->FillAmount());
+            bothLoaded = bothLoaded || engine.Scenes().size() == 2;
+            EXPECT_EQ(log.Count("game state: "), 0) << "no state is told while loading";
+        } else if (engine.ActiveScene().Name() == "Game" && scenesAtMenu == 0) {
+            scenesAtMenu = engine.Scenes().size();
+            PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+        }
+    };
+    ASSERT_EQ(RunGame(def), 0);
+    EXPECT_EQ(firstScenes, std::vector<std::string>{"Loading"});
+    ASSERT_FALSE(bar.empty());
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << "the bar never runs backwards";
+    EXPECT_EQ(bar.back(), 1.0f);
+    EXPECT_TRUE(bothLoaded) << "the game scene loads beside the loading screen";
+    EXPECT_EQ(scenesAtMenu, 1u) << "the loading screen unloaded itself";
+    EXPECT_EQ(log.Count("game state: MainMenu"), 1);
 }
 
 // The game's own main loop in an offscreen window, driven by SDL events alone, from the main
@@ -229,7 +274,7 @@ TEST(GameWindow, AHiddenWindowSavesAndStopsGameTimeUntilItIsShownAgain) {
             std::filesystem::remove(data / "save.dat");
             PushWindowEvent(SDL_WINDOWEVENT_HIDDEN);
             PushWindowEvent(SDL_WINDOWEVENT_MINIMIZED);
-            hiddenAt = call;
+            hiddenAt = Platform::Time::FrameCount();
         } else if (Platform::Application::IsInBackground()) {
             savedOnHiding = savedOnHiding || std::filesystem::exists(data / "save.dat");
             hidden.push_back(GameClocks::Now());

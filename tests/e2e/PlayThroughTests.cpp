@@ -91,7 +91,7 @@ TEST_F(PlayThrough, ServingEveryCupPaysTheShownRewardAndContinueBuildsTheNextLev
                          Brewline::LevelController::kCompleteDelay + 0.1f));
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false, true, false}));
     EXPECT_EQ(LevelManager::LevelIndex, 1);
-    EXPECT_TRUE(std::filesystem::exists(Trellis::Save::SavePath()));
+    EXPECT_TRUE(Trellis::Save::Exists()) << "the level-end save landed";
 
     const std::string reward =
         Find("UI/LevelCompleteUI/Reward").GetComponent<Platform::UIText>()->Text();

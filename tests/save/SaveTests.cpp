@@ -561,22 +561,61 @@ TEST_F(SaveTest, ATemporaryFileLeftByAnInterruptedWriteDoesNotDisturbTheLastSave
     EXPECT_EQ(LevelManager::LevelIndex, 7);
 }
 
-TEST_F(SaveTest, AWriteThatFailsReportsTheErrorAndKeepsTheLastGoodSave) {
-    Trellis::Save::Load();
-    LevelManager::LevelIndex = 6;
-    Trellis::Save::SaveGame();
-    // A folder where the temporary file must go makes the write fail at its first step.
-    std::filesystem::create_directories(folder / "save.dat.tmp/blocked");
-    LevelManager::LevelIndex = 7;
+// Level 6 saved, then the disk refuses writes while the game stands at level 7.
+class FailingWriteTest : public SaveTest {
+protected:
+    void SetUp() override {
+        Trellis::Save::Load();
+        LevelManager::LevelIndex = 6;
+        Trellis::Save::SaveGame();
+        // A folder where the temporary file must go makes the write fail at its first step.
+        std::filesystem::create_directories(folder / "save.dat.tmp/blocked");
+        LevelManager::LevelIndex = 7;
+    }
+    static void ExpectTheLastGoodSaveKept() {
+        Platform::StaticReset::ResetAll();
+        Trellis::Save::Load();
+        EXPECT_EQ(LevelManager::LevelIndex, 6);
+    }
+};
 
+TEST_F(FailingWriteTest, AWriteThatFailsReportsTheErrorAndKeepsTheLastGoodSave) {
     EXPECT_THROW(Trellis::Save::SaveGame(), Trellis::SaveError);
     Platform::LogCapture log;
     EXPECT_FALSE(Trellis::Save::TrySaveGame());
     EXPECT_EQ(log.Count("save.dat.tmp"), 1);
+    ExpectTheLastGoodSaveKept();
+}
 
+// The level-end save: captured at the call, written off the frame, and in order with whatever
+// touches the file next.
+TEST_F(SaveTest, ABackgroundSaveHoldsTheGameAtTheCallAndComesBeforeTheNextUseOfTheFile) {
+    Trellis::Save::Load();
+    LevelManager::LevelIndex = 4;
+    ASSERT_TRUE(Trellis::Save::TrySaveGameInBackground());
+    LevelManager::LevelIndex = 9;  // after the call: not in that save
+    EXPECT_TRUE(Trellis::Save::Exists()) << "Exists waits for the write";
+    Platform::StaticReset::ResetAll();
+    Trellis::Save::Load();
+    EXPECT_EQ(LevelManager::LevelIndex, 4);
+
+    LevelManager::LevelIndex = 5;
+    ASSERT_TRUE(Trellis::Save::TrySaveGameInBackground());
+    LevelManager::LevelIndex = 6;
+    Trellis::Save::SaveGame();  // waits for the one before, so the newer save lands last
     Platform::StaticReset::ResetAll();
     Trellis::Save::Load();
     EXPECT_EQ(LevelManager::LevelIndex, 6);
+}
+
+TEST_F(FailingWriteTest, ABackgroundWriteThatFailsIsLoggedOnceWhenWaitedForAndKeepsTheLast) {
+    Platform::LogCapture log;
+    EXPECT_TRUE(Trellis::Save::TrySaveGameInBackground()) << "the capture itself succeeded";
+    Trellis::Save::FinishWrite();
+    Trellis::Save::FinishWrite();
+    EXPECT_EQ(log.Count("the game was not saved"), 1);
+    EXPECT_EQ(log.Count("save.dat.tmp"), 1);
+    ExpectTheLastGoodSaveKept();
 }
 
 }  // namespace

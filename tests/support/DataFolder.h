@@ -10,6 +10,7 @@
 
 #include "platform/base/Application.h"
 #include "platform/sdk/Sdk.h"
+#include "save/Save.h"
 
 namespace Testing {
 
@@ -26,7 +27,9 @@ public:
         Platform::Application::SetPersistentDataPath(_path);
     }
     ~DataFolder() {
-        // Reports still buffered belong in this folder, not wherever the next test puts its own.
+        // A level-end save may still be writing into the folder, and reports still buffered
+        // belong in this folder, not wherever the next test puts its own.
+        Trellis::Save::FinishWrite();
         Platform::Sdk::Flush();
         Platform::Application::SetPersistentDataPath(_previous);
         std::filesystem::remove_all(_path);

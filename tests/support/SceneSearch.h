@@ -1,6 +1,8 @@
 #pragma once
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -21,6 +23,15 @@ inline Platform::SceneObject* FindInLoadedScenes(const Platform::Engine& engine,
         }
     }
     return nullptr;
+}
+
+/// The names of the loaded scenes, in load order (the persistent scene is not among them).
+inline std::vector<std::string> LoadedSceneNames(const Platform::Engine& engine) {
+    std::vector<std::string> names;
+    for (const auto& scene : engine.Scenes()) {
+        names.push_back(scene->Name());
+    }
+    return names;
 }
 
 }  // namespace Testing

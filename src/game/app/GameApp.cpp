@@ -13,6 +13,7 @@
 #include "platform/base/Log.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/SceneManager.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/InputSystem.h"
 #include "platform/render/RenderSystem.h"
@@ -37,12 +38,29 @@ bool OpenWindow(Platform::Engine& engine, const Platform::WindowDef& window) {
     return true;
 }
 
-bool LoadFirstScene(Platform::Engine& engine, Platform::ContentLibrary& content) {
+// The game scene's build index, or -1 after logging why there is none.
+int FindGameScene(Platform::ContentLibrary& content) {
     try {
-        engine.SetActiveScene(content.LoadScene(0));
+        const int index = content.BuildIndexOf(kGameSceneFile);
+        if (index < 0) {
+            Platform::Log::Error(std::string("cannot find the game scene: ") +
+                                 Platform::ContentLibrary::kBuildList + " does not list " +
+                                 kGameSceneFile);
+        }
+        return index;
+    } catch (const std::exception& error) {
+        Platform::Log::Error(std::string("cannot read the build list: ") + error.what());
+        return -1;
+    }
+}
+
+bool LoadFirstScene() {
+    try {
+        // Alone: once the loading screen unloads, the scene it loaded is the one left active.
+        (void)Platform::SceneManager::Get().LoadScene(0, Platform::LoadSceneMode::Single);
         return true;
     } catch (const std::exception& error) {
-        Platform::Log::Error(std::string("cannot load the game scene: ") + error.what());
+        Platform::Log::Error(std::string("cannot load the first scene: ") + error.what());
         return false;
     }
 }
@@ -82,12 +100,14 @@ int RunGame(const GameAppDef& def) {
     Platform::ContentLibrary content(def.contentRoot);
     Platform::RegisterPlatformComponents(content.Registry());
     RegisterGameComponents(content.Registry());
-    if (!LoadFirstScene(engine, content)) {
+    const int gameScene = FindGameScene(content);
+    if (gameScene < 0 || !LoadFirstScene()) {
         return 1;
     }
 
     Platform::RealTimeDriver driver(engine);
     long frame = 0;
+    bool reporting = false;
     driver.Run({.beforeFrame =
                     [&] {
                         if (def.beforeFrame) {
@@ -98,7 +118,9 @@ int RunGame(const GameAppDef& def) {
                     },
                 .afterFrame =
                     [&] {
-                        if (frame == 1) {
+                        // The loading screen leaves the game scene active once it has gone.
+                        if (!reporting && engine.ActiveScene().BuildIndex() == gameScene) {
+                            reporting = true;
                             ReportGameStates();
                         }
                     },

@@ -8,6 +8,9 @@
 
 namespace Brewline {
 
+/// The scene the game is played in; the build list may put a loading scene before it.
+inline constexpr const char* kGameSceneFile = "scenes/Game.json";
+
 /// How the game runs: where its content and save live, its window, and hooks for tests.
 struct GameAppDef {
     /// The content folder (holds scenes.json). Default: the one the build was made from.
@@ -26,12 +29,13 @@ struct GameAppDef {
     [[nodiscard]] static std::filesystem::path DefaultContentRoot();
 };
 
-/// Opens the window, loads the first scene of the build list and runs the frame loop in real
-/// time at the application's target frame rate until the window is closed (a pause, which
-/// saves, then a quit) or `maxFrames` have run. Returns the process exit code: 0 after a normal
-/// end, 1 when the window or the content could not be opened (the reason is logged).
-/// After the first frame is drawn it logs "game state: " and the state's name (GameStateName),
-/// and so again at every change of state: what a driver of the window waits for.
+/// Opens the window, loads the first scene of the build list (the loading screen, which loads
+/// the game scene) and runs the frame loop in real time at the application's target frame rate
+/// until the window is closed (a pause, which saves, then a quit) or `maxFrames` have run.
+/// Returns the process exit code: 0 after a normal end, 1 when the window or the content could
+/// not be opened (the reason is logged). After the first frame drawn with the game scene active
+/// it logs "game state: " and the state's name (GameStateName), and so again at every change of
+/// state: what a driver of the window waits for.
 int RunGame(const GameAppDef& def);
 
 }  // namespace Brewline

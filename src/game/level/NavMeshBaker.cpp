@@ -20,7 +20,8 @@ void NavMeshBaker::Awake() {
 
 void NavMeshBaker::BakeNavMesh() {
     if (navMeshSurface) {
-        navMeshSurface->BuildNavMesh();
+        // Off the frame: the polygons of a board take a few milliseconds to build.
+        navMeshSurface->BuildNavMeshInBackground();
     }
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <numbers>
 #include <string>
 
@@ -316,6 +317,9 @@ std::span<const std::string_view> GlyphNames() {
 
 std::shared_ptr<const Mesh> Glyph(std::string_view name) {
     static std::map<std::string_view, std::shared_ptr<const Mesh>> built;
+    // Content is read on loading threads too.
+    static std::mutex builtMutex;
+    const std::scoped_lock lock(builtMutex);
     for (const auto& [glyphName, shape] : kGlyphs) {
         if (glyphName == name) {
             auto& mesh = built[glyphName];

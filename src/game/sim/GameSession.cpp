@@ -1,10 +1,13 @@
 #include "game/sim/GameSession.h"
 
+#include "game/app/GameApp.h"
+
 #include <chrono>
 #include <stdexcept>
 
 #include "core/Game.h"
 #include "economy/CurrencyManager.h"
+#include "game/app/GameApp.h"
 #include "game/app/GameComponents.h"
 #include "game/bomb/Bomb.h"
 #include "game/sim/Player.h"
@@ -63,7 +66,8 @@ GameSession::GameSession(const SessionDef& def) : _library(def.contentRoot), _de
     Platform::Random::InitState(def.seed);
     Platform::RegisterPlatformComponents(_library.Registry());
     RegisterGameComponents(_library.Registry());
-    _engine.SetActiveScene(_library.LoadScene(0));
+    // Straight into the game scene: the loading screen is for people.
+    _engine.SetActiveScene(_library.LoadScene(_library.BuildIndexOf(kGameSceneFile)));
     WaitForLevelManager();
     _freshLevel = Trellis::LevelManager::LevelIndex;
 }

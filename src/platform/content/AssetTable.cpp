@@ -5,11 +5,13 @@
 namespace Platform {
 
 std::string AssetTable::KindName(std::type_index type) const {
+    const std::scoped_lock lock(_mutex);
     const auto it = _kinds.find(type);
     return it != _kinds.end() && !it->second.name.empty() ? it->second.name : type.name();
 }
 
 std::shared_ptr<void> AssetTable::Resolve(std::type_index type, std::string_view name) {
+    const std::scoped_lock lock(_mutex);
     const auto it = _kinds.find(type);
     if (it == _kinds.end()) {
         return nullptr;
@@ -42,6 +44,7 @@ std::shared_ptr<void> AssetTable::Ask(const Kind& kind, std::string_view name) {
 }
 
 const std::string* AssetTable::NameOf(std::type_index type, const void* asset) const {
+    const std::scoped_lock lock(_mutex);
     const auto it = _kinds.find(type);
     if (it == _kinds.end() || !asset) {
         return nullptr;
@@ -55,6 +58,7 @@ const std::string* AssetTable::NameOf(std::type_index type, const void* asset) c
 }
 
 void AssetTable::Insert(std::type_index type, std::string name, std::shared_ptr<void> asset) {
+    const std::scoped_lock lock(_mutex);
     auto& assets = _kinds[type].assets;
     const auto it = std::find_if(assets.begin(), assets.end(),
                                  [&name](const auto& entry) { return entry.first == name; });
@@ -66,6 +70,7 @@ void AssetTable::Insert(std::type_index type, std::string name, std::shared_ptr<
 }
 
 void AssetTable::Clear() {
+    const std::scoped_lock lock(_mutex);
     for (auto& [type, kind] : _kinds) {
         kind.assets.clear();
     }

@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -33,6 +34,11 @@ namespace Platform {
 /// file path must keep the path inside its folder (refuse absolute names and "..").
 ///
 /// The table keeps every asset it handed out alive until it is destroyed or Clear()ed.
+///
+/// Looking names up and adding assets may happen on any thread (scenes are read on a loading
+/// thread while the main thread plays); the table serialises them, so a resolver runs on one
+/// thread at a time but must not assume which. Declare kinds and add resolvers before content
+/// loads.
 class AssetTable {
 public:
     template <typename T>
@@ -112,6 +118,7 @@ private:
     void Insert(std::type_index type, std::string name, std::shared_ptr<void> asset);
 
     std::unordered_map<std::type_index, Kind> _kinds;
+    mutable std::recursive_mutex _mutex;  // recursive: a resolver may look up another asset
 };
 
 }  // namespace Platform

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/base/BackgroundTask.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/TemplatePlan.h"
 #include "platform/content/detail/ContentLoader.h"
@@ -48,6 +49,10 @@ ContentLibrary::ContentLibrary(std::filesystem::path root, ContentLimits limits)
 }
 
 ContentLibrary::~ContentLibrary() {
+    {
+        std::unique_lock lock(_mutex);
+        _readEnded.wait(lock, [this] { return _backgroundReads == 0; });
+    }
     auto& live = LiveLibraries();
     live.erase(std::find(live.begin(), live.end(), this));
 }
@@ -69,12 +74,35 @@ std::shared_ptr<const Template> ContentLibrary::LoadFile(std::string_view file) 
     return Load(RequireName(file), 0);
 }
 
+std::unique_ptr<BackgroundTask<std::shared_ptr<const Template>>>
+ContentLibrary::LoadFileInBackground(std::string file) {
+    {
+        const std::scoped_lock lock(_mutex);
+        ++_backgroundReads;
+    }
+    return std::make_unique<BackgroundTask<std::shared_ptr<const Template>>>(
+        [this, file = std::move(file)] {
+            // Counted down however the read ends, so the library's end never waits for ever.
+            struct Ended {
+                ContentLibrary& library;
+                ~Ended() {
+                    const std::scoped_lock lock(library._mutex);
+                    --library._backgroundReads;
+                    library._readEnded.notify_all();
+                }
+            } ended{*this};
+            return LoadFile(file);
+        });
+}
+
 std::shared_ptr<const Template> ContentLibrary::ParseText(std::string_view text, std::string file,
                                                           std::size_t rootCount) {
+    const std::scoped_lock lock(_mutex);
     return Fill(std::make_shared<Template>(std::move(file)), text, rootCount, _cacheOrder.size());
 }
 
 void ContentLibrary::ClearCache() {
+    const std::scoped_lock lock(_mutex);
     _cache.clear();
     _cacheOrder.clear();
     _buildScenes.clear();
@@ -83,6 +111,7 @@ void ContentLibrary::ClearCache() {
 
 std::shared_ptr<const Template> ContentLibrary::Load(const std::string& name,
                                                      std::size_t rootCount) {
+    const std::scoped_lock lock(_mutex);
     if (const auto it = _cache.find(name); it != _cache.end()) {
         const std::shared_ptr<Template>& cached = it->second;
         if (cached->IsLoaded() && rootCount != 0 && cached->RootCount() != rootCount) {
@@ -154,6 +183,7 @@ std::shared_ptr<const Template> ContentLibrary::LoadReferenced(const FieldInput&
 // Scenes --------------------------------------------------------------------------------------
 
 const std::vector<std::string>& ContentLibrary::BuildScenes() {
+    const std::scoped_lock lock(_mutex);
     if (_buildScenesRead) {
         return _buildScenes;
     }
@@ -177,6 +207,12 @@ const std::vector<std::string>& ContentLibrary::BuildScenes() {
     _buildScenes = std::move(scenes);
     _buildScenesRead = true;
     return _buildScenes;
+}
+
+int ContentLibrary::BuildIndexOf(std::string_view file) {
+    const std::vector<std::string>& scenes = BuildScenes();
+    const auto found = std::find(scenes.begin(), scenes.end(), ContentLoader::NormaliseName(file));
+    return found == scenes.end() ? -1 : static_cast<int>(found - scenes.begin());
 }
 
 Scene& ContentLibrary::LoadScene(int buildIndex) {

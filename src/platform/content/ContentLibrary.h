@@ -1,7 +1,9 @@
 #pragma once
 
+#include <condition_variable>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -13,6 +15,8 @@
 namespace Platform {
 
 class Scene;
+template <typename T>
+class BackgroundTask;
 
 /// Limits on untrusted content, so that no input can exhaust the stack or loop for ever.
 struct ContentLimits {
@@ -57,6 +61,10 @@ struct ContentLimits {
 /// names that earlier entries gave); reference values in overrides are paths of the file that
 /// holds the instance, with the final names.
 ///
+/// Loading (templates, files, the build list) may happen on any thread, one load at a time: a
+/// scene read on the loading thread holds the library until it is parsed, and a load asked for
+/// on the main thread meanwhile waits. Building from a loaded template needs no lock.
+///
 /// Shipped files are kept in the normal form that the content tool writes
 /// (ContentNormaliser.h, ContentTool.h).
 class ContentLibrary {
@@ -88,6 +96,10 @@ public:
                                                             std::size_t rootCount = 1);
     /// Any file, scenes included (any number of roots); cached like LoadTemplate.
     [[nodiscard]] std::shared_ptr<const Template> LoadFile(std::string_view file);
+    /// LoadFile on a thread of its own; Take() gives the template or throws its ContentError.
+    /// The library waits for such reads to end before it closes.
+    [[nodiscard]] std::unique_ptr<BackgroundTask<std::shared_ptr<const Template>>>
+    LoadFileInBackground(std::string file);
     /// The bytes of a content file as they are on disk now (not cached). Throws ContentError.
     [[nodiscard]] std::string ReadText(std::string_view file) const;
     /// Forgets every cached file (the next load reads them again).
@@ -98,6 +110,9 @@ public:
     /// order; read once. Throws ContentError.
     [[nodiscard]] const std::vector<std::string>& BuildScenes();
     [[nodiscard]] int SceneCountInBuild() { return static_cast<int>(BuildScenes().size()); }
+    /// The build index of the scene file `file` ("scenes/Game.json"), or -1 when the build list
+    /// does not hold it. Throws ContentError for a bad list.
+    [[nodiscard]] int BuildIndexOf(std::string_view file);
     /// Loads the scene at `buildIndex` additively into the live Engine: a new scene named after
     /// the file's stem ("scenes/Game.json" -> "Game") with that build index. Its objects are all
     /// built before Awake/OnEnable run across the whole scene in execution order. It does not
@@ -127,6 +142,10 @@ private:
     std::vector<std::string> _loading;     // the chain of files loading one another
     std::vector<std::string> _buildScenes;
     bool _buildScenesRead = false;
+    // Recursive: a file's prefabs and templates load inside its own load.
+    std::recursive_mutex _mutex;
+    std::condition_variable_any _readEnded;
+    int _backgroundReads = 0;  // guarded by _mutex
 };
 
 }  // namespace Platform

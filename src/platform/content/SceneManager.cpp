@@ -1,13 +1,18 @@
 #include "platform/content/SceneManager.h"
 
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/base/BackgroundTask.h"
 #include "platform/base/Log.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/Template.h"
+#include "platform/content/detail/SceneBuild.h"
 
 namespace Platform {
 namespace {
 
 constexpr FramePhase kPhases[] = {FramePhase::SceneLoading};
-constexpr float kFileReadProgress = 0.5f;
 
 std::string SceneLabel(int buildIndex) {
     return "scene at build index " + std::to_string(buildIndex);
@@ -26,6 +31,17 @@ void AsyncOperation::OnCompleted(std::function<void(AsyncOperation&)> callback) 
 }
 
 // SceneManager ------------------------------------------------------------------------------------
+
+SceneManager::Request::Request(std::shared_ptr<AsyncOperation> asked, int index,
+                               LoadSceneMode loadMode)
+    : operation(std::move(asked)), buildIndex(index), mode(loadMode) {}
+SceneManager::Request::Request(Request&&) noexcept = default;
+SceneManager::Request& SceneManager::Request::operator=(Request&&) noexcept = default;
+// A read still running is waited for: it uses the library until it ends.
+SceneManager::Request::~Request() = default;
+
+SceneManager::SceneManager() = default;
+SceneManager::~SceneManager() = default;
 
 std::span<const FramePhase> SceneManager::Phases() const {
     return kPhases;
@@ -86,14 +102,14 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
                "no " + SceneLabel(buildIndex) + " (the build has " + std::to_string(count) + ")");
         return operation;
     }
-    _requests.push_back(Request{operation, buildIndex, mode});
+    _requests.emplace_back(operation, buildIndex, mode);
     return operation;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
     auto operation = std::make_shared<AsyncOperation>();
     operation->_scene = &scene;
-    _requests.push_back(Request{operation});
+    _requests.emplace_back(operation, -1, LoadSceneMode::Additive);
     return operation;
 }
 
@@ -130,21 +146,69 @@ bool SceneManager::Advance(Request& request) {
 bool SceneManager::AdvanceLoad(Request& request) {
     AsyncOperation& operation = *request.operation;
     try {
-        ContentLibrary& library = Library();
-        if (!request.fileRead) {
-            (void)library.LoadFile(
-                library.BuildScenes()[static_cast<std::size_t>(request.buildIndex)]);
-            request.fileRead = true;
-            operation._progress = kFileReadProgress;
+        if (!request.build) {
+            if (!request.read) {
+                StartRead(request);
+            }
+            TakeRead(request);
             return false;
         }
-        operation._scene = &LoadScene(request.buildIndex, request.mode);
+        if (!request.scene.Get()) {
+            throw std::runtime_error("the scene was unloaded while it was being built");
+        }
+        if (!request.built) {
+            // The wake gets a frame of its own: it is the heaviest step.
+            request.built = request.build->Advance(_buildStepsPerFrame);
+            RaiseProgress(operation,
+                          kReadShare + (kWokenAt - kReadShare) * request.build->Fraction());
+            return false;
+        }
+        WakeBuilt(request);
         Finish(operation);
     } catch (const std::exception& fault) {
+        if (Scene* partial = request.scene.Get()) {
+            Engine::Get().UnloadScene(*partial);
+        }
         Finish(operation,
                "cannot load the " + SceneLabel(request.buildIndex) + ": " + fault.what());
     }
     return true;
+}
+
+void SceneManager::StartRead(Request& request) {
+    ContentLibrary& library = Library();
+    const std::string file = library.BuildScenes()[static_cast<std::size_t>(request.buildIndex)];
+    request.library = &library;
+    request.read = library.LoadFileInBackground(file);
+}
+
+void SceneManager::TakeRead(Request& request) {
+    if (!request.read->IsReady()) {
+        return;
+    }
+    const std::unique_ptr<FileRead> read = std::move(request.read);
+    std::shared_ptr<const Template> source = read->Take();
+    if (ContentLibrary::Current() != request.library) {
+        throw std::runtime_error("the content library it was read with was closed");
+    }
+    Scene& scene = Engine::Get().CreateScene(std::filesystem::path(source->File()).stem().string(),
+                                             request.buildIndex);
+    request.scene = &scene;
+    request.build = std::make_unique<SceneBuild>(std::move(source), scene);
+    RaiseProgress(*request.operation, kReadShare);
+}
+
+void SceneManager::WakeBuilt(Request& request) {
+    Scene& scene = *request.scene.Get();
+    request.build->Wake();
+    if (request.mode == LoadSceneMode::Single) {
+        UnloadAllBut(scene);
+    }
+    request.operation->_scene = &scene;
+}
+
+void SceneManager::RaiseProgress(AsyncOperation& operation, float progress) {
+    operation._progress = std::max(operation._progress, progress);
 }
 
 void SceneManager::Finish(AsyncOperation& operation, std::string error) {

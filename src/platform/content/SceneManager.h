@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,6 +12,10 @@
 namespace Platform {
 
 class ContentLibrary;
+class SceneBuild;
+class Template;
+template <typename T>
+class BackgroundTask;
 
 /// A scene load or unload in progress. Held through std::shared_ptr; the manager keeps its own
 /// reference until the operation ends, so dropping yours does not cancel it.
@@ -51,11 +56,20 @@ enum class LoadSceneMode : std::uint8_t {
 /// scenes.json, through ContentLibrary::Current()), the active scene, and loading and
 /// unloading spread over frames.
 ///
-/// An asynchronous load reads and checks the scene file in the first frame after the request
-/// (progress 0.5), then builds the scene in the next (progress 1, done, `completed` raised).
-/// An unload destroys the scene's objects in the first frame after the request. The work
-/// happens at the start of the frame (the SceneLoading phase), so behaviours of a scene built
-/// there get Start and Update in that same frame. Requests run one after another, in order.
+/// An asynchronous load runs in three stages, so that no frame carries a whole load:
+///  1. the scene file, its prefabs and templates are read and parsed, and the meshes, pictures
+///     and sounds they name made, on a loading thread (progress stays 0 until it ends; the
+///     content library is busy meanwhile, and a load asked for on the main thread waits);
+///  2. on the main thread, a new scene with the file's name and build index appears and its
+///     objects are built a slice a frame (BuildStepsPerFrame), with its roots held inactive so
+///     nothing half-built updates or draws (progress rises from kReadShare towards kWokenAt);
+///  3. the frame after, the whole scene wakes at once, Awake and OnEnable across it in execution
+///     order as for LoadScene (progress 1, done, `completed` raised).
+/// A load that fails at any stage leaves no scene behind. An unload destroys the scene's
+/// objects in the first frame after the request. The work happens at the start of the frame
+/// (the SceneLoading phase), so behaviours of a scene woken there get Start and Update in that
+/// same frame. Requests run one after another, in order. GPU resources are not made here: the
+/// renderer uploads meshes and pictures on the main thread when it first draws them.
 /// Main thread only; one SceneManager per engine (Engine::GetSystem<SceneManager>()).
 class SceneManager : public EngineSystem {
 public:
@@ -80,25 +94,55 @@ public:
     /// Starts unloading `scene`. If it was active, the first remaining scene becomes active.
     std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);
 
+    /// The share of a load's progress that reading and parsing stands for.
+    static constexpr float kReadShare = 0.3f;
+    /// The progress of a load whose objects are all built, before it wakes.
+    static constexpr float kWokenAt = 0.95f;
+    /// Objects created, or objects' fields set, per frame of an asynchronous load (at least 1).
+    /// The default keeps a frame of the shipped game scene's build well inside a 60 Hz frame.
+    [[nodiscard]] std::size_t BuildStepsPerFrame() const { return _buildStepsPerFrame; }
+    void SetBuildStepsPerFrame(std::size_t steps) { _buildStepsPerFrame = steps > 0 ? steps : 1; }
+
+    SceneManager();
+    ~SceneManager() override;
+    SceneManager(const SceneManager&) = delete;
+    SceneManager& operator=(const SceneManager&) = delete;
+
     [[nodiscard]] std::span<const FramePhase> Phases() const override;
     void RunPhase(FramePhase phase) override;
 
 private:
+    using FileRead = BackgroundTask<std::shared_ptr<const Template>>;
     struct Request {
+        Request(std::shared_ptr<AsyncOperation> asked, int index, LoadSceneMode loadMode);
+        Request(Request&&) noexcept;
+        Request& operator=(Request&&) noexcept;
+        ~Request();
+
         std::shared_ptr<AsyncOperation> operation;
         int buildIndex = -1;  // a load
         LoadSceneMode mode = LoadSceneMode::Additive;
-        bool fileRead = false;  // a load's first step done
+        ContentLibrary* library = nullptr;  // that the file is read with
+        std::unique_ptr<FileRead> read;     // stage 1, while it runs
+        std::unique_ptr<SceneBuild> build;  // stage 2 on
+        Ref<Scene> scene;                   // the scene being built
+        bool built = false;                 // stage 3 next
     };
 
     static ContentLibrary& Library();
     /// Runs one step of `request`; true when it has ended.
     bool Advance(Request& request);
     bool AdvanceLoad(Request& request);
+    void StartRead(Request& request);
+    /// Once the file is read: the scene appears, to be built from the next frame on.
+    void TakeRead(Request& request);
+    void WakeBuilt(Request& request);
+    void RaiseProgress(AsyncOperation& operation, float progress);
     void Finish(AsyncOperation& operation, std::string error = {});
     void UnloadAllBut(Scene& kept);
 
     std::vector<Request> _requests;
+    std::size_t _buildStepsPerFrame = 250;
 };
 
 }  // namespace Platform

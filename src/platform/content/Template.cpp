@@ -3,12 +3,13 @@
 #include <cassert>
 
 #include "platform/content/TemplatePlan.h"
+#include "platform/content/detail/PlanSteps.h"
 #include "platform/scene/Engine.h"
 
 namespace Platform {
-namespace {
 
-SceneObject& CreateObject(const PlanNode& node, Scene& scene, SceneObject* parent) {
+SceneObject& CreatePlannedObject(const PlanNode& node, bool active, Scene& scene,
+                                 SceneObject* parent) {
     SceneObject& object = parent ? parent->CreateChild(node.name) : scene.CreateObject(node.name);
     object.SetTag(node.tag);
     Transform& transform = object.GetTransform();
@@ -16,7 +17,7 @@ SceneObject& CreateObject(const PlanNode& node, Scene& scene, SceneObject* paren
     transform.SetLocalRotation(node.rotation);
     transform.SetLocalScale(node.scale);
     // Before the components are added, so an inactive object asks for no Awake.
-    object.SetActive(node.active);
+    object.SetActive(active);
     for (const PlanComponent& planned : node.components) {
         Component& component = object.AddComponent(planned.type->Create());
         if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && !planned.enabled) {
@@ -26,13 +27,28 @@ SceneObject& CreateObject(const PlanNode& node, Scene& scene, SceneObject* paren
     return object;
 }
 
+void SetPlannedFields(const TemplatePlan& plan, std::size_t index,
+                      const std::vector<SceneObject*>& objects) {
+    const auto& components = objects[index]->Components();
+    const auto& planned = plan.nodes[index].components;
+    for (std::size_t c = 0; c < planned.size(); ++c) {
+        for (std::size_t f = 0; f < planned[c].setters.size(); ++f) {
+            if (planned[c].setters[f]) {
+                planned[c].setters[f](*components[c], BuildScope(objects, planned[c].bases[f]));
+            }
+        }
+    }
+}
+
+namespace {
+
 void CreateObjects(const TemplatePlan& plan, Scene& scene, SceneObject* parent,
                    std::vector<SceneObject*>& objects, std::vector<Ref<SceneObject>>& roots) {
     for (std::size_t i = 0; i < plan.nodes.size(); ++i) {
         const PlanNode& node = plan.nodes[i];
         SceneObject* under =
             node.parent < 0 ? parent : objects[static_cast<std::size_t>(node.parent)];
-        objects[i] = &CreateObject(node, scene, under);
+        objects[i] = &CreatePlannedObject(node, node.active, scene, under);
         if (node.parent < 0) {
             roots.emplace_back(*objects[i]);
         }
@@ -42,15 +58,7 @@ void CreateObjects(const TemplatePlan& plan, Scene& scene, SceneObject* parent,
 // After every object exists, so references anywhere in the copy resolve.
 void SetFields(const TemplatePlan& plan, const std::vector<SceneObject*>& objects) {
     for (std::size_t i = 0; i < plan.nodes.size(); ++i) {
-        const auto& components = objects[i]->Components();
-        const auto& planned = plan.nodes[i].components;
-        for (std::size_t c = 0; c < planned.size(); ++c) {
-            for (std::size_t f = 0; f < planned[c].setters.size(); ++f) {
-                if (planned[c].setters[f]) {
-                    planned[c].setters[f](*components[c], BuildScope(objects, planned[c].bases[f]));
-                }
-            }
-        }
+        SetPlannedFields(plan, i, objects);
     }
 }
 

@@ -7,11 +7,22 @@
 
 namespace Platform {
 
-bool NavMeshSurface::BuildNavMesh() {
+bool NavMeshSurface::CanBuild() const {
     // A mesh is only dropped by OnDisable, so a surface that is not enabled may not leave one.
     if (!IsActiveAndEnabled()) {
         Log::Error("NavMeshSurface on '" + Object().Path() +
                    "' is disabled or inactive: nothing built");
+        return false;
+    }
+    return true;
+}
+
+std::string NavMeshSurface::BuildError(const std::string& path, const std::string& error) {
+    return "NavMeshSurface on '" + path + "': cannot build the navigation mesh: " + error;
+}
+
+bool NavMeshSurface::BuildNavMesh() {
+    if (!CanBuild()) {
         return false;
     }
     std::string error;
@@ -19,9 +30,19 @@ bool NavMeshSurface::BuildNavMesh() {
                                                               error)) {
         return true;
     }
-    Log::Error("NavMeshSurface on '" + Object().Path() +
-               "': cannot build the navigation mesh: " + error);
+    Log::Error(BuildError(Object().Path(), error));
     return false;
+}
+
+bool NavMeshSurface::BuildNavMeshInBackground() {
+    if (!CanBuild()) {
+        return false;
+    }
+    Engine::Get().GetSystem<NavigationSystem>().BuildMeshInBackground(
+        this, CollectGeometry(), _settings, [path = Object().Path()](const std::string& error) {
+            Log::Error(BuildError(path, error));
+        });
+    return true;
 }
 
 NavMeshGeometry NavMeshSurface::CollectGeometry() const {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "platform/nav/NavMeshTypes.h"
 #include "platform/scene/Behaviour.h"
 
@@ -22,6 +24,11 @@ public:
     /// walkable geometry, the surface disabled or inactive) logs an error that names this object,
     /// leaves the surface without a mesh and returns false.
     bool BuildNavMesh();
+    /// As BuildNavMesh, with the geometry taken now and the polygons built on a thread of their
+    /// own (NavigationSystem::BuildMeshInBackground): to queries the mesh is there at once. A
+    /// build that fails logs its error when it ends. False, with the same log, when the surface
+    /// is disabled or inactive.
+    bool BuildNavMeshInBackground();
     /// The walkable triangles a build would use now.
     [[nodiscard]] NavMeshGeometry CollectGeometry() const;
 
@@ -32,6 +39,9 @@ public:
     void OnDisable() override;
 
 private:
+    [[nodiscard]] bool CanBuild() const;
+    [[nodiscard]] static std::string BuildError(const std::string& path, const std::string& error);
+
     NavMeshBuildSettings _settings;
 };
 

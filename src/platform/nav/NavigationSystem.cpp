@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/base/BackgroundTask.h"
 #include "platform/base/Log.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshData.h"
@@ -16,10 +17,32 @@ struct NavigationSystem::Mesh {
     std::unique_ptr<NavMeshData> data;
 };
 
+namespace {
+
+struct BuiltMesh {
+    std::unique_ptr<NavMeshData> data;
+    std::string error;
+};
+
+struct ObstacleCarving {
+    std::uint64_t key;
+    NavMeshObstacleVolume volume;
+};
+
+}  // namespace
+
+struct NavigationSystem::PendingBuild {
+    const void* owner;
+    std::vector<ObstacleCarving> carvedInto;  // what the build carves: the obstacles at the call
+    std::function<void(const std::string&)> onFailed;
+    std::unique_ptr<BackgroundTask<BuiltMesh>> build;
+};
+
 NavigationSystem::NavigationSystem() = default;
 NavigationSystem::~NavigationSystem() = default;
 
 void NavigationSystem::RunPhase(FramePhase /*phase*/) {
+    TakeBackgroundBuilds(false);
     RecarveMoved();
     ApplyObstacleChanges();
     // Index loop: an agent's step never registers or leaves, but stays safe if one did.
@@ -31,6 +54,7 @@ void NavigationSystem::RunPhase(FramePhase /*phase*/) {
 
 bool NavigationSystem::BuildMesh(const void* owner, const NavMeshGeometry& geometry,
                                  const NavMeshBuildSettings& settings, std::string& error) {
+    DropBackgroundBuilds(owner);
     std::erase_if(_meshes, [owner](const Mesh& m) { return m.owner == owner; });
     std::unique_ptr<NavMeshData> data = NavMeshData::Build(geometry, settings, error);
     if (data) {
@@ -44,29 +68,106 @@ bool NavigationSystem::BuildMesh(const void* owner, const NavMeshGeometry& geome
     return error.empty();
 }
 
+void NavigationSystem::BuildMeshInBackground(
+    const void* owner, NavMeshGeometry geometry, const NavMeshBuildSettings& settings,
+    std::function<void(const std::string& error)> onFailed) {
+    RemoveMesh(owner);
+    std::vector<ObstacleCarving> carvings;
+    carvings.reserve(_obstacles.size());
+    for (const CarvedObstacle& carved : _obstacles) {
+        carvings.push_back({carved.key, carved.volume});
+    }
+    // The thread gets copies only: the geometry, the settings and the obstacles as they are now.
+    auto build = std::make_unique<BackgroundTask<BuiltMesh>>(
+        [geometry = std::move(geometry), settings, carvings] {
+            BuiltMesh built;
+            built.data = NavMeshData::Build(geometry, settings, built.error);
+            if (built.data) {
+                for (const ObstacleCarving& carving : carvings) {
+                    (void)built.data->SetObstacle(carving.key, carving.volume);
+                }
+                built.data->ApplyObstacleChanges();
+            }
+            return built;
+        });
+    _pending.push_back({owner, std::move(carvings), std::move(onFailed), std::move(build)});
+}
+
+void NavigationSystem::TakeBackgroundBuilds(bool wait) {
+    // Taken out first: an install places agents, which may query, which would come back here.
+    for (std::size_t i = 0; i < _pending.size();) {
+        if (wait || _pending[i].build->IsReady()) {
+            PendingBuild pending = std::move(_pending[i]);
+            _pending.erase(_pending.begin() + static_cast<std::ptrdiff_t>(i));
+            Install(pending);
+        } else {
+            ++i;
+        }
+    }
+}
+
+void NavigationSystem::Install(PendingBuild& pending) {
+    BuiltMesh built = pending.build->Take();
+    if (!built.data) {
+        if (pending.onFailed) {
+            pending.onFailed(built.error);
+        }
+        return;
+    }
+    // The obstacles moved, came or went while the mesh was built.
+    for (const CarvedObstacle& carved : _obstacles) {
+        const auto same = std::find_if(
+            pending.carvedInto.begin(), pending.carvedInto.end(),
+            [&carved](const auto& c) { return c.key == carved.key && c.volume == carved.volume; });
+        if (same == pending.carvedInto.end()) {
+            (void)built.data->SetObstacle(carved.key, carved.volume);
+        }
+    }
+    for (const ObstacleCarving& carving : pending.carvedInto) {
+        if (std::none_of(_obstacles.begin(), _obstacles.end(),
+                         [&carving](const CarvedObstacle& c) { return c.key == carving.key; })) {
+            built.data->RemoveObstacle(carving.key);
+        }
+    }
+    if (built.data->HasPendingChanges()) {
+        built.data->ApplyObstacleChanges();
+    }
+    _meshes.push_back({pending.owner, std::move(built.data)});
+    PlaceAgentsAgain();
+}
+
+void NavigationSystem::DropBackgroundBuilds(const void* owner) {
+    std::erase_if(_pending, [owner](const PendingBuild& p) { return !owner || p.owner == owner; });
+}
+
 void NavigationSystem::RemoveMesh(const void* owner) {
+    DropBackgroundBuilds(owner);
     if (std::erase_if(_meshes, [owner](const Mesh& m) { return m.owner == owner; }) > 0) {
         PlaceAgentsAgain();
     }
 }
 
-std::size_t NavigationSystem::MeshCount() const {
+std::size_t NavigationSystem::MeshCount() {
+    TakeBackgroundBuilds(true);
     return _meshes.size();
 }
 
-const NavMeshData* NavigationSystem::FindMesh(const void* owner) const {
+const NavMeshData* NavigationSystem::FindMesh(const void* owner) {
+    TakeBackgroundBuilds(true);
     const auto it = std::find_if(_meshes.begin(), _meshes.end(),
                                  [owner](const Mesh& m) { return m.owner == owner; });
     return it == _meshes.end() ? nullptr : it->data.get();
 }
 
 void NavigationSystem::RemoveAllNavMeshData() {
+    DropBackgroundBuilds(nullptr);
     _meshes.clear();
     PlaceAgentsAgain();
 }
 
 std::optional<glm::vec3> NavigationSystem::SamplePosition(const glm::vec3& point,
                                                           const glm::vec3& halfExtents) {
+    TakeBackgroundBuilds(true);
     ApplyObstacleChanges();
     std::optional<glm::vec3> best;
     for (const Mesh& mesh : _meshes) {
@@ -81,6 +182,7 @@ std::optional<glm::vec3> NavigationSystem::SamplePosition(const glm::vec3& point
 
 bool NavigationSystem::CalculatePath(const glm::vec3& from, const glm::vec3& target,
                                      const glm::vec3& halfExtents, NavMeshPath& path) {
+    TakeBackgroundBuilds(true);
     ApplyObstacleChanges();
     const NavMeshData* under = nullptr;
     NavMeshLocation start;

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -16,6 +17,8 @@ namespace Platform {
 class NavMeshAgent;
 class NavMeshData;
 class NavMeshObstacle;
+template <typename T>
+class BackgroundTask;
 
 /// The engine's navigation world: the meshes built by surfaces, the obstacles that carve them and
 /// the agents that walk them. Reach it with `engine.GetSystem<NavigationSystem>()`.
@@ -40,13 +43,24 @@ public:
     /// has no mesh afterwards, `error` says why and false is returned.
     bool BuildMesh(const void* owner, const NavMeshGeometry& geometry,
                    const NavMeshBuildSettings& settings, std::string& error);
-    /// Drops the mesh `owner` built, if any.
+    /// As BuildMesh, with the polygons built and carved on a thread of their own, so the frame
+    /// that asks pays only for copying `geometry` in. The mesh `owner` had goes at once. The new
+    /// one is swapped in by the Navigation phase of the first frame after it is ready or, if
+    /// anything asks about meshes before that (a query, MeshCount, FindMesh), then, waiting for
+    /// it: to game code the mesh is there from the call on. Obstacles changed meanwhile are
+    /// carved in when it is swapped in. A failed build leaves `owner` without a mesh and calls
+    /// `onFailed` with the reason, on the main thread.
+    void BuildMeshInBackground(const void* owner, NavMeshGeometry geometry,
+                               const NavMeshBuildSettings& settings,
+                               std::function<void(const std::string& error)> onFailed);
+    /// Drops the mesh `owner` built or is building, if any.
     void RemoveMesh(const void* owner);
-    /// Drops every mesh: until the next build no point is on a mesh and every path fails.
+    /// Drops every mesh, built or building: until the next build no point is on a mesh and every
+    /// path fails.
     void RemoveAllNavMeshData();
-    [[nodiscard]] std::size_t MeshCount() const;
+    [[nodiscard]] std::size_t MeshCount();
     /// The mesh `owner` built; null when it has none. Valid until that mesh is rebuilt or removed.
-    [[nodiscard]] const NavMeshData* FindMesh(const void* owner) const;
+    [[nodiscard]] const NavMeshData* FindMesh(const void* owner);
 
     // Queries -----------------------------------------------------------------------------------
     /// The mesh point nearest to `point` inside the box of `halfExtents` round it, on whichever
@@ -78,6 +92,7 @@ private:
     static constexpr std::array<FramePhase, 1> kPhases{FramePhase::Navigation};
 
     struct Mesh;
+    struct PendingBuild;
     struct CarvedObstacle {
         NavMeshObstacle* obstacle;
         std::uint64_t key;
@@ -88,8 +103,13 @@ private:
     void RecarveMoved();
     void PlaceAgentsAgain();
     CarvedObstacle* FindCarved(const NavMeshObstacle& obstacle);
+    /// Swaps in the background builds that are ready (`wait`: all of them, waiting).
+    void TakeBackgroundBuilds(bool wait);
+    void Install(PendingBuild& pending);
+    void DropBackgroundBuilds(const void* owner);
 
     std::vector<Mesh> _meshes;
+    std::vector<PendingBuild> _pending;
     std::vector<CarvedObstacle> _obstacles;
     std::vector<NavMeshAgent*> _agents;
     std::vector<glm::vec3> _corners;  // query scratch

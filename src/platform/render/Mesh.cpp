@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cmath>
 #include <map>
+#include <mutex>
 #include <numbers>
 #include <tuple>
 
@@ -273,6 +274,9 @@ std::shared_ptr<const Mesh> Find(std::string_view name) {
         {"Torus", [] { return Torus(); }},
     };
     static std::map<std::string_view, std::shared_ptr<const Mesh>> built;
+    // Content is read on loading threads too.
+    static std::mutex builtMutex;
+    const std::scoped_lock lock(builtMutex);
     for (const auto& [shapeName, factory] : kShapes) {
         if (shapeName == name) {
             auto& mesh = built[shapeName];

@@ -254,7 +254,7 @@ TEST_F(Completion, LastServedCupCompletesTheLevelOnceAndASecondAndAHalfLater) {
     EXPECT_NEAR(completes + LevelController::kAudioDelay, LevelController::kCompleteDelay, kDt);
     EXPECT_EQ(Trellis::LevelManager::LevelIndex, 1);
     EXPECT_EQ(levelChanges, 1);
-    EXPECT_TRUE(std::filesystem::exists(Trellis::Save::SavePath()));
+    EXPECT_TRUE(Trellis::Save::Exists()) << "the level-end save landed";
     EXPECT_EQ(Box(0).boxState, BoxStates::Leaving) << "the queue goes on after the completion";
 
     Run(3.0f);

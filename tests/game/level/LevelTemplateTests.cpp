@@ -108,7 +108,7 @@ TEST_F(LevelTemplate, FixedTapOrderServesEveryCupAndCompletesTheLevel) {
     EXPECT_NEAR(Platform::Time::Now() - lastServe, LevelController::kCompleteDelay, 2 * kDt);
     EXPECT_EQ(Trellis::LevelManager::LevelIndex, 1);
     EXPECT_EQ(levelChanges, 1);
-    EXPECT_TRUE(std::filesystem::exists(Trellis::Save::SavePath()));
+    EXPECT_TRUE(Trellis::Save::Exists()) << "the level-end save landed";
 
     for (const Served& each : served) {
         EXPECT_EQ(each.cup->Object().Parent(), &Box(each.box).animator->Object())

@@ -35,7 +35,7 @@ TEST_F(GameSessionTest, TheBotCompletesTheFirstLevelAndTheNextOneIsBuilt) {
     EXPECT_GT(result.simulatedSeconds, 3.0);
     EXPECT_LT(result.simulatedSeconds, 30.0);
     EXPECT_EQ(LevelManager::LevelIndex, 1);
-    EXPECT_TRUE(std::filesystem::exists(Trellis::Save::SavePath()));
+    EXPECT_TRUE(Trellis::Save::Exists()) << "the level-end save landed";
     EXPECT_EQ(session.CurrentLevel().Name(), "Start 2");
 }
 

@@ -2,13 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <thread>
 
 #include "platform/base/Log.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneObject.h"
 #include "support/DataFolder.h"
+#include "support/SceneSearch.h"
 
 // Content names the type by its namespace: "Test::Marker".
 namespace Test {
@@ -47,12 +51,19 @@ protected:
         std::ofstream(folder.Path() / name) << text;
     }
     void Step() { engine.Step(1.0f / 60.0f); }
-    std::vector<std::string> SceneNames() const {
-        std::vector<std::string> names;
-        for (const auto& scene : engine.Scenes()) {
-            names.push_back(scene->Name());
+    // Steps until `operation` ends, recording its progress after each frame. The file is read on
+    // another thread, so frames may pass before it is in; the pause lets that thread run.
+    std::vector<float> StepUntilDone(const AsyncOperation& operation) {
+        std::vector<float> progress{operation.Progress()};
+        for (int frame = 0; frame < 20'000 && !operation.IsDone(); ++frame) {
+            Step();
+            progress.push_back(operation.Progress());
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
         }
-        return names;
+        return progress;
+    }
+    [[nodiscard]] std::vector<std::string> SceneNames() const {
+        return Testing::LoadedSceneNames(engine);
     }
 
     Testing::DataFolder folder;
@@ -74,7 +85,6 @@ TEST_F(SceneManagerTest, LoadingSingleReplacesEveryScene) {
 
 TEST_F(SceneManagerTest, AnAdditiveLoadRisesToCompletionThenBothScenesLiveUntilTheFirstIsUnloaded) {
     const auto load = manager.LoadSceneAsync(manager.GetActiveScene().BuildIndex() + 1);
-    std::vector<float> progress{load->Progress()};
     int completions = 0;
     load->OnCompleted([&](AsyncOperation& done) {
         ++completions;
@@ -85,14 +95,11 @@ TEST_F(SceneManagerTest, AnAdditiveLoadRisesToCompletionThenBothScenesLiveUntilT
         (void)manager.UnloadSceneAsync(manager.GetActiveScene());
     });
 
-    for (int frame = 0; frame < 10 && !load->IsDone(); ++frame) {
-        EXPECT_EQ(completions, 0);
-        EXPECT_EQ(Marker::awakened, 0) << "nothing is built before the last step";
-        Step();
-        progress.push_back(load->Progress());
-    }
+    const std::vector<float> progress = StepUntilDone(*load);
     ASSERT_TRUE(load->Succeeded()) << load->Error();
-    EXPECT_EQ(progress, (std::vector<float>{0.0f, 0.5f, 1.0f})) << "work spread over two frames";
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end())) << "the progress never falls";
+    EXPECT_EQ(progress.back(), 1.0f);
+    EXPECT_EQ(std::count(progress.begin(), progress.end(), 1.0f), 1) << "1 only once done";
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Loading", "Game"}));
     EXPECT_EQ(&manager.GetActiveScene(), loading) << "additive loads leave the active scene";
@@ -103,6 +110,59 @@ TEST_F(SceneManagerTest, AnAdditiveLoadRisesToCompletionThenBothScenesLiveUntilT
     EXPECT_EQ(SceneNames(), std::vector<std::string>{"Game"});
     EXPECT_EQ(manager.GetActiveScene().Name(), "Game");
     EXPECT_EQ(completions, 1);
+}
+
+TEST_F(SceneManagerTest, TheBuildIsSlicedOverFramesWithItsRootsAsleepUntilTheLast) {
+    manager.SetBuildStepsPerFrame(1);
+    const auto load = manager.LoadSceneAsync(1);
+    while (load->Progress() < SceneManager::kReadShare) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    // Two objects: each is created, then its fields are set, one step a frame, then it wakes.
+    Platform::Scene* game = manager.GetSceneByBuildIndex(1);
+    ASSERT_NE(game, nullptr) << "the scene is there, loading, beside the loading scene";
+    EXPECT_EQ(load->TargetScene(), nullptr);
+    std::vector<float> progress{load->Progress()};
+    for (int frame = 0; frame < 4; ++frame) {
+        Step();
+        progress.push_back(load->Progress());
+        EXPECT_EQ(Marker::awakened, 0) << "frame " << frame;
+        for (const auto& root : game->Roots()) {
+            EXPECT_FALSE(root->ActiveInHierarchy()) << root->Name() << " frame " << frame;
+        }
+    }
+    EXPECT_EQ(game->Roots().size(), 2u);
+    const float read = SceneManager::kReadShare;
+    const float span = SceneManager::kWokenAt - read;
+    EXPECT_EQ(progress, (std::vector<float>{read, read + span * 0.25f, read + span * 0.5f,
+                                            read + span * 0.75f, read + span}));
+    EXPECT_FALSE(load->IsDone());
+    Step();
+    EXPECT_TRUE(load->Succeeded());
+    EXPECT_EQ(Marker::awakened, 1);
+    EXPECT_EQ(load->TargetScene(), game);
+    EXPECT_TRUE(game->Find("Board")->ActiveInHierarchy());
+}
+
+TEST_F(SceneManagerTest, AnInactiveRootStaysAsleepAfterTheSlicedBuild) {
+    Write("scenes/Game.json", R"({"objects": [{"name": "Board", "active": false, "components": [
+        {"type": "Test::Marker"}]}, {"name": "Ui", "children": [{"name": "Panel",
+        "components": [{"type": "Test::Marker"}]}]}]})");
+    const auto load = manager.LoadSceneAsync(1);
+    (void)StepUntilDone(*load);
+    ASSERT_TRUE(load->Succeeded()) << load->Error();
+    EXPECT_FALSE(load->TargetScene()->Find("Board")->ActiveSelf());
+    EXPECT_TRUE(load->TargetScene()->Find("Ui/Panel")->ActiveInHierarchy());
+    EXPECT_EQ(Marker::awakened, 1) << "only the active root's behaviour woke";
+}
+
+TEST_F(SceneManagerTest, ASingleLoadReplacesTheOtherScenesWhenItWakes) {
+    const auto load = manager.LoadSceneAsync(1, LoadSceneMode::Single);
+    (void)StepUntilDone(*load);
+    ASSERT_TRUE(load->Succeeded()) << load->Error();
+    EXPECT_EQ(SceneNames(), std::vector<std::string>{"Game"});
+    EXPECT_EQ(&manager.GetActiveScene(), load->TargetScene());
 }
 
 TEST_F(SceneManagerTest, UnloadingReportsCompletionAfterTheNextFrame) {
@@ -124,8 +184,7 @@ TEST_F(SceneManagerTest, UnloadingReportsCompletionAfterTheNextFrame) {
 
 TEST_F(SceneManagerTest, OperationsForgetAScenePulledOutFromUnderThem) {
     const auto load = manager.LoadSceneAsync(1);
-    Step();
-    Step();
+    (void)StepUntilDone(*load);
     ASSERT_NE(load->TargetScene(), nullptr);
     Platform::Scene& game = *load->TargetScene();
     const auto first = manager.UnloadSceneAsync(game);
@@ -162,8 +221,7 @@ TEST_F(SceneManagerTest, ABrokenSceneFileFailsTheLoadNamingTheFileAndBuildsNothi
           R"({"objects": [{"name": "Board", "components": [{"type": "Nope"}]}]})");
     Platform::LogCapture log;
     const auto load = manager.LoadSceneAsync(1);
-    Step();
-    Step();
+    (void)StepUntilDone(*load);
     EXPECT_TRUE(load->IsDone());
     EXPECT_FALSE(load->Succeeded());
     EXPECT_NE(load->Error().find("build index 1"), std::string::npos) << load->Error();
@@ -172,15 +230,30 @@ TEST_F(SceneManagerTest, ABrokenSceneFileFailsTheLoadNamingTheFileAndBuildsNothi
     EXPECT_EQ(SceneNames(), std::vector<std::string>{"Loading"});
 }
 
-TEST_F(SceneManagerTest, RequestsRunInOrderOneStepAFrame) {
+TEST_F(SceneManagerTest, AScenePulledOutWhileItBuildsFailsTheLoad) {
+    manager.SetBuildStepsPerFrame(1);
+    const auto load = manager.LoadSceneAsync(1);
+    while (!manager.GetSceneByBuildIndex(1)) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    engine.UnloadScene(*manager.GetSceneByBuildIndex(1));
+    Platform::LogCapture log;
+    (void)StepUntilDone(*load);
+    EXPECT_FALSE(load->Succeeded());
+    EXPECT_NE(load->Error().find("unloaded while it was being built"), std::string::npos)
+        << load->Error();
+    EXPECT_EQ(Marker::awakened, 0);
+    EXPECT_EQ(SceneNames(), std::vector<std::string>{"Loading"});
+}
+
+TEST_F(SceneManagerTest, RequestsRunInOrder) {
     const auto first = manager.LoadSceneAsync(1);
     const auto second = manager.LoadSceneAsync(1);
-    Step();
-    Step();
-    EXPECT_TRUE(first->IsDone());
+    (void)StepUntilDone(*first);
+    EXPECT_TRUE(first->Succeeded());
     EXPECT_EQ(second->Progress(), 0.0f);
-    Step();
-    Step();
+    (void)StepUntilDone(*second);
     EXPECT_TRUE(second->Succeeded());
     EXPECT_EQ(engine.Scenes().size(), 3u);
     EXPECT_EQ(manager.GetSceneByBuildIndex(1), first->TargetScene());
