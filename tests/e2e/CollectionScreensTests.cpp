@@ -43,12 +43,12 @@ TEST_F(CollectionScreens, TheGalleryShowsAReachedKindAndTheSilhouetteOfOneAhead)
     }
     Run(0.3f);
     const Platform::Image revealed = Screenshot("collection-revealed.png");
-    EXPECT_EQ(TextOf("CoffeeCollection/Gallery/Screen/NamePlate/Name"), "Iced Coffee");
+    EXPECT_EQ(TextOf("CoffeeCollectionManager/Gallery/Screen/NamePlate/Name"), "Iced Coffee");
     gallery.NextCoffee();
     Run(0.3f);
     const Platform::Image hidden = Screenshot("collection-hidden.png");
-    EXPECT_EQ(TextOf("CoffeeCollection/Gallery/Screen/NamePlate/Name"), "???");
-    EXPECT_EQ(TextOf("CoffeeCollection/Gallery/Screen/UnlockLevel"), "Unlocks at level 11");
+    EXPECT_EQ(TextOf("CoffeeCollectionManager/Gallery/Screen/NamePlate/Name"), "???");
+    EXPECT_EQ(TextOf("CoffeeCollectionManager/Gallery/Screen/UnlockLevel"), "Unlocks at level 11");
     const Platform::Color kind = CentrePixel(revealed, 0.03f);
     const Platform::Color shade = CentrePixel(hidden, 0.03f);
     EXPECT_GT(kind.r + kind.g + kind.b, 1.0f) << "the model in its colours";

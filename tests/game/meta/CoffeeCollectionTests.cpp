@@ -21,7 +21,7 @@ using Brewline::CoffeeCollectionManager;
 using Trellis::LevelManager;
 using Trellis::Core::Game;
 
-constexpr const char* kScreen = "CoffeeCollection/Gallery/Screen/";
+constexpr const char* kScreen = "CoffeeCollectionManager/Gallery/Screen/";
 
 class CoffeeCollection : public Testing::GameScene {
 protected:
@@ -105,7 +105,7 @@ TEST_F(CoffeeCollection, OpeningHoldsGameTimeWhileTheBrowsePunchPlays) {
     Platform::SceneObject& hud = Find("UI/GameUI");
     Gallery().OpenCoffeeCollection();
     EXPECT_EQ(Platform::Time::TimeScale(), 0.0f);
-    EXPECT_TRUE(Find("CoffeeCollection/Gallery").ActiveSelf());
+    EXPECT_TRUE(Find("CoffeeCollectionManager/Gallery").ActiveSelf());
     EXPECT_FALSE(hud.ActiveSelf());
     EXPECT_EQ(TextOf("Income"), "Total Bonus Income: %20");
 
@@ -121,7 +121,7 @@ TEST_F(CoffeeCollection, OpeningHoldsGameTimeWhileTheBrowsePunchPlays) {
 
     TapOn(std::string(kScreen) + "Close");
     EXPECT_EQ(Platform::Time::TimeScale(), 1.0f);
-    EXPECT_FALSE(Find("CoffeeCollection/Gallery").ActiveSelf());
+    EXPECT_FALSE(Find("CoffeeCollectionManager/Gallery").ActiveSelf());
     EXPECT_TRUE(hud.ActiveSelf());
     Gallery().OpenCoffeeCollection();
     EXPECT_EQ(Gallery().currentSelectedCoffee, 1) << "the kind shown stays";
