@@ -7,9 +7,11 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
+#include "ui/DesktopKeys.h"
 #include "ui/SettingsButton.h"
 #include "ui/SettingsPanel.h"
 #include "ui/TabButton.h"
+#include "ui/TabbedPanelLauncher.h"
 #include "ui/TabbedUIPanel.h"
 #include "ui/UIPanel.h"
 
@@ -38,6 +40,12 @@ void RegisterPanelComponents(Platform::ComponentRegistry& registry) {
         .Field("_panel", &SettingsPanel::_panel)
         .Field("_resume", &SettingsPanel::_resume);
     registry.Register<SettingsButton>();
+    registry.Register<DesktopKeys>();
+    registry.Register<TabbedPanelLauncher>()
+        .Field("panel", &TabbedPanelLauncher::panel)
+        .Field("openButton", &TabbedPanelLauncher::openButton)
+        .Field("titles", &TabbedPanelLauncher::titles)
+        .Field("pages", &TabbedPanelLauncher::pages);
 }
 
 }  // namespace Trellis::UI

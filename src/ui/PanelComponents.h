@@ -6,7 +6,7 @@ class ComponentRegistry;
 
 namespace Trellis::UI {
 
-/// Registers the panels, tabs and the settings panel and gear for content.
+/// Registers the panels, tabs, the settings panel and gear, and the desktop keys for content.
 void RegisterPanelComponents(Platform::ComponentRegistry& registry);
 
 }  // namespace Trellis::UI

@@ -73,7 +73,7 @@ void SettingsPanel::Deactivate() {
 }
 
 bool SettingsPanel::IsOpen() const {
-    return _parent && _parent->ActiveSelf() && _resume && _resume->Interactable();
+    return _parent && _parent->ActiveInHierarchy() && _resume && _resume->Interactable();
 }
 
 void SettingsPanel::OnVolumeToggle(bool value) {

@@ -2,6 +2,7 @@
 
 #include "core/IInit.h"
 #include "platform/scene/Behaviour.h"
+#include "ui/IClosable.h"
 
 namespace Platform {
 class Button;
@@ -20,7 +21,7 @@ namespace Trellis::UI {
 /// switches grow to full size over 0.5 s. Closing: the resume button stops taking clicks, the
 /// body shrinks to half over 0.2 s (InSine) and then `_parent` hides; the switches shrink to
 /// nothing over 0.5 s, so they grow in from nothing on every later opening.
-class SettingsPanel : public Platform::Behaviour, public IInit {
+class SettingsPanel : public Platform::Behaviour, public IInit, public IClosable {
 public:
     static constexpr float kBodySeconds = 0.2f;
     static constexpr float kTogglesSeconds = 0.5f;
@@ -42,8 +43,10 @@ public:
     void Activate();
     /// Closes the panel.
     void Deactivate();
-    /// Shown and not closing.
-    [[nodiscard]] bool IsOpen() const;
+    /// Shown (its HUD up too) and not closing.
+    [[nodiscard]] bool IsOpen() const override;
+    /// Deactivate.
+    void Close() override { Deactivate(); }
 
     /// Sound on or off; switching it on pops (through the audio manager, which is silent while
     /// sound is off).

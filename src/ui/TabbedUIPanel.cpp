@@ -79,6 +79,10 @@ void TabbedUIPanel::FinishDeactivate() {
     UIPanel::Deactivate();
 }
 
+bool TabbedUIPanel::IsOpen() const {
+    return IsActive() && Object().ActiveInHierarchy() && !canvasGroupFadeOutTween.IsActive();
+}
+
 void TabbedUIPanel::OnExitButtonClicked() {
     Deactivate();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/content/Template.h"
 #include "platform/tween/Tween.h"
+#include "ui/IClosable.h"
 #include "ui/UIPanel.h"
 #include "ui/UITab.h"
 
@@ -24,7 +25,7 @@ namespace Trellis::UI {
 /// Showing: Activate fades the canvas group from 0 to 1 over 0.5 s and selects tab 0. Hiding:
 /// Deactivate fades to 0 over 0.5 s and only then hides the panel and raises OnDeactivate; an
 /// Activate during that fade cancels it, so the panel stays up and OnDeactivate is not raised.
-class TabbedUIPanel : public UIPanel {
+class TabbedUIPanel : public UIPanel, public IClosable {
 public:
     static constexpr int kTabCount = 3;
     static constexpr float kFadeSeconds = 0.5f;
@@ -52,6 +53,11 @@ public:
     void Activate() override;
     /// Fades out, then hides the panel (see the class comment).
     void Deactivate() override;
+
+    /// Active, shown, and not fading out.
+    [[nodiscard]] bool IsOpen() const override;
+    /// Deactivate.
+    void Close() override { Deactivate(); }
 
     virtual void OnExitButtonClicked();
     /// Makes `count` new tabs in place of the list; the objects of earlier tabs stay where they

@@ -133,6 +133,19 @@ Image Legendary() {
     return painter.ToImage();
 }
 
+// A sliding switch: a rounded track with its knob at the end the state names, green with the
+// knob right when on, grey with the knob left when off, so the two read apart without colour.
+Image Switch(bool on) {
+    PicturePainter painter(kIconSize, kIconSize / 2);
+    const glm::vec2 c = painter.Center();
+    const ShapeDistance track = RoundedBox(c, {44.0f, 20.0f}, 20.0f);
+    painter.FillOutlined(track, on ? ColorFromBytes(76, 196, 96) : ColorFromBytes(150, 150, 162),
+                         kOutline);
+    painter.FillOutlined(Circle(c + glm::vec2(on ? 24.0f : -24.0f, 0.0f), 15.0f), Color(1.0f),
+                         kOutline);
+    return painter.ToImage();
+}
+
 }  // namespace
 
 const Platform::SpriteAtlas& Atlas() {
@@ -142,7 +155,9 @@ const Platform::SpriteAtlas& Atlas() {
                                               {"Picker", Picker()},
                                               {"Restart", Restart()},
                                               {"Trophy", Trophy()},
-                                              {"Legendary", Legendary()}},
+                                              {"Legendary", Legendary()},
+                                              {"SwitchOn", Switch(true)},
+                                              {"SwitchOff", Switch(false)}},
                                              512);
     return atlas;
 }
