@@ -18,6 +18,7 @@
 #include "game/boxline/CoffeeBox.h"
 #include "game/holders/CupHolder.h"
 #include "game/holders/CupHolderController.h"
+#include "game/level/CameraFit.h"
 #include "game/level/LevelController.h"
 #include "game/level/NavMeshBaker.h"
 #include "game/looks/GameLooks.h"
@@ -90,6 +91,12 @@ void RegisterLevelPieces(Platform::ComponentRegistry& registry) {
         .Field("boxController", &HelperController::boxController)
         .Field("coffeeSlots", &HelperController::coffeeSlots);
     registry.Register<NavMeshBaker>();
+    registry.Register<CameraFit>()
+        .Field("margin", &CameraFit::margin)
+        .Field("topInset", &CameraFit::topInset)
+        .Field("bottomInset", &CameraFit::bottomInset)
+        .Field("pieceHalfSize", &CameraFit::pieceHalfSize)
+        .Field("boxHalfSize", &CameraFit::boxHalfSize);
     registry.Register<Detector>();
     registry.Register<ColorController>()
         .Field("backgroundMat", &ColorController::backgroundMat)
