@@ -8,6 +8,7 @@
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
 #include "ui/DesktopKeys.h"
+#include "ui/MenuDressing.h"
 #include "ui/SettingsButton.h"
 #include "ui/SettingsPanel.h"
 #include "ui/TabButton.h"
@@ -41,6 +42,8 @@ void RegisterPanelComponents(Platform::ComponentRegistry& registry) {
         .Field("_resume", &SettingsPanel::_resume);
     registry.Register<SettingsButton>();
     registry.Register<DesktopKeys>();
+    registry.Register<CurrentLevelLabel>();
+    registry.Register<UIBob>().Field("distance", &UIBob::distance).Field("period", &UIBob::period);
     registry.Register<TabbedPanelLauncher>()
         .Field("panel", &TabbedPanelLauncher::panel)
         .Field("openButton", &TabbedPanelLauncher::openButton)
