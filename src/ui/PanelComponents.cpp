@@ -7,6 +7,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
+#include "ui/ButtonSounds.h"
 #include "ui/DesktopKeys.h"
 #include "ui/MenuDressing.h"
 #include "ui/SettingsButton.h"
@@ -42,6 +43,7 @@ void RegisterPanelComponents(Platform::ComponentRegistry& registry) {
         .Field("_resume", &SettingsPanel::_resume);
     registry.Register<SettingsButton>();
     registry.Register<DesktopKeys>();
+    registry.Register<ButtonSounds>();
     registry.Register<CurrentLevelLabel>();
     registry.Register<UIBob>().Field("distance", &UIBob::distance).Field("period", &UIBob::period);
     registry.Register<TabbedPanelLauncher>()

@@ -18,6 +18,7 @@
 #include "game/boxline/CoffeeBox.h"
 #include "game/holders/CupHolder.h"
 #include "game/holders/CupHolderController.h"
+#include "game/holders/FailWarning.h"
 #include "game/level/CameraFit.h"
 #include "game/level/LevelController.h"
 #include "game/level/NavMeshBaker.h"
@@ -45,6 +46,7 @@ void RegisterCup(Platform::ComponentRegistry& registry) {
         .Field("_collectParticle", &Coffee::_collectParticle)
         .Field("boxController", &Coffee::boxController)
         .Field("cupHolderController", &Coffee::cupHolderController)
+        .Field("fullRowSound", &Coffee::fullRowSound)
         .Field("_triggers", &Coffee::_triggers)
         .Field("_rewindTriggers", &Coffee::_rewindTriggers);
     registry.Register<RewindController>();
@@ -78,6 +80,9 @@ void RegisterHolders(Platform::ComponentRegistry& registry) {
         .Field("appearDelay", &CupHolder::appearDelay)
         .Field("appearParticle", &CupHolder::appearParticle);
     registry.Register<CupHolderController>().Field("cupHolders", &CupHolderController::cupHolders);
+    registry.Register<FailWarning>()
+        .Field("warningColor", &FailWarning::warningColor)
+        .Field("pulses", &FailWarning::pulses);
 }
 
 void RegisterLevelPieces(Platform::ComponentRegistry& registry) {

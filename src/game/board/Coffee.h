@@ -6,7 +6,9 @@
 
 #include "game/board/CoffeeStates.h"
 #include "game/board/CoffeeType.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/tween/Tween.h"
 
 namespace Platform {
 class NavMeshAgent;
@@ -65,6 +67,9 @@ public:
     Platform::SceneObject* _triggers = nullptr;
     /// The rewind volumes; inactive at rest.
     Platform::SceneObject* _rewindTriggers = nullptr;
+    /// Sounds when a free cup is tapped while every holder slot is taken (with sound on); may be
+    /// null.
+    Platform::AudioClipPtr fullRowSound;
 
     // Found or recorded on the first frame ------------------------------------------------------
     /// Outlines under the model of `coffeeType` that were active on the first frame (none for a
@@ -139,6 +144,9 @@ private:
     void ReleaseSlot();
     void LeaveTheHolderRow();
     void ShowSadFace();
+    /// A free cup tapped with no slot to go to: a short shake of the model and fullRowSound,
+    /// nothing else. A tap while it shakes only sounds again.
+    void RefuseForAFullRow();
     Platform::Routine ReturnToCell();
     Platform::Routine PickerRoutine();
     static void Play(Platform::ParticleEffect* effect);
@@ -147,6 +155,8 @@ private:
     bool _headingForTheBox = false;
     /// A rewind's return home is under way (0.2 s).
     bool _returningToCell = false;
+    /// The model's shake of RefuseForAFullRow; inactive at rest.
+    Platform::Tween _shake;
 };
 
 }  // namespace Brewline
