@@ -9,7 +9,7 @@
 #include "platform/ui/Toggle.h"
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
-#include "ui/UI.h"
+#include "ui/LevelEndLook.h"
 
 namespace Trellis::UI {
 namespace {
@@ -27,16 +27,11 @@ void ScaleToggle(Platform::Toggle& toggle, float scale, Ease ease) {
 }  // namespace
 
 void SettingsPanel::RequireSetUp() const {
-    const auto require = [this](bool isSet, const char* field) {
-        if (!isSet) {
-            throw ScreenSetupError("SettingsPanel on \"" + Object().Path() + "\" has no " + field);
-        }
-    };
-    require(_parent != nullptr, "_parent");
-    require(_audioToggle != nullptr, "_audioToggle");
-    require(_hapticToggle != nullptr, "_hapticToggle");
-    require(_panel != nullptr, "_panel");
-    require(_resume != nullptr, "_resume");
+    RequireField(*this, _parent != nullptr, "_parent");
+    RequireField(*this, _audioToggle != nullptr, "_audioToggle");
+    RequireField(*this, _hapticToggle != nullptr, "_hapticToggle");
+    RequireField(*this, _panel != nullptr, "_panel");
+    RequireField(*this, _resume != nullptr, "_resume");
 }
 
 void SettingsPanel::Init() {

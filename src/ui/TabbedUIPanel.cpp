@@ -10,6 +10,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
+#include "ui/LevelEndLook.h"
 #include "ui/UI.h"
 
 namespace Trellis::UI {
@@ -30,16 +31,11 @@ T& BuildUnder(const Platform::Template& source, Platform::RectTransform& contain
 }  // namespace
 
 void TabbedUIPanel::RequireSetUp() const {
-    const auto require = [this](bool isSet, const char* field) {
-        if (!isSet) {
-            throw ScreenSetupError("TabbedUIPanel on \"" + Object().Path() + "\" has no " + field);
-        }
-    };
-    require(tabButtonContainer != nullptr, "tabButtonContainer");
-    require(tabPanelContainer != nullptr, "tabPanelContainer");
-    require(canvasGroup != nullptr, "canvasGroup");
-    require(tabButtonPrefab != nullptr, "tabButtonPrefab");
-    require(tabPanelPrefab != nullptr, "tabPanelPrefab");
+    RequireField(*this, tabButtonContainer != nullptr, "tabButtonContainer");
+    RequireField(*this, tabPanelContainer != nullptr, "tabPanelContainer");
+    RequireField(*this, canvasGroup != nullptr, "canvasGroup");
+    RequireField(*this, tabButtonPrefab != nullptr, "tabButtonPrefab");
+    RequireField(*this, tabPanelPrefab != nullptr, "tabPanelPrefab");
 }
 
 void TabbedUIPanel::Init() {

@@ -158,11 +158,12 @@ Image Ribbon() {
         // The tail's box, less a notch pointing in from its outer edge.
         const float left = std::min(outer, inner);
         const float right = std::max(outer, inner);
-        const ShapeDistance box = RoundedBox({(left + right) / 2, 38.0f}, {(right - left) / 2, 24.0f}, 2.0f);
+        const ShapeDistance box =
+            RoundedBox({(left + right) / 2, 38.0f}, {(right - left) / 2, 24.0f}, 2.0f);
         const float depth = outer < inner ? 16.0f : -16.0f;
-        const ShapeDistance notch = outer < inner
-                                        ? Triangle({outer - 1, 12}, {outer + depth, 38}, {outer - 1, 64})
-                                        : Triangle({outer + 1, 64}, {outer + depth, 38}, {outer + 1, 12});
+        const ShapeDistance notch =
+            outer < inner ? Triangle({outer - 1, 12}, {outer + depth, 38}, {outer - 1, 64})
+                          : Triangle({outer + 1, 64}, {outer + depth, 38}, {outer + 1, 12});
         return Subtract(box, notch);
     };
     const Color back = ColorFromBytes(190, 190, 190);
@@ -179,17 +180,18 @@ Image Ribbon() {
 }  // namespace
 
 const Platform::SpriteAtlas& Atlas() {
-    static const Platform::SpriteAtlas atlas("HUD Icons",
-                                             {{"Rewind", Rewind()},
-                                              {"BonusRow", BonusRow()},
-                                              {"Picker", Picker()},
-                                              {"Restart", Restart()},
-                                              {"Trophy", Trophy()},
-                                              {"Legendary", Legendary()},
-                                              {"SwitchOn", Switch(true)},
-                                              {"SwitchOff", Switch(false)},
-                                              {"Ribbon", Ribbon(), glm::vec4(60.0f, 0.0f, 60.0f, 0.0f)}},
-                                             512);
+    static const Platform::SpriteAtlas atlas(
+        "HUD Icons",
+        {{"Rewind", Rewind()},
+         {"BonusRow", BonusRow()},
+         {"Picker", Picker()},
+         {"Restart", Restart()},
+         {"Trophy", Trophy()},
+         {"Legendary", Legendary()},
+         {"SwitchOn", Switch(true)},
+         {"SwitchOff", Switch(false)},
+         {"Ribbon", Ribbon(), glm::vec4(60.0f, 0.0f, 60.0f, 0.0f)}},
+        512);
     return atlas;
 }
 
