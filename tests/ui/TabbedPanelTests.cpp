@@ -95,7 +95,7 @@ protected:
 
     // The panel names its tab templates by file: they lie in a content folder of the test's own.
     [[nodiscard]] std::filesystem::path ContentFolder() const {
-        const std::filesystem::path root = data.Path() / "content";
+        std::filesystem::path root = data.Path() / "content";
         std::filesystem::create_directories(root / "prefabs");
         std::ofstream(root / "prefabs/Tab.json") << kTabButton;
         std::ofstream(root / "prefabs/Page.json") << kPage;
