@@ -7,9 +7,11 @@ JOBS ?= $(shell nproc)
 deps:
 	@scripts/setup-deps
 
+# Builds the game's own target only: the tests, tools and benchmarks wait for `make test` and
+# `make bench`.
 run: deps
 	cmake --preset release
-	cmake --build --preset release -j $(JOBS)
+	cmake --build --preset release --target brewline -j $(JOBS)
 	./build/release/app/brewline $(ARGS)
 
 test: deps

@@ -12,6 +12,7 @@
 #include "ui/LevelFailUI.h"
 #include "ui/MainMenuUI.h"
 #include "ui/NotEnoughCoins.h"
+#include "ui/PanelComponents.h"
 #include "ui/PremiumBalanceIndicator.h"
 #include "ui/Progress.h"
 #include "ui/SubUI.h"
@@ -90,6 +91,7 @@ void RegisterScreenComponents(Platform::ComponentRegistry& registry) {
         .Field("_header", &LevelFailUI::_header)
         .Field("_middleIcons", &LevelFailUI::_middleIcons);
     RegisterIndicators(registry);
+    RegisterPanelComponents(registry);
 }
 
 }  // namespace Trellis::UI

@@ -6,6 +6,7 @@
 
 #include "core/Game.h"
 #include "game/app/GameComponents.h"
+#include "game/app/WindowMemory.h"
 #include "platform/app/PlatformComponents.h"
 #include "platform/app/RealTimeDriver.h"
 #include "platform/audio/AudioSystem.h"
@@ -23,19 +24,20 @@
 namespace Brewline {
 namespace {
 
-bool OpenWindow(Platform::Engine& engine, const Platform::WindowDef& window) {
+Platform::GlRenderBackend* OpenWindow(Platform::Engine& engine, const Platform::WindowDef& window) {
     std::string error;
     std::unique_ptr<Platform::GlRenderBackend> backend =
         Platform::GlRenderBackend::Open(window, error);
     if (!backend) {
         Platform::Log::Error("cannot open the game window: " + error);
-        return false;
+        return nullptr;
     }
     Platform::Log::Info("drawing with " + backend->Description());
+    Platform::GlRenderBackend* opened = backend.get();
     engine.GetSystem<Platform::RenderSystem>().SetBackend(std::move(backend));
     // Reads the window's events from the first frame on.
     engine.GetSystem<Platform::InputSystem>();
-    return true;
+    return opened;
 }
 
 // The game scene's build index, or -1 after logging why there is none.
@@ -94,7 +96,8 @@ int RunGame(const GameAppDef& def) {
     Platform::Haptics::UseDevice();
 
     Platform::Engine engine;
-    if (!OpenWindow(engine, def.window)) {
+    const Platform::GlRenderBackend* window = OpenWindow(engine, WindowMemory::Recall(def.window));
+    if (!window) {
         return 1;
     }
     Platform::ContentLibrary content(def.contentRoot);
@@ -125,6 +128,7 @@ int RunGame(const GameAppDef& def) {
                         }
                     },
                 .maxFrames = def.maxFrames});
+    WindowMemory::Remember(window->Placement());
     return 0;
 }
 

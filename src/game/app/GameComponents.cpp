@@ -19,6 +19,8 @@
 #include "game/boxline/CoffeeBox.h"
 #include "game/holders/CupHolder.h"
 #include "game/holders/CupHolderController.h"
+#include "game/holders/FailWarning.h"
+#include "game/level/CameraFit.h"
 #include "game/level/LevelController.h"
 #include "game/level/NavMeshBaker.h"
 #include "game/looks/GameLooks.h"
@@ -47,6 +49,7 @@ void RegisterCup(Platform::ComponentRegistry& registry) {
         .Field("_collectParticle", &Coffee::_collectParticle)
         .Field("boxController", &Coffee::boxController)
         .Field("cupHolderController", &Coffee::cupHolderController)
+        .Field("fullRowSound", &Coffee::fullRowSound)
         .Field("_triggers", &Coffee::_triggers)
         .Field("_rewindTriggers", &Coffee::_rewindTriggers);
     registry.Register<RewindController>();
@@ -80,6 +83,9 @@ void RegisterHolders(Platform::ComponentRegistry& registry) {
         .Field("appearDelay", &CupHolder::appearDelay)
         .Field("appearParticle", &CupHolder::appearParticle);
     registry.Register<CupHolderController>().Field("cupHolders", &CupHolderController::cupHolders);
+    registry.Register<FailWarning>()
+        .Field("warningColor", &FailWarning::warningColor)
+        .Field("pulses", &FailWarning::pulses);
 }
 
 void RegisterLevelPieces(Platform::ComponentRegistry& registry) {
@@ -93,6 +99,12 @@ void RegisterLevelPieces(Platform::ComponentRegistry& registry) {
         .Field("boxController", &HelperController::boxController)
         .Field("coffeeSlots", &HelperController::coffeeSlots);
     registry.Register<NavMeshBaker>();
+    registry.Register<CameraFit>()
+        .Field("margin", &CameraFit::margin)
+        .Field("topInset", &CameraFit::topInset)
+        .Field("bottomInset", &CameraFit::bottomInset)
+        .Field("pieceHalfSize", &CameraFit::pieceHalfSize)
+        .Field("boxHalfSize", &CameraFit::boxHalfSize);
     registry.Register<Detector>();
     registry.Register<ColorController>()
         .Field("backgroundMat", &ColorController::backgroundMat)

@@ -1,6 +1,8 @@
 #include "game/board/Coffee.h"
 
 #include <cassert>
+#include <cmath>
+#include <numbers>
 
 #include "core/Game.h"
 #include "game/board/RewindController.h"
@@ -10,6 +12,7 @@
 #include "game/holders/CupHolder.h"
 #include "game/holders/CupHolderController.h"
 #include "game/level/LevelController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/base/Log.h"
 #include "platform/base/Random.h"
 #include "platform/base/SmallFunction.h"
@@ -44,6 +47,10 @@ constexpr float kJumpSeconds = 0.25f;
 constexpr glm::vec3 kPunchAmount{0.3f};
 constexpr float kPunchSeconds = 0.3f;
 constexpr float kPunchElasticity = 0.1f;
+constexpr float kShakeSeconds = 0.3f;
+constexpr float kShakeSwings = 3.0f;
+constexpr float kShakeDistance = 0.12f;
+constexpr float kFullRowVolume = 0.7f;
 // Cups put back in a cell face the camera.
 constexpr glm::vec3 kCellFacing{0.0f, -180.0f, 0.0f};
 
@@ -194,6 +201,7 @@ void Coffee::OnTap() {
     }
     cupHolder = cupHolderController ? cupHolderController->GetFirstEmptyCupHolder() : nullptr;
     if (!cupHolder) {
+        RefuseForAFullRow();
         return;
     }
     obstacle->SetEnabled(false);
@@ -201,6 +209,26 @@ void Coffee::OnTap() {
     Model().SetLocalScale(glm::vec3(1.0f));
     StartCoroutine(MoveToTarget());
     PlaySound(AudioItemType::Pop);
+}
+
+// The shake moves the model sideways about where it stands, fading out, and ends exactly there.
+void Coffee::RefuseForAFullRow() {
+    if (Trellis::AudioManager::AudioEnabled && fullRowSound) {
+        Platform::AudioSource::PlayClipAtPoint(fullRowSound, GetTransform().Position(),
+                                               kFullRowVolume);
+    }
+    if (_shake.IsActive()) {
+        return;
+    }
+    Platform::Transform& model = Model();
+    const glm::vec3 rest = model.LocalPosition();
+    _shake = Tweens().FloatTo(
+        model.Object(), [] { return 0.0f; },
+        [&model, rest](float t) {
+            const float swing = std::sin(t * kShakeSwings * 2.0f * std::numbers::pi_v<float>);
+            model.SetLocalPosition(rest + glm::vec3(kShakeDistance * swing * (1.0f - t), 0, 0));
+        },
+        1.0f, kShakeSeconds, {.ease = Ease::Linear});
 }
 
 Platform::Routine Coffee::MoveToTarget() {

@@ -6,8 +6,10 @@
 
 #include "game/board/CoffeeStates.h"
 #include "game/board/CoffeeType.h"
+#include "platform/audio/AudioClip.h"
 #include "platform/nav/NavMeshTypes.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/tween/Tween.h"
 
 namespace Platform {
 class NavMeshAgent;
@@ -66,6 +68,9 @@ public:
     Platform::SceneObject* _triggers = nullptr;
     /// The rewind volumes; inactive at rest.
     Platform::SceneObject* _rewindTriggers = nullptr;
+    /// Sounds when a free cup is tapped while every holder slot is taken (with sound on); may be
+    /// null.
+    Platform::AudioClipPtr fullRowSound;
 
     // Found or recorded on the first frame ------------------------------------------------------
     /// Outlines under the model of `coffeeType` that were active on the first frame (none for a
@@ -140,6 +145,9 @@ private:
     void ReleaseSlot();
     void LeaveTheHolderRow();
     void ShowSadFace();
+    /// A free cup tapped with no slot to go to: a short shake of the model and fullRowSound,
+    /// nothing else. A tap while it shakes only sounds again.
+    void RefuseForAFullRow();
     Platform::Routine ReturnToCell();
     Platform::Routine PickerRoutine();
     static void Play(Platform::ParticleEffect* effect);
@@ -150,6 +158,8 @@ private:
     bool _returningToCell = false;
     /// The last path asked for, kept so that the next walk reuses its storage.
     Platform::NavMeshPath _path;
+    /// The model's shake of RefuseForAFullRow; inactive at rest.
+    Platform::Tween _shake;
 };
 
 }  // namespace Brewline

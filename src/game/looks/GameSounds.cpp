@@ -1,5 +1,6 @@
 #include "game/looks/GameSounds.h"
 
+#include <utility>
 #include <vector>
 
 namespace Brewline::GameSounds {
@@ -163,11 +164,46 @@ SoundRecipe BombDefuse() {
     return recipe;
 }
 
+SoundRecipe Denied() {
+    // Two short low buzzes stepping down: "no room".
+    SoundRecipe recipe{"Denied", {}};
+    for (const auto& [start, hz] : {std::pair{0.0f, 220.0f}, std::pair{0.11f, 165.0f}}) {
+        recipe.tones.push_back({.start = start,
+                                .duration = 0.09f,
+                                .startHz = hz,
+                                .endHz = hz * 0.97f,
+                                .wave = Wave::Square,
+                                .amplitude = 0.6f,
+                                .attack = 0.004f,
+                                .release = 0.02f,
+                                .lowPassHz = 1400});
+    }
+    return recipe;
+}
+
+SoundRecipe Click() {
+    // A short wooden tick for buttons.
+    return {"Click",
+            {{.duration = 0.06f,
+              .startHz = 1800,
+              .endHz = 1200,
+              .amplitude = 1.0f,
+              .attack = 0.001f,
+              .decay = 80,
+              .release = 0.01f},
+             {.duration = 0.01f,
+              .wave = Wave::Noise,
+              .amplitude = 0.3f,
+              .attack = 0.001f,
+              .release = 0.004f,
+              .lowPassHz = 5000}}};
+}
+
 }  // namespace
 
 const Platform::SoundBank& Bank() {
-    static const Platform::SoundBank bank(
-        {Pop(), Collect(), Confetti(), LevelComplete(), LevelFail(), Bomb(), BombDefuse()});
+    static const Platform::SoundBank bank({Pop(), Collect(), Confetti(), LevelComplete(),
+                                           LevelFail(), Bomb(), BombDefuse(), Denied(), Click()});
     return bank;
 }
 

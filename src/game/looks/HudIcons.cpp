@@ -1,5 +1,6 @@
 #include "game/looks/HudIcons.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -133,17 +134,64 @@ Image Legendary() {
     return painter.ToImage();
 }
 
+// A sliding switch: a rounded track with its knob at the end the state names, green with the
+// knob right when on, grey with the knob left when off, so the two read apart without colour.
+Image Switch(bool on) {
+    PicturePainter painter(kIconSize, kIconSize / 2);
+    const glm::vec2 c = painter.Center();
+    const ShapeDistance track = RoundedBox(c, {44.0f, 20.0f}, 20.0f);
+    painter.FillOutlined(track, on ? ColorFromBytes(76, 196, 96) : ColorFromBytes(150, 150, 162),
+                         kOutline);
+    painter.FillOutlined(Circle(c + glm::vec2(on ? 24.0f : -24.0f, 0.0f), 15.0f), Color(1.0f),
+                         kOutline);
+    return painter.ToImage();
+}
+
+// A banner for a title: a light band in front, and behind each end a darker tail folded back
+// with a notch cut into it, drawn light so that the image's tint colours it. Sliced with the
+// ends as its left and right borders, it stretches to any width with its ends whole.
+Image Ribbon() {
+    constexpr float kWidth = 192.0f;
+    constexpr float kHeight = 96.0f;
+    PicturePainter painter(static_cast<int>(kWidth), static_cast<int>(kHeight));
+    const auto tail = [](float outer, float inner) {
+        // The tail's box, less a notch pointing in from its outer edge.
+        const float left = std::min(outer, inner);
+        const float right = std::max(outer, inner);
+        const ShapeDistance box =
+            RoundedBox({(left + right) / 2, 38.0f}, {(right - left) / 2, 24.0f}, 2.0f);
+        const float depth = outer < inner ? 16.0f : -16.0f;
+        const ShapeDistance notch =
+            outer < inner ? Triangle({outer - 1, 12}, {outer + depth, 38}, {outer - 1, 64})
+                          : Triangle({outer + 1, 64}, {outer + depth, 38}, {outer + 1, 12});
+        return Subtract(box, notch);
+    };
+    const Color back = ColorFromBytes(190, 190, 190);
+    const Color fold = ColorFromBytes(120, 120, 120);
+    painter.FillOutlined(tail(2.0f, 52.0f), back, kOutline);
+    painter.FillOutlined(tail(kWidth - 2.0f, kWidth - 52.0f), back, kOutline);
+    painter.Fill(Triangle({40, 14}, {56, 14}, {56, 26}), fold);
+    painter.Fill(Triangle({kWidth - 56, 26}, {kWidth - 56, 14}, {kWidth - 40, 14}), fold);
+    painter.FillOutlined(RoundedBox({kWidth / 2, 54.0f}, {kWidth / 2 - 40.0f, 28.0f}, 6.0f),
+                         Color(1.0f), kOutline);
+    return painter.ToImage();
+}
+
 }  // namespace
 
 const Platform::SpriteAtlas& Atlas() {
-    static const Platform::SpriteAtlas atlas("HUD Icons",
-                                             {{"Rewind", Rewind()},
-                                              {"BonusRow", BonusRow()},
-                                              {"Picker", Picker()},
-                                              {"Restart", Restart()},
-                                              {"Trophy", Trophy()},
-                                              {"Legendary", Legendary()}},
-                                             512);
+    static const Platform::SpriteAtlas atlas(
+        "HUD Icons",
+        {{"Rewind", Rewind()},
+         {"BonusRow", BonusRow()},
+         {"Picker", Picker()},
+         {"Restart", Restart()},
+         {"Trophy", Trophy()},
+         {"Legendary", Legendary()},
+         {"SwitchOn", Switch(true)},
+         {"SwitchOff", Switch(false)},
+         {"Ribbon", Ribbon(), glm::vec4(60.0f, 0.0f, 60.0f, 0.0f)}},
+        512);
     return atlas;
 }
 

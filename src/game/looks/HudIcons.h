@@ -10,7 +10,9 @@
 /// "sprite" kind: "Rewind" (an arrow curling back), "BonusRow" (three holder slots and a plus),
 /// "Picker" (a claw lifting a cup), "Restart" (a circling arrow), "Trophy" (the challenge
 /// levels), drawn light on a dark outline so a tinted button shows them; and "Legendary", a violet
-/// backdrop that stretches behind the legendary challenge tab.
+/// backdrop that stretches behind the legendary challenge tab; "SwitchOn" and "SwitchOff", the
+/// two looks of a settings switch; "Ribbon", the banner behind a level-end title (sliced: its ends
+/// keep their shape at any width).
 namespace Brewline::HudIcons {
 
 [[nodiscard]] const Platform::SpriteAtlas& Atlas();

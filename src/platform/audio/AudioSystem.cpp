@@ -246,6 +246,16 @@ bool AudioSystem::PlayOneShot(AudioClipPtr clip, const glm::vec3& position, floa
     return true;
 }
 
+std::vector<std::string> AudioSystem::OneShotsPlaying() const {
+    std::vector<std::string> names;
+    for (const VoiceId voice : _oneShots) {
+        if (IsPlaying(voice) && At(voice).clip) {
+            names.push_back(At(voice).clip->Name());
+        }
+    }
+    return names;
+}
+
 void AudioSystem::RenderLoopback(std::span<float> mono) {
     assert(_output == AudioOutput::Loopback &&
            "RenderLoopback needs AudioSystem::SetOutput(Loopback)");

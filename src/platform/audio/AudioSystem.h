@@ -72,6 +72,8 @@ public:
     /// Fire and forget: `clip` once at a world position. Returns false when it was dropped
     /// (every one-shot voice busy, or no clip).
     bool PlayOneShot(AudioClipPtr clip, const glm::vec3& position, float volume);
+    /// The names of the clips the one-shot voices play now (diagnostics and tests; allocates).
+    [[nodiscard]] std::vector<std::string> OneShotsPlaying() const;
 
     /// Mixes the next `mono.size()` samples into `mono` (Loopback output only).
     void RenderLoopback(std::span<float> mono);

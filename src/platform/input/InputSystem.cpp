@@ -44,6 +44,12 @@ std::optional<KeyCode> KeyOf(SDL_Keycode key) {
             return KeyCode::UpArrow;
         case SDLK_DOWN:
             return KeyCode::DownArrow;
+        case SDLK_F11:
+            return KeyCode::F11;
+        case SDLK_LALT:
+            return KeyCode::LeftAlt;
+        case SDLK_RALT:
+            return KeyCode::RightAlt;
         default:
             return std::nullopt;
     }

@@ -51,6 +51,9 @@ enum class KeyCode : std::uint8_t {
     X,
     Y,
     Z,
+    F11,
+    LeftAlt,
+    RightAlt,
     Count
 };
 

@@ -10,9 +10,11 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/base/Log.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
@@ -159,6 +161,8 @@ struct GlRenderBackend::Impl {
     std::string description;
     long frames = 0;
     std::unique_ptr<GlResources> gl;
+    bool fullScreen = false;
+    WindowPlacement windowed;
 
     Impl() = default;
     Impl(const Impl&) = delete;
@@ -174,6 +178,8 @@ struct GlRenderBackend::Impl {
     }
 
     static bool StartVideo(std::string& error);
+    void RememberWindowedPlacement();
+    void ApplyFullScreenRequest();
     bool CreateWindowAndContext(const WindowDef& def, std::string& error);
     bool CreatePrograms(std::string& error);
     void CreateQuadBuffers();
@@ -197,6 +203,50 @@ struct GlRenderBackend::Impl {
     void UploadQuadVertices(const std::vector<QuadVertex>& vertices);
 };
 
+namespace {
+
+// The corner on one of the displays and the size within the whole desktop.
+bool FitsTheDesktop(glm::ivec2 corner, glm::ivec2 size) {
+    SDL_Rect desktop{0, 0, 0, 0};
+    bool onADisplay = false;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(i, &bounds) != 0) {
+            continue;
+        }
+        SDL_UnionRect(&desktop, &bounds, &desktop);
+        const SDL_Point point{corner.x, corner.y};
+        onADisplay = onADisplay || SDL_PointInRect(&point, &bounds);
+    }
+    return onADisplay && size.x <= desktop.w && size.y <= desktop.h;
+}
+
+glm::ivec2 WindowCorner(const WindowDef& def) {
+    const glm::ivec2 centred(SDL_WINDOWPOS_CENTERED);
+    if (!def.position) {
+        return centred;
+    }
+    if (!FitsTheDesktop(*def.position, {def.width, def.height})) {
+        Log::Warning("the window's place (" + std::to_string(def.position->x) + ", " +
+                     std::to_string(def.position->y) + ") with size " + std::to_string(def.width) +
+                     " x " + std::to_string(def.height) +
+                     " does not fit the displays; opening it centred");
+        return centred;
+    }
+    return *def.position;
+}
+
+bool HasDisplayOrWasAskedNot() {
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    if (driver != "offscreen" && driver != "dummy") {
+        return true;
+    }
+    const char* asked = SDL_getenv("SDL_VIDEODRIVER");
+    return asked && driver == asked;
+}
+
+}  // namespace
+
 // SDL's video and the GL driver start with the first window and stay up for the rest of the
 // process: reopening a window does not load Mesa again, and the driver's own allocations stay
 // reachable (unloading it would leave them looking leaked to LeakSanitizer).
@@ -207,6 +257,15 @@ bool GlRenderBackend::Impl::StartVideo(std::string& error) {
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL video init failed: ") + SDL_GetError();
+        return false;
+    }
+    // SDL falls back to drawing nowhere when no display answers; a game window that nobody can
+    // see is a fault unless the caller asked for it by name.
+    if (!HasDisplayOrWasAskedNot()) {
+        error = std::string("no display to open a window on (SDL fell back to its '") +
+                SDL_GetCurrentVideoDriver() +
+                "' driver); set SDL_VIDEODRIVER=offscreen to draw without a display";
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     if (SDL_GL_LoadLibrary(nullptr) != 0) {
@@ -231,8 +290,8 @@ bool GlRenderBackend::Impl::CreateWindowAndContext(const WindowDef& def, std::st
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     flags |= def.resizable ? SDL_WINDOW_RESIZABLE : 0;
     flags |= def.hidden ? SDL_WINDOW_HIDDEN : 0;
-    window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                              def.width, def.height, flags);
+    const glm::ivec2 corner = WindowCorner(def);
+    window = SDL_CreateWindow(def.title.c_str(), corner.x, corner.y, def.width, def.height, flags);
     if (!window) {
         error = std::string("cannot open the window: ") + SDL_GetError();
         return false;
@@ -243,6 +302,7 @@ bool GlRenderBackend::Impl::CreateWindowAndContext(const WindowDef& def, std::st
         return false;
     }
     SDL_GL_MakeCurrent(window, context);
+    RememberWindowedPlacement();
     // Some drivers (Xvfb) refuse a swap interval; drawing works either way.
     SDL_GL_SetSwapInterval(def.vsync ? 1 : 0);
     description = std::string(reinterpret_cast<const char*>(glGetString(GL_RENDERER))) + " / " +
@@ -570,8 +630,37 @@ void GlRenderBackend::Draw(const FramePacket& frame) {
     ++_impl->frames;
 }
 
+void GlRenderBackend::Impl::RememberWindowedPlacement() {
+    if (fullScreen) {
+        return;
+    }
+    SDL_GetWindowPosition(window, &windowed.position.x, &windowed.position.y);
+    SDL_GetWindowSize(window, &windowed.size.x, &windowed.size.y);
+}
+
+// The desktop's own resolution rather than a mode change: switching is quick and the game's
+// portrait layout letterboxes on a landscape display anyway.
+void GlRenderBackend::Impl::ApplyFullScreenRequest() {
+    const bool asked = Screen::FullScreen();
+    if (asked == fullScreen) {
+        RememberWindowedPlacement();
+        return;
+    }
+    if (SDL_SetWindowFullscreen(window, asked ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
+        Screen::SetFullScreen(fullScreen);
+        return;
+    }
+    fullScreen = asked;
+}
+
 void GlRenderBackend::Present() {
     SDL_GL_SwapWindow(_impl->window);
+    _impl->ApplyFullScreenRequest();
+}
+
+WindowPlacement GlRenderBackend::Placement() const {
+    return _impl->windowed;
 }
 
 std::optional<Image> GlRenderBackend::ReadPixels(std::string& /*error*/) {

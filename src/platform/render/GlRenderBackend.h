@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include <glm/vec2.hpp>
@@ -20,6 +21,16 @@ struct WindowDef {
     /// Waits for the display's refresh on swap where the driver allows it.
     bool vsync = true;
     bool hidden = false;
+    /// Where the window's top-left corner goes (desktop points); centred when unset, and centred
+    /// with a warning when the point lies on none of the displays or the size does not fit the
+    /// desktop (a remembered place after a display was unplugged).
+    std::optional<glm::ivec2> position{};
+};
+
+/// Where a window stands on the desktop and its size in points (not in full screen).
+struct WindowPlacement {
+    glm::ivec2 position{0};
+    glm::ivec2 size{0};
 };
 
 /// The real renderer: an SDL2 window with an OpenGL 3.3 core context, drawing frame packets.
@@ -43,6 +54,9 @@ public:
 
     /// The framebuffer size in pixels (also given to Screen on every frame).
     [[nodiscard]] glm::ivec2 DrawableSize() const;
+    /// The window's place and size as last seen out of full screen, so that a game closed in full
+    /// screen remembers its window.
+    [[nodiscard]] WindowPlacement Placement() const;
     /// SDL's id of the window (the windowID of its events).
     [[nodiscard]] std::uint32_t WindowId() const;
     /// The GL renderer and version strings, e.g. "llvmpipe ... / 4.5 (Core Profile) Mesa 22.3.6".

@@ -14,6 +14,7 @@ struct ScreenState {
     int width = static_cast<int>(kDefaultReference.x);
     int height = static_cast<int>(kDefaultReference.y);
     glm::vec2 reference = kDefaultReference;
+    bool fullScreen = false;
 };
 
 ScreenState g_screen;
@@ -53,6 +54,14 @@ ScreenRect Screen::ViewportRect() {
     const float fitHeight = std::min(h, std::round(fitWidth / aspect));
     return {std::floor((w - fitWidth) * 0.5f), std::floor((h - fitHeight) * 0.5f), fitWidth,
             fitHeight};
+}
+
+bool Screen::FullScreen() {
+    return g_screen.fullScreen;
+}
+
+void Screen::SetFullScreen(bool fullScreen) {
+    g_screen.fullScreen = fullScreen;
 }
 
 }  // namespace Platform

@@ -41,6 +41,12 @@ public:
 
     /// The letterboxed rectangle the scene is drawn in.
     [[nodiscard]] static ScreenRect ViewportRect();
+
+    /// Whether the game asks to fill the display. The window applies a change when it next
+    /// presents a frame (and reports a change made by the window manager back here); with no
+    /// window it is only a flag. False at start.
+    [[nodiscard]] static bool FullScreen();
+    static void SetFullScreen(bool fullScreen);
 };
 
 }  // namespace Platform

@@ -104,9 +104,14 @@ bool UISystem::Press(glm::vec2 screenPoint) {
 void UISystem::Release(glm::vec2 screenPoint) {
     Selectable* pressed = _pressed.Get();
     _pressed = nullptr;
-    if (pressed) {
-        pressed->PointerReleased(ControlAt(screenPoint) == pressed);
+    if (!pressed) {
+        return;
     }
+    const bool over = ControlAt(screenPoint) == pressed;
+    if (over && pressed->IsUsable()) {
+        OnControlClicked.Raise(*pressed);
+    }
+    pressed->PointerReleased(over);
 }
 
 // Drawing -------------------------------------------------------------------------------------

@@ -58,6 +58,10 @@ public:
     [[nodiscard]] bool Press(glm::vec2 screenPoint);
     /// The release of the last press, at a screen point.
     void Release(glm::vec2 screenPoint);
+    /// Raised with the control a press and release clicked (by the rules above), just before
+    /// the control's own click handlers run: a hook for what every click shares (a sound).
+    /// Clicks made in code (Selectable::PointerReleased) do not raise it.
+    Event<Selectable&> OnControlClicked;
     /// The topmost graphic at `screenPoint` over every canvas, or null.
     [[nodiscard]] Graphic* Raycast(glm::vec2 screenPoint) const;
     /// Whether a press at `screenPoint` would be taken by the UI.

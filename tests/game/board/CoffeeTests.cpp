@@ -7,12 +7,14 @@
 #include "game/holders/CupHolder.h"
 #include "game/holders/CupHolderController.h"
 #include "game/level/LevelController.h"
+#include "platform/audio/AudioSystem.h"
 #include "platform/base/Log.h"
 #include "platform/nav/NavMeshAgent.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/render/Outline.h"
 #include "platform/render/ParticleEffect.h"
 #include "platform/scene/SceneObject.h"
+#include "services/AudioManager.h"
 #include "support/GameLevelFixture.h"
 
 namespace Brewline {
@@ -110,15 +112,33 @@ TEST_F(CupTest, TapBeforeTheCupsFirstFrameIsIgnored) {
     EXPECT_EQ(cup.cupHolder, nullptr);
 }
 
-TEST_F(CupTest, TapWithEveryUnlockedSlotReservedChangesNothing) {
+// The tap changes nothing of the game; the cup only shakes and a sound says no.
+TEST_F(CupTest, TapWithEveryUnlockedSlotReservedOnlyShakesTheCupAndSoundsNo) {
     for (int i = 0; i < 5; ++i) {
         Slot(i).currentCoffee = &Cup(3, 0);
     }
+    Trellis::AudioManager::AudioEnabled = true;
+    auto& audio = engine.GetSystem<Platform::AudioSystem>();
     Coffee& cup = Cup(0, 0);
+    const glm::vec3 rest = cup.Model().LocalPosition();
     TapOn(cup.Object());
     EXPECT_EQ(cup.coffeStage, CoffeeStates::CanMove);
+    EXPECT_EQ(cup.cupHolder, nullptr);
     EXPECT_TRUE(cup.obstacle->Enabled());
     EXPECT_TRUE(haptics->Played().empty());
+    EXPECT_EQ(audio.OneShotsPlaying(), std::vector<std::string>{"Denied"});
+    float widest = 0.0f;
+    for (int frame = 0; frame < 12; ++frame) {
+        engine.Step(1.0f / 60.0f);
+        widest = std::max(widest, std::abs(cup.Model().LocalPosition().x - rest.x));
+    }
+    EXPECT_GT(widest, 0.03f) << "a visible shake";
+    Run(0.3f);
+    EXPECT_EQ(cup.Model().LocalPosition(), rest) << "the shake ends where the model stood";
+
+    Trellis::AudioManager::AudioEnabled = false;
+    TapOn(cup.Object());
+    EXPECT_TRUE(audio.OneShotsPlaying().empty()) << "silent with sound off";
 }
 
 TEST_F(CupTest, DepartureFreesTheLockedNeighbourAndRevealsIt) {

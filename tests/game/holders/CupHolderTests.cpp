@@ -4,7 +4,9 @@
 #include "game/board/Coffee.h"
 #include "game/holders/CupHolder.h"
 #include "game/holders/CupHolderController.h"
+#include "game/holders/FailWarning.h"
 #include "levels/LevelManager.h"
+#include "platform/render/SpriteRenderer.h"
 #include "platform/render/WorldText.h"
 #include "platform/scene/SceneObject.h"
 #include "support/GameLevelFixture.h"
@@ -92,6 +94,36 @@ TEST_P(HolderCountdown, BoxMovingUpPausesTheCountdownWhichThenRunsOnlyItsRemaini
 }
 
 INSTANTIATE_TEST_SUITE_P(ExactFrames, HolderCountdown, ::testing::ValuesIn(kExactFrames));
+
+// The player sees the fail coming: the bases redden and fade back while the countdown runs, and
+// stand in their own colour once it stops.
+TEST_F(HolderTest, TheSlotsPulseRedWhileTheCountdownRuns) {
+    Run(0.5f);
+    const auto& base = *Slot(0)._baseSprite->GetComponent<Platform::SpriteRenderer>();
+    const Platform::Color own = base.GetColor();
+    const auto& warning = *Row().Object().GetComponent<FailWarning>();
+    FillRow();
+    float strongest = 0.0f;
+    float weakestAfterAPeak = 1.0f;
+    float reddest = own.r - own.g;
+    for (int frame = 0; frame < 80; ++frame) {  // 1.25 s of the 1.5
+        engine.Step(1.0f / 64.0f);
+        strongest = std::max(strongest, warning.Warning());
+        if (strongest > 0.9f) {
+            weakestAfterAPeak = std::min(weakestAfterAPeak, warning.Warning());
+        }
+        reddest = std::max(reddest, base.GetColor().r - base.GetColor().g);
+    }
+    EXPECT_GT(strongest, 0.9f);
+    EXPECT_LT(weakestAfterAPeak, 0.1f) << "it pulses, not only turns red";
+    EXPECT_GT(reddest, own.r - own.g + 0.5f) << "the base itself reddens";
+
+    Slot(2).currentCoffee = nullptr;
+    Slot(2).coffeeIsHere = false;
+    Row().CheckCupHolderSlots();
+    engine.Step(1.0f / 64.0f);
+    EXPECT_EQ(base.GetColor(), own);
+}
 
 TEST_F(HolderTest, CupLeavingDuringTheCountdownStopsIt) {
     Run(0.5f);

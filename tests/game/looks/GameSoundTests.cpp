@@ -9,7 +9,7 @@ namespace {
 
 TEST(GameSounds, AreDistinctAndClean) {
     Testing::ExpectDistinctCleanSounds(GameSounds::Bank());
-    EXPECT_EQ(GameSounds::Bank().Recipes().size(), 7u);
+    EXPECT_EQ(GameSounds::Bank().Recipes().size(), 9u);
 }
 
 }  // namespace

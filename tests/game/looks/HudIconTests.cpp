@@ -64,7 +64,7 @@ TEST(HudIcons, EachIsASpriteContentNamesWithALightFaceInsideADarkOutline) {
     RegisterGameComponents(registry);
     const Platform::SpriteAtlas& atlas = HudIcons::Atlas();
     std::vector<std::string> pictures = kIcons;
-    pictures.push_back("Legendary");
+    pictures.insert(pictures.end(), {"Legendary", "SwitchOn", "SwitchOff", "Ribbon"});
     ::Testing::ExpectPackedPictures(atlas, pictures);
     const Image image = AtlasImage(*atlas.AtlasTexture());
     const auto folder = std::filesystem::path(BREWLINE_BINARY_DIR) / "test-output" / "looks";
