@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/Game.h"
+#include "game/meta/CoffeeCollectionManager.h"
 #include "platform/input/Keyboard.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Screen.h"
@@ -81,6 +82,18 @@ TEST_F(SettingsScene, EscapeClosesTheTopPanelFirstAndOpensTheSettingsWhenNoneIsO
     EXPECT_FALSE(Shown(kWindow));
     Press(KeyCode::Escape);
     EXPECT_TRUE(Shown(kWindow));
+}
+
+TEST_F(SettingsScene, EscapeClosesTheCoffeeCollectionAndOpensNothingElse) {
+    Play();
+    auto& gallery =
+        *Find("CoffeeCollectionManager").GetComponent<Brewline::CoffeeCollectionManager>();
+    gallery.OpenCoffeeCollection();
+    ASSERT_TRUE(gallery.IsOpen());
+    Press(KeyCode::Escape);
+    EXPECT_FALSE(gallery.IsOpen());
+    EXPECT_EQ(Platform::Time::TimeScale(), 1.0f) << "game time runs again";
+    EXPECT_FALSE(Shown(kWindow));
 }
 
 TEST_F(SettingsScene, TheHowToPlayTabsCarryTheirTitlesAndPages) {

@@ -80,6 +80,10 @@ void CoffeeCollectionManager::CloseCoffeeCollection() {
     gameUI->SetActive(true);
 }
 
+bool CoffeeCollectionManager::IsOpen() const {
+    return coffeeCollection != nullptr && coffeeCollection->ActiveSelf();
+}
+
 void CoffeeCollectionManager::NextCoffee() {
     if (currentSelectedCoffee >= static_cast<int>(coffeeModels.size()) - 1) {
         return;

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "ui/IClosable.h"
 
 namespace Platform {
 class Button;
@@ -23,7 +24,8 @@ class NewCoffeeController;
 /// While the gallery is open the time scale is 0, so everything that waits on game time holds
 /// (boxes, countdowns, delayed calls); the browse punch runs on real time. The HUD is hidden
 /// directly, outside the UI root's state handling: the game state stays Game.
-class CoffeeCollectionManager final : public Trellis::Singleton<CoffeeCollectionManager> {
+class CoffeeCollectionManager final : public Trellis::Singleton<CoffeeCollectionManager>,
+                                      public Trellis::UI::IClosable {
 public:
     /// Punch of the model that browsing brings up, per axis of its local scale.
     static constexpr float kBrowsePunch = 0.075f;
@@ -66,6 +68,9 @@ public:
     void OpenCoffeeCollection();
     /// Restores time scale 1, hides the gallery and shows the HUD.
     void CloseCoffeeCollection();
+    /// The gallery is shown; Escape closes it as its close control does.
+    [[nodiscard]] bool IsOpen() const override;
+    void Close() override { CloseCoffeeCollection(); }
     /// One kind forward; nothing at the last.
     void NextCoffee();
     /// One kind back; nothing at the first.
