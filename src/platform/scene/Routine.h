@@ -2,6 +2,7 @@
 
 #include <coroutine>
 #include <cstdint>
+#include <exception>
 #include <utility>
 
 namespace Platform {
@@ -36,6 +37,8 @@ public:
         std::coroutine_handle<> current;
         RoutineWait wait;
         bool done = false;
+        /// What the routine (or a child it awaited) threw; its owner hears of it.
+        std::exception_ptr error;
     };
 
     struct FinalAwaiter {
