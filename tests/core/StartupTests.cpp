@@ -21,6 +21,7 @@
 
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
@@ -148,6 +149,23 @@ TEST_F(StartupTest, AnUnreadableSaveIsKeptAsideAndTheGameStartsOnTheDefaults) {
         }
     }
     EXPECT_THAT(kept, ElementsAre("TRSV damaged"));
+}
+
+TEST_F(StartupTest, AStartThatFailsEndsTheGameWithItsReasonAndNeverSavesOverTheFile) {
+    SaveLevelIndex(5);  // past the three starting levels, and the loop list is empty
+    const std::string saved = world.data.Read("save.dat");
+    Platform::LogCapture log;
+
+    StartUp();
+    LevelManager::LevelIndex = 0;  // whatever memory holds now is not the player's progress
+    Platform::Application::NotifyPause(true);
+
+    EXPECT_TRUE(Platform::Application::IsQuitRequested());
+    EXPECT_EQ(Platform::Application::ExitCode(), 1);
+    EXPECT_THAT(Platform::Application::ErrorReason(),
+                AllOf(HasSubstr("the game could not start: "), HasSubstr("_loopLevels is empty")));
+    EXPECT_EQ(log.Count("the game could not start"), 1);
+    EXPECT_EQ(world.data.Read("save.dat"), saved);
 }
 
 struct VersionCase {

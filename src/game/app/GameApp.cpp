@@ -103,7 +103,7 @@ int RunGame(const GameAppDef& def) {
                         }
                     },
                 .maxFrames = def.maxFrames});
-    return 0;
+    return Platform::Application::ExitCode();
 }
 
 }  // namespace Brewline

@@ -65,6 +65,9 @@ GameSession::GameSession(const SessionDef& def) : _library(def.contentRoot), _de
     RegisterGameComponents(_library.Registry());
     _engine.SetActiveScene(_library.LoadScene(0));
     WaitForLevelManager();
+    if (Platform::Application::ExitCode() != 0) {
+        throw std::runtime_error(Platform::Application::ErrorReason());
+    }
     _freshLevel = Trellis::LevelManager::LevelIndex;
 }
 
