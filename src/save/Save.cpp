@@ -21,16 +21,33 @@ namespace {
 
 std::optional<std::string> _savePath;
 std::optional<std::vector<SaveData>> _saveDataArray;
+bool _saveUnread = false;  // the file could not be read: saves go beside it
+
+// An I/O error is often passing (a busy or waking disk); a damaged file reads the same each time.
+constexpr int kReadAttempts = 3;
 
 const Platform::StaticReset resetSave{"Trellis::Save", [] {
                                           Save::OnSaveDeleted.Clear();
                                           _savePath.reset();
                                           _saveDataArray.reset();
+                                          _saveUnread = false;
                                       }};
 
 std::vector<SaveData> ReadFile() {
     const std::filesystem::path path = Save::SavePath();
-    return SaveFile::Decode(SaveFile::ReadAll(path), path);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return SaveFile::Decode(SaveFile::ReadAll(path), path);
+        } catch (const SaveReadError&) {
+            if (attempt == kReadAttempts) {
+                throw;
+            }
+        }
+    }
+}
+
+std::string WritePath() {
+    return _saveUnread ? Save::UnreadFallbackPath() : Save::SavePath();
 }
 
 // Every record is checked before the first is assigned, so a file that cannot be applied whole
@@ -123,7 +140,7 @@ void Save::SaveGame() {
 
 void Save::SaveGame(std::vector<SaveData> saveDatas) {
     _saveDataArray = std::move(saveDatas);
-    SaveFile::WriteAtomically(SavePath(), SaveFile::Encode(*_saveDataArray));
+    SaveFile::WriteAtomically(WritePath(), SaveFile::Encode(*_saveDataArray));
 }
 
 bool Save::TrySaveGame() {
@@ -185,6 +202,19 @@ void Save::SetAsideUnreadable(std::string_view reason) {
                          std::string(reason) + "); " + kept +
                          "; the game starts from the defaults");
     SaveAttributeFinder::SetDefaultValues();
+}
+
+void Save::StartWithoutUnreadFile(std::string_view reason) {
+    _saveUnread = true;
+    Platform::Log::Error("the save file " + SavePath() + " could not be read after " +
+                         std::to_string(kReadAttempts) + " tries (" + std::string(reason) +
+                         "); it is left as it is, the game starts from the defaults and saves to " +
+                         UnreadFallbackPath() + " until a later start can read it");
+    SaveAttributeFinder::SetDefaultValues();
+}
+
+std::string Save::UnreadFallbackPath() {
+    return SavePath() + ".while-unreadable";
 }
 
 }  // namespace Trellis

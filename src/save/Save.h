@@ -57,6 +57,12 @@ public:
     /// and `reason`, moves the file aside to "save.dat.unreadable-<UTC time>" so that no later
     /// save overwrites it, then applies the defaults so that the game can start.
     static void SetAsideUnreadable(std::string_view reason);
+    /// After a SaveReadError that retries did not clear: logs `reason`, applies the defaults and
+    /// sends every save of this process to UnreadFallbackPath(), so that the file that could
+    /// not be read (and may hold the player's progress) is never written over.
+    static void StartWithoutUnreadFile(std::string_view reason);
+    /// SavePath() followed by ".while-unreadable".
+    [[nodiscard]] static std::string UnreadFallbackPath();
 
     /// The records of the last save this process wrote; empty after DeleteSave.
     [[nodiscard]] static const std::optional<std::vector<SaveData>>& SaveDataArray();

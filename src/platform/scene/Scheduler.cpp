@@ -12,7 +12,7 @@ namespace Platform {
 
 struct Scheduler::RoutineEntry {
     RoutineId id;
-    const Behaviour* owner;
+    Behaviour* owner;
     Routine root;
     int running = 0;  // nested resumes in progress (a routine starting another)
     bool stopRequested = false;

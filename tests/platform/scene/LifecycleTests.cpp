@@ -204,7 +204,7 @@ public:
         FailIf("Update");
     }
     void OnDisable() override { FailIf("OnDisable"); }
-    void Fail() const { FailIf("Fail"); }
+    void Fail() { FailIf("Fail"); }
 
     const Platform::InvokeTable& Invokables() const override {
         static const auto table =
