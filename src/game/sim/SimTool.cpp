@@ -9,6 +9,7 @@
 #include <exception>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
@@ -19,6 +20,7 @@
 #include "game/sim/SimReport.h"
 #include "game/solver/ShippedLevels.h"
 #include "platform/base/Application.h"
+#include "platform/prefs/FolderLock.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
 
@@ -144,6 +146,12 @@ public:
             _path = pattern;
             _temporary = true;
         }
+        std::string error;
+        _lock = Platform::FolderLock::Take(_path, error);
+        if (!_lock) {
+            throw std::runtime_error("another game or run is using the data folder " +
+                                     _path.string() + " (" + error + ")");
+        }
         Platform::Application::SetPersistentDataPath(_path);
     }
     ~DataFolder() {
@@ -159,6 +167,7 @@ public:
 private:
     std::filesystem::path _path;
     bool _temporary = false;
+    std::unique_ptr<Platform::FolderLock> _lock;
 };
 
 std::optional<std::string> Option(const std::map<std::string, std::string>& options,

@@ -1,10 +1,18 @@
 #include "platform/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include <algorithm>
+#include <string>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/base/StaticReset.h"
 #include "platform/prefs/AtomicFile.h"
+#include "platform/prefs/FolderLock.h"
 #include "support/DataFolder.h"
 
 namespace {
@@ -66,14 +74,37 @@ TEST(Prefs, AnInterruptedWriteLeavesTheOldValuesReadable) {
     EXPECT_EQ(Prefs::GetInt("FreeRewindUsed"), 1);
 }
 
+// While it lives, no file this process writes may grow past a few bytes: a full disk, as the
+// writer sees it (EFBIG instead of ENOSPC).
+class FileSizeLimit {
+public:
+    FileSizeLimit() {
+        ::getrlimit(RLIMIT_FSIZE, &_previous);
+        _previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit tiny{.rlim_cur = 4, .rlim_max = _previous.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &_previous);
+        std::signal(SIGXFSZ, _previousHandler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit _previous{};
+    void (*_previousHandler)(int) = nullptr;
+};
+
 TEST(Prefs, AFailedWriteKeepsTheFileAndTheValueInMemory) {
     Testing::DataFolder folder;
     Prefs::SetInt("FreePicker", 1);
-    // A folder where the temporary file must go makes the write fail at its first step.
-    std::filesystem::create_directory(folder / "prefs.json.tmp");
 
     Platform::LogCapture log;
-    Prefs::SetInt("FreePicker", 2);
+    {
+        const FileSizeLimit full;
+        Prefs::SetInt("FreePicker", 2);
+    }
     EXPECT_EQ(Prefs::GetInt("FreePicker"), 2);
     ASSERT_EQ(log.Count("preferences not saved"), 1);
     EXPECT_NE(log.Lines()[0].text.find("prefs.json.tmp"), std::string::npos) << log.Lines()[0].text;
@@ -147,7 +178,51 @@ TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporary) {
     folder.Write("data", "old contents, longer than the new");
     EXPECT_EQ(Platform::WriteFileAtomically(folder / "data", "new"), "");
     EXPECT_EQ(folder.Read("data"), "new");
-    EXPECT_FALSE(std::filesystem::exists(Platform::AtomicTemporaryPath(folder / "data")));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{"data"});
+}
+
+TEST(AtomicFile, AFailedWriteLeavesTheFileAndNoTemporary) {
+    Testing::DataFolder folder;
+    folder.Write("data", "kept");
+    std::filesystem::create_directory(folder / "data.d");
+    const std::string error = Platform::WriteFileAtomically(folder / "data.d", "new");
+    EXPECT_NE(error.find("cannot replace " + (folder / "data.d").string()), std::string::npos)
+        << error;
+    EXPECT_EQ(folder.Read("data"), "kept");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"data", "data.d"}));
+}
+
+TEST(FolderLock, OneHolderPerFolderUntilItsLockEnds) {
+    Testing::DataFolder folder;
+    std::string error;
+    auto first = Platform::FolderLock::Take(folder / "player", error);
+    ASSERT_NE(first, nullptr) << error;
+    struct Case {
+        const char* name;
+        std::filesystem::path folder;
+        bool taken;
+    };
+    for (const Case& c : {Case{"same folder", folder / "player", false},
+                          Case{"another folder", folder / "other", true}}) {
+        SCOPED_TRACE(c.name);
+        error.clear();
+        const auto second = Platform::FolderLock::Take(c.folder, error);
+        EXPECT_EQ(second != nullptr, c.taken);
+        EXPECT_EQ(error, c.taken ? ""
+                                 : "the data folder " + c.folder.string() +
+                                       " is in use by another process");
+    }
+    first.reset();
+    EXPECT_NE(Platform::FolderLock::Take(folder / "player", error), nullptr) << error;
 }
 
 }  // namespace
