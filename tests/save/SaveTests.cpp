@@ -29,6 +29,7 @@
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
 #include "support/DataFolder.h"
+#include "support/FileSizeLimit.h"
 
 // Owners that must never take part in saving, whatever they mark, and one retired field.
 namespace Brewline {
@@ -565,14 +566,14 @@ TEST_F(SaveTest, AWriteThatFailsReportsTheErrorAndKeepsTheLastGoodSave) {
     Trellis::Save::Load();
     LevelManager::LevelIndex = 6;
     Trellis::Save::SaveGame();
-    // A folder where the temporary file must go makes the write fail at its first step.
-    std::filesystem::create_directories(folder / "save.dat.tmp/blocked");
     LevelManager::LevelIndex = 7;
-
-    EXPECT_THROW(Trellis::Save::SaveGame(), Trellis::SaveError);
-    Platform::LogCapture log;
-    EXPECT_FALSE(Trellis::Save::TrySaveGame());
-    EXPECT_EQ(log.Count("save.dat.tmp"), 1);
+    {
+        const Testing::FileSizeLimit full;
+        EXPECT_THROW(Trellis::Save::SaveGame(), Trellis::SaveError);
+        Platform::LogCapture log;
+        EXPECT_FALSE(Trellis::Save::TrySaveGame());
+        EXPECT_EQ(log.Count("cannot write " + Trellis::Save::SavePath() + ".tmp-"), 1);
+    }
 
     Platform::StaticReset::ResetAll();
     Trellis::Save::Load();

@@ -1,9 +1,6 @@
 #include "platform/prefs/Prefs.h"
 
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-
-#include <csignal>
 
 #include <algorithm>
 #include <string>
@@ -14,6 +11,7 @@
 #include "platform/prefs/AtomicFile.h"
 #include "platform/prefs/FolderLock.h"
 #include "support/DataFolder.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -74,35 +72,13 @@ TEST(Prefs, AnInterruptedWriteLeavesTheOldValuesReadable) {
     EXPECT_EQ(Prefs::GetInt("FreeRewindUsed"), 1);
 }
 
-// While it lives, no file this process writes may grow past a few bytes: a full disk, as the
-// writer sees it (EFBIG instead of ENOSPC).
-class FileSizeLimit {
-public:
-    FileSizeLimit() {
-        ::getrlimit(RLIMIT_FSIZE, &_previous);
-        _previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit tiny{.rlim_cur = 4, .rlim_max = _previous.rlim_max};
-        ::setrlimit(RLIMIT_FSIZE, &tiny);
-    }
-    ~FileSizeLimit() {
-        ::setrlimit(RLIMIT_FSIZE, &_previous);
-        std::signal(SIGXFSZ, _previousHandler);
-    }
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit _previous{};
-    void (*_previousHandler)(int) = nullptr;
-};
-
 TEST(Prefs, AFailedWriteKeepsTheFileAndTheValueInMemory) {
     Testing::DataFolder folder;
     Prefs::SetInt("FreePicker", 1);
 
     Platform::LogCapture log;
     {
-        const FileSizeLimit full;
+        const Testing::FileSizeLimit full;
         Prefs::SetInt("FreePicker", 2);
     }
     EXPECT_EQ(Prefs::GetInt("FreePicker"), 2);
