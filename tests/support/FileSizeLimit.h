@@ -6,14 +6,14 @@
 
 namespace Testing {
 
-// While it lives, no file this process writes may grow past a few bytes: a full disk, as the
-// writer sees it (EFBIG instead of ENOSPC).
+// While it lives, no file this process writes may grow past `room` bytes: a full disk, as the
+// writer sees it (a short write, then EFBIG instead of ENOSPC).
 class FileSizeLimit {
 public:
-    FileSizeLimit() {
+    explicit FileSizeLimit(rlim_t room = 4) {
         ::getrlimit(RLIMIT_FSIZE, &_previous);
         _previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        const rlimit tiny{.rlim_cur = 4, .rlim_max = _previous.rlim_max};
+        const rlimit tiny{.rlim_cur = room, .rlim_max = _previous.rlim_max};
         ::setrlimit(RLIMIT_FSIZE, &tiny);
     }
     ~FileSizeLimit() {
