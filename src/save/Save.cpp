@@ -22,12 +22,18 @@ namespace {
 std::optional<std::string> _savePath;
 std::optional<std::vector<SaveData>> _saveDataArray;
 bool _saveUnread = false;  // the file could not be read: saves go beside it
+int _failedSaves = 0;
+std::string _lastFailure;
 
 // An I/O error is often passing (a busy or waking disk); a damaged file reads the same each time.
 constexpr int kReadAttempts = 3;
 
 const Platform::StaticReset resetSave{"Trellis::Save", [] {
                                           Save::OnSaveDeleted.Clear();
+                                          Save::OnSaved.Clear();
+                                          Save::OnSaveFailed.Clear();
+                                          _failedSaves = 0;
+                                          _lastFailure.clear();
                                           _savePath.reset();
                                           _saveDataArray.reset();
                                           _saveUnread = false;
@@ -146,11 +152,24 @@ void Save::SaveGame(std::vector<SaveData> saveDatas) {
 bool Save::TrySaveGame() {
     try {
         SaveGame();
-        return true;
     } catch (const std::exception& error) {
         Platform::Log::Error(std::string("the game was not saved: ") + error.what());
+        ++_failedSaves;
+        _lastFailure = error.what();
+        OnSaveFailed.Raise(_lastFailure);
         return false;
     }
+    _lastFailure.clear();
+    OnSaved.Raise();
+    return true;
+}
+
+int Save::FailedSaves() {
+    return _failedSaves;
+}
+
+const std::string& Save::LastFailure() {
+    return _lastFailure;
 }
 
 const std::optional<std::vector<SaveData>>& Save::SaveDataArray() {

@@ -40,8 +40,13 @@ public:
     /// Writes `saveDatas` as the file; they become the last written records.
     static void SaveGame(std::vector<SaveData> saveDatas);
     /// SaveGame(), with a failure logged as one error instead of thrown; for callers that have
-    /// no one to report to (the pause notification, the end of a level). Returns success.
+    /// no one to report to (the pause notification, the end of a level). Raises OnSaveFailed
+    /// with the error, or OnSaved; the next save moment tries again. Returns success.
     static bool TrySaveGame();
+    /// How many TrySaveGame calls of this process failed.
+    [[nodiscard]] static int FailedSaves();
+    /// The error of the last TrySaveGame when it failed; empty once one succeeds.
+    [[nodiscard]] static const std::string& LastFailure();
     [[nodiscard]] static bool Exists();
     /// Forgets the last written records, clears the whole preferences store, raises
     /// OnSaveDeleted, then deletes the file ("There is no save data!" in the log when there is
@@ -68,6 +73,10 @@ public:
     [[nodiscard]] static const std::optional<std::vector<SaveData>>& SaveDataArray();
 
     static inline Platform::Event<> OnSaveDeleted;
+    /// Raised by TrySaveGame: the progress is on disk.
+    static inline Platform::Event<> OnSaved;
+    /// Raised by TrySaveGame with the error (which names the file and the failed step).
+    static inline Platform::Event<const std::string&> OnSaveFailed;
 };
 
 }  // namespace Trellis

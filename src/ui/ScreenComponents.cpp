@@ -14,6 +14,7 @@
 #include "ui/NotEnoughCoins.h"
 #include "ui/PremiumBalanceIndicator.h"
 #include "ui/Progress.h"
+#include "ui/SaveNotice.h"
 #include "ui/SubUI.h"
 #include "ui/UI.h"
 
@@ -67,6 +68,7 @@ void RegisterHud(Platform::ComponentRegistry& registry) {
         .Field("levelText", &GameUI::levelText)
         .Field("restartLevel", &GameUI::restartLevel);
     registry.Register<NotEnoughCoins>();
+    registry.Register<SaveNotice>();
 }
 
 }  // namespace

@@ -23,6 +23,7 @@
 #include "platform/prefs/FolderLock.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
+#include "save/Save.h"
 
 namespace Brewline::Sim {
 namespace {
@@ -200,6 +201,16 @@ BotPlayer::Boosters ParseBoosters(const std::optional<std::string>& text) {
     throw UsageError("--boosters must be on or off, not \"" + *text + "\"");
 }
 
+// A run whose progress did not reach the disk has failed, whatever it played.
+bool SavesHeld(std::ostream& err) {
+    const int failed = Trellis::Save::FailedSaves();
+    if (failed > 0) {
+        err << "brewline-sim: " << failed << (failed == 1 ? " save" : " saves")
+            << " failed; the last: " << Trellis::Save::LastFailure() << "\n";
+    }
+    return failed == 0;
+}
+
 int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
          bool redrawProgress) {
     const auto options = ParseOptions(
@@ -229,7 +240,7 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     const bool allCompleted = std::all_of(results.begin(), results.end(), [](const auto& r) {
         return r.outcome == LevelOutcome::Completed;
     });
-    return allCompleted ? 0 : 1;
+    return SavesHeld(err) && allCompleted ? 0 : 1;
 }
 
 Solver::AnalysisDef AnalysisFrom(const std::map<std::string, std::string>& options) {

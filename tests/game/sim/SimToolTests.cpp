@@ -16,6 +16,7 @@
 #include "save/Save.h"
 #include "support/ContentCopy.h"
 #include "support/DataFolder.h"
+#include "support/FileSizeLimit.h"
 #include "ui/LevelCompleteUI.h"
 
 namespace Brewline::Sim {
@@ -79,6 +80,20 @@ TEST_F(SimToolTest, ExitsWithOneWhenALevelIsNotCompleted) {
               1);
     EXPECT_THAT(out.str(), HasSubstr("timed out"));
     EXPECT_THAT(out.str(), HasSubstr("0/1 done"));
+}
+
+// Every level completed, but no progress reached the disk: the run has failed.
+TEST_F(SimToolTest, ExitsWithOneWhenASaveFailedSayingWhy) {
+    const std::filesystem::path save = scratch / "player";
+    std::filesystem::create_directories(save);
+    int code = 0;
+    {
+        const ::Testing::FileSizeLimit full(0);
+        code = Run({"play", "--levels", "0", "--data", save.string()});
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_THAT(out.str(), HasSubstr("1/1 done"));
+    EXPECT_THAT(err.str(), HasSubstr(" failed; the last: save file not written: cannot write "));
 }
 
 TEST_F(SimToolTest, SolvePrintsTheTableAndWritesTheSequences) {
