@@ -15,10 +15,12 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "economy/CurrencyManager.h"
 #include "game/sim/GameSession.h"
 #include "game/sim/Player.h"
 #include "game/sim/SimReport.h"
 #include "game/solver/ShippedLevels.h"
+#include "levels/LevelManager.h"
 #include "platform/base/Application.h"
 #include "platform/prefs/FolderLock.h"
 #include "platform/render/GlRenderBackend.h"
@@ -34,7 +36,8 @@ constexpr const char* kUsage =
     "       brewline-sim solve [--levels A-B] [--games N] [--states N] [--seconds S]\n"
     "                          [--json FILE] [--bot] [--data DIR] [--seed N] [--content DIR]\n"
     "       brewline-sim shots --out DIR [--frames F,F,...] [--level N] [--script FILE]\n"
-    "                          [--size WxH] [--data DIR] [--seed N] [--content DIR]\n";
+    "                          [--size WxH] [--data DIR] [--seed N] [--content DIR]\n"
+    "       brewline-sim progress --data DIR\n";
 constexpr const char* kDefaultFrames = "0,30,60,120,240";
 
 struct UsageError : std::runtime_error {
@@ -346,6 +349,21 @@ int Shots(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     return failed ? 1 : 0;
 }
 
+// What a start would read from the folder's save, for the soak loop: "level N balance B", or
+// exit 1 when the save does not load. Nothing is saved (a repair keeps its backup, as at a start).
+int Progress(const std::vector<std::string>& args, std::ostream& out) {
+    const auto options = ParseOptions(args, {"--data"});
+    const auto folder = Option(options, "--data");
+    if (!folder) {
+        throw UsageError("progress needs --data DIR");
+    }
+    const DataFolder data(folder);
+    Trellis::Save::Load();
+    out << "level " << Trellis::LevelManager::LevelIndex << " balance "
+        << Trellis::CurrencyManager::Balance() << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int RunSimTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -356,6 +374,9 @@ int RunSimTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         if (!args.empty() && args[0] == "solve") {
             return Solve(args, out);
+        }
+        if (!args.empty() && args[0] == "progress") {
+            return Progress(args, out);
         }
         if (!args.empty() && args[0] == "shots") {
             return Shots(args, out, err);

@@ -96,6 +96,18 @@ TEST_F(SimToolTest, ExitsWithOneWhenASaveFailedSayingWhy) {
     EXPECT_THAT(err.str(), HasSubstr(" failed; the last: save file not written: cannot write "));
 }
 
+// What the kill -9 loop reads after each kill.
+TEST_F(SimToolTest, ProgressSaysWhatAStartWouldReadOrExitsWithOneWhenTheSaveDoesNotLoad) {
+    const std::filesystem::path save = scratch / "player";
+    ASSERT_EQ(Run({"play", "--levels", "0-1", "--data", save.string()}), 0) << err.str();
+    EXPECT_EQ(Run({"progress", "--data", save.string()}), 0) << err.str();
+    EXPECT_THAT(out.str(), ::testing::StartsWith("level 2 balance "));
+
+    std::ofstream(save / "save.dat", std::ios::trunc) << "TRSV";
+    EXPECT_EQ(Run({"progress", "--data", save.string()}), 1);
+    EXPECT_THAT(err.str(), HasSubstr((save / "save.dat").string() + ": only 4 bytes"));
+}
+
 TEST_F(SimToolTest, SolvePrintsTheTableAndWritesTheSequences) {
     const std::filesystem::path json = scratch / "levels.json";
     ASSERT_EQ(Run({"solve", "--levels", "0-1", "--games", "50", "--bot", "--json", json.string()}),
