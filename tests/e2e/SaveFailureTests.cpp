@@ -54,12 +54,8 @@ TEST_F(SaveFailure, TheNoticeShowsOnScreenWhileSavesFailAndGoesWhenOneSucceeds) 
     EXPECT_EQ(line.GetComponentInChildren<Platform::UIText>()->Text(),
               "Progress could not be saved: File too large");
 
-    const auto folder = std::filesystem::path(BREWLINE_BINARY_DIR) / "test-output" / "e2e";
-    std::filesystem::create_directories(folder);
-    std::string error;
-    ASSERT_TRUE(render.SaveScreenshot(folder / "save-failed.png", error)) << error;
-    const Platform::Image image = Platform::LoadImageFile(folder / "save-failed.png", error);
-    ASSERT_GT(image.width, 0) << error;
+    const Platform::Image image = Testing::SaveShot(render, "save-failed.png");
+    ASSERT_GT(image.width, 0);
     // The band's red, at its left end where no letter is.
     const Platform::Color band = image.PixelAt(4, 20);
     EXPECT_GT(band.r, 0.45f);

@@ -9,6 +9,8 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/base/FileDescriptor.h"
+
 namespace Platform {
 namespace {
 
@@ -18,22 +20,6 @@ FileReadCall& ReadCall() {
     };
     return call;
 }
-
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : _fd(fd) {}
-    ~Descriptor() {
-        if (_fd >= 0) {
-            ::close(_fd);
-        }
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    [[nodiscard]] int Get() const { return _fd; }
-
-private:
-    int _fd;
-};
 
 FileReadResult Refused(FileReadStatus status, FileKind kind, const std::filesystem::path& path,
                        const std::string& why) {
@@ -89,7 +75,7 @@ FileReadResult ReadOpen(int fd, FileKind kind, const std::filesystem::path& path
 
 FileReadResult ReadRegularFile(const std::filesystem::path& path, FileKind kind) {
     // O_NONBLOCK: opening a FIFO with no writer would otherwise wait forever.
-    const Descriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+    const FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
     if (fd.Get() < 0) {
         if (errno == ENOENT) {
             return Refused(FileReadStatus::Missing, kind, path, "no such file");

@@ -8,32 +8,14 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/base/FileDescriptor.h"
+
 namespace Platform {
 namespace {
 
 std::string Failure(std::string_view step, const std::filesystem::path& file) {
     return std::string(step) + " " + file.string() + ": " + std::strerror(errno);
 }
-
-// A descriptor closed on every path out of the writer.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : _fd(fd) {}
-    ~FileDescriptor() {
-        if (_fd >= 0) {
-            ::close(_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    [[nodiscard]] int Get() const { return _fd; }
-    [[nodiscard]] bool IsOpen() const { return _fd >= 0; }
-    /// Closes now so that the caller sees a failing close (delayed write errors surface there).
-    bool Close() { return ::close(std::exchange(_fd, -1)) == 0; }
-
-private:
-    int _fd;
-};
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {

@@ -31,8 +31,4 @@ std::unique_ptr<FolderLock> FolderLock::Take(const std::filesystem::path& folder
     return std::unique_ptr<FolderLock>(new FolderLock(fd));
 }
 
-FolderLock::~FolderLock() {
-    ::close(_fd);  // releases the lock
-}
-
 }  // namespace Platform

@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "platform/base/FileDescriptor.h"
+
 namespace Platform {
 
 /// One process per data folder: while a FolderLock lives, no other can be taken on the same
@@ -16,13 +18,13 @@ public:
     /// holds it, or the lock file cannot be made.
     [[nodiscard]] static std::unique_ptr<FolderLock> Take(const std::filesystem::path& folder,
                                                           std::string& error);
-    ~FolderLock();
+    ~FolderLock() = default;
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
 
 private:
     explicit FolderLock(int fd) : _fd(fd) {}
-    int _fd;
+    FileDescriptor _fd;  // closing it releases the lock
 };
 
 }  // namespace Platform

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "platform/base/Application.h"
+#include "platform/base/FileDescriptor.h"
 #include "platform/base/Log.h"
 
 namespace Platform {
@@ -64,14 +65,13 @@ struct Appended {
 
 // `endPartial`: a partial line in the file is someone else's and is ended first.
 Appended Append(const std::filesystem::path& file, std::string_view text, bool endPartial) {
-    const int fd = ::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0) {
+    FileDescriptor fd(::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (!fd.IsOpen()) {
         return {.bytes = 0, .failed = true};
     }
-    bool failed = endPartial && EndsMidLine(fd) && WriteSome(fd, "\n") != 1;
-    const std::size_t written = failed ? 0 : WriteSome(fd, text);
-    failed = failed || written < text.size();
-    failed = ::close(fd) != 0 || failed;
+    bool failed = endPartial && EndsMidLine(fd.Get()) && WriteSome(fd.Get(), "\n") != 1;
+    const std::size_t written = failed ? 0 : WriteSome(fd.Get(), text);
+    failed = !fd.Close() || failed || written < text.size();
     return {.bytes = written, .failed = failed};
 }
 
