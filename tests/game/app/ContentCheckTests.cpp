@@ -24,7 +24,7 @@ constexpr const char* kShippedLoop =
 
 // The shipped content copied with the game scene's loop list replaced by `loop`.
 std::filesystem::path ContentWithLoop(const std::filesystem::path& folder, const char* loop) {
-    const std::filesystem::path content = folder / "content";
+    std::filesystem::path content = folder / "content";
     std::filesystem::copy(std::filesystem::path(BREWLINE_SOURCE_DIR) / "content", content,
                           std::filesystem::copy_options::recursive);
     const std::filesystem::path scene = content / "scenes/Game.json";
