@@ -2,7 +2,7 @@
 # Both install the Debian packages they need first (scripts/setup-deps is idempotent).
 JOBS ?= $(shell nproc)
 
-.PHONY: run test test-asan bench fuzz lint format format-check deps clean
+.PHONY: run test test-asan bench fuzz fuzz-smoke soak lint format format-check deps clean
 
 deps:
 	@scripts/setup-deps
@@ -32,6 +32,16 @@ bench: deps
 fuzz: deps
 	cmake --preset fuzz
 	cmake --build --preset fuzz -j $(JOBS)
+
+# Each fuzz target a few seconds (FUZZ_SECONDS), as CI runs them.
+fuzz-smoke: fuzz
+	scripts/fuzz-smoke
+
+# The kill -9 loop against the runner on one data folder (KILLS rounds, default 300).
+soak: deps
+	cmake --preset debug >/dev/null
+	cmake --build --preset debug -j $(JOBS) --target brewline-sim
+	scripts/soak
 
 # clang-tidy with the repository's .clang-tidy, where every finding is an error, over every
 # project source: the debug build's compile database names all but the fuzz targets, which only

@@ -1,5 +1,7 @@
 #include "core/FrameWork.h"
 
+#include <exception>
+
 #include <charconv>
 #include <string>
 
@@ -37,7 +39,14 @@ std::optional<std::uint8_t> FrameWork::VersionNumber(std::string_view version) {
 void FrameWork::Awake() {
     const std::string& version = Platform::Application::Version();
     const std::optional<std::uint8_t> number = VersionNumber(version);
-    Game::Initialize();
+    try {
+        Game::Initialize();
+    } catch (const std::exception& error) {
+        // A game half started (no level, no save) must not be played, or saved over the player's.
+        Platform::Application::QuitWithError(std::string("the game could not start: ") +
+                                             error.what());
+        return;
+    }
     if (!number) {
         Platform::Log::Warning("the application version \"" + version +
                                "\" is no number from 0 to 255 once its dots are removed; the "
@@ -51,7 +60,8 @@ void FrameWork::Awake() {
 }
 
 void FrameWork::OnApplicationPause(bool paused) {
-    if (paused) {
+    // After a failed start the values in memory are not the player's progress.
+    if (paused && Platform::Application::ExitCode() == 0) {
         Save::TrySaveGame();
     }
 }

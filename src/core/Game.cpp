@@ -12,6 +12,7 @@
 #include "platform/base/Log.h"
 #include "platform/base/StaticReset.h"
 #include "save/Save.h"
+#include "save/SaveError.h"
 #include "services/Analytics.h"
 #include "toolkit/EnumerableExtensions.h"
 #include "ui/UI.h"
@@ -34,6 +35,8 @@ constexpr int kTargetFrameRate = 60;
 void LoadSave() {
     try {
         Save::Load();
+    } catch (const SaveReadError& error) {
+        Save::StartWithoutUnreadFile(error.what());
     } catch (const std::exception& error) {
         Save::SetAsideUnreadable(error.what());
     }

@@ -1,25 +1,71 @@
 #include "levels/LevelManagerMulti.h"
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
+#include "platform/content/TemplatePlan.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "services/Analytics.h"
 
 namespace Trellis {
+namespace {
+
+// Without building a copy, so the check never wakes a level.
+bool RootCarriesLevel(const Platform::Template& level) {
+    const Platform::TemplatePlan& plan = level.Plan();
+    if (plan.roots.size() != 1) {
+        return false;
+    }
+    const auto& components = plan.nodes[static_cast<std::size_t>(plan.roots[0])].components;
+    return std::any_of(
+        components.begin(), components.end(), [](const Platform::PlanComponent& component) {
+            const std::unique_ptr<Platform::Component> made = component.type->Create();
+            return dynamic_cast<const Level*>(made.get()) != nullptr;
+        });
+}
+
+}  // namespace
+
+std::string LevelManagerMulti::Where() const {
+    return "LevelManagerMulti on \"" + Object().Path() + "\": ";
+}
+
+void LevelManagerMulti::OnValidate() {
+    if (_loopLevels.empty()) {
+        throw std::logic_error(Where() +
+                               "_loopLevels is empty; the game plays it once the starting "
+                               "levels are done, so it needs at least one template");
+    }
+    for (const auto& [list, name] :
+         {std::pair{&_startingLevels, "_startingLevels"}, std::pair{&_loopLevels, "_loopLevels"},
+          std::pair{&_hardLevels, "_hardLevels"}}) {
+        for (std::size_t i = 0; i < list->size(); ++i) {
+            const std::string entry = std::string(name) + "/" + std::to_string(i);
+            if (!(*list)[i]) {
+                throw std::logic_error(Where() + entry + " names no template");
+            }
+            if (!RootCarriesLevel(*(*list)[i])) {
+                throw std::logic_error(Where() + entry + ": " + (*list)[i]->File() +
+                                       " is not a level (no Level on its root)");
+            }
+        }
+    }
+}
 
 const Platform::Template& LevelManagerMulti::TemplateAt(
     const std::vector<std::shared_ptr<const Platform::Template>>& list, std::string_view listName,
     int index) const {
     if (list.empty()) {
-        throw std::logic_error("LevelManagerMulti on \"" + Object().Path() + "\": " +
-                               std::string(listName) + " is empty; it needs at least one template");
+        throw std::logic_error(Where() + std::string(listName) +
+                               " is empty; it needs at least one template");
     }
     const auto position = static_cast<std::size_t>(index) % list.size();
     if (index < 0 || !list[position]) {
-        throw std::logic_error("LevelManagerMulti on \"" + Object().Path() +
-                               "\": " + std::string(listName) + " has no template at " +
+        throw std::logic_error(Where() + std::string(listName) + " has no template at " +
                                std::to_string(index) + " (it has " + std::to_string(list.size()) +
                                ")");
     }
@@ -29,8 +75,7 @@ const Platform::Template& LevelManagerMulti::TemplateAt(
 const Platform::Template& LevelManagerMulti::ChosenTemplate() const {
     if (isHardLevel) {
         if (hardLevelIndex < 0 || static_cast<std::size_t>(hardLevelIndex) >= _hardLevels.size()) {
-            throw std::logic_error("LevelManagerMulti on \"" + Object().Path() +
-                                   "\": _hardLevels has no template " +
+            throw std::logic_error(Where() + "_hardLevels has no template " +
                                    std::to_string(hardLevelIndex) + " (it has " +
                                    std::to_string(_hardLevels.size()) + ")");
         }
@@ -50,8 +95,8 @@ void LevelManagerMulti::Build() {
     Level* level = copy.GetComponent<Level>();
     if (!level) {
         Platform::Engine::Get().DestroyImmediate(copy);
-        throw std::logic_error("LevelManagerMulti on \"" + Object().Path() + "\": the template " +
-                               chosen.File() + " has no Level on its root");
+        throw std::logic_error(Where() + "the template " + chosen.File() +
+                               " has no Level on its root");
     }
     _currentLevel = *level;
     if (isHardLevel) {

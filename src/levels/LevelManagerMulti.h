@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -46,8 +47,15 @@ public:
     void RestartLevel() override;
     /// The length of _hardLevels.
     [[nodiscard]] std::size_t HardLevelCount() const override { return _hardLevels.size(); }
+    /// The content tool's check: throws std::logic_error naming the list and entry when a
+    /// content folder would start but not play on, that is when _loopLevels is empty (the
+    /// game reaches it after the starting levels) or an entry of any list is missing or has
+    /// no Level on its root.
+    void OnValidate() override;
 
 private:
+    /// "LevelManagerMulti on \"<path>\": ", the start of each error.
+    [[nodiscard]] std::string Where() const;
     [[nodiscard]] const Platform::Template& ChosenTemplate() const;
     [[nodiscard]] const Platform::Template& TemplateAt(
         const std::vector<std::shared_ptr<const Platform::Template>>& list,

@@ -27,18 +27,56 @@ std::optional<std::string> _savePath;
 std::optional<std::vector<SaveData>> _saveDataArray;
 // A write started by TrySaveGameInBackground; it gives the failure, empty when written.
 std::unique_ptr<Platform::BackgroundTask<std::string>> _pendingWrite;
+bool _saveUnread = false;  // the file could not be read: saves go beside it
+int _failedSaves = 0;
+std::string _lastFailure;
+
+// An I/O error is often passing (a busy or waking disk); a damaged file reads the same each time.
+constexpr int kReadAttempts = 3;
 
 const Platform::StaticReset resetSave{"Trellis::Save", [] {
-                                          Save::FinishWrite();
+                                          if (_pendingWrite) {
+                                              (void)_pendingWrite->Take();
+                                              _pendingWrite.reset();
+                                          }
                                           Save::OnSaveDeleted.Clear();
+                                          Save::OnSaved.Clear();
+                                          Save::OnSaveFailed.Clear();
+                                          _failedSaves = 0;
+                                          _lastFailure.clear();
                                           _savePath.reset();
                                           _saveDataArray.reset();
+                                          _saveUnread = false;
                                       }};
+
+void NoteFailedSave(const std::string& what) {
+    Platform::Log::Error("the game was not saved: " + what);
+    ++_failedSaves;
+    _lastFailure = what;
+    Save::OnSaveFailed.Raise(_lastFailure);
+}
+
+void NoteSaved() {
+    _lastFailure.clear();
+    Save::OnSaved.Raise();
+}
 
 std::vector<SaveData> ReadFile() {
     Save::FinishWrite();
     const std::filesystem::path path = Save::SavePath();
-    return SaveFile::Decode(SaveFile::ReadAll(path), path);
+    for (int attempt = 1;; ++attempt) {
+        try {
+            return SaveFile::Decode(SaveFile::ReadAll(path), path);
+        } catch (const SaveReadError&) {
+            if (attempt == kReadAttempts) {
+                throw;
+            }
+        }
+    }
+}
+
+std::string WritePath() {
+    return _saveUnread ? Save::UnreadFallbackPath() : Save::SavePath();
 }
 
 // Every record is checked before the first is assigned, so a file that cannot be applied whole
@@ -132,17 +170,26 @@ void Save::SaveGame() {
 void Save::SaveGame(std::vector<SaveData> saveDatas) {
     FinishWrite();
     _saveDataArray = std::move(saveDatas);
-    SaveFile::WriteAtomically(SavePath(), SaveFile::Encode(*_saveDataArray));
+    SaveFile::WriteAtomically(WritePath(), SaveFile::Encode(*_saveDataArray));
 }
 
 bool Save::TrySaveGame() {
     try {
         SaveGame();
-        return true;
     } catch (const std::exception& error) {
-        Platform::Log::Error(std::string("the game was not saved: ") + error.what());
+        NoteFailedSave(error.what());
         return false;
     }
+    NoteSaved();
+    return true;
+}
+
+int Save::FailedSaves() {
+    return _failedSaves;
+}
+
+const std::string& Save::LastFailure() {
+    return _lastFailure;
 }
 
 bool Save::TrySaveGameInBackground() {
@@ -152,26 +199,29 @@ bool Save::TrySaveGameInBackground() {
         std::vector<std::uint8_t> bytes = SaveFile::Encode(*_saveDataArray);
         // The thread gets the bytes and the path, nothing of the game.
         _pendingWrite = std::make_unique<Platform::BackgroundTask<std::string>>(
-            [path = SavePath(), bytes = std::move(bytes)] {
+            [path = WritePath(), bytes = std::move(bytes)] {
                 return Platform::WriteFileAtomically(
                     path,
                     std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
             });
         return true;
     } catch (const std::exception& error) {
-        Platform::Log::Error(std::string("the game was not saved: ") + error.what());
+        NoteFailedSave(error.what());
         return false;
     }
 }
 
+// The write's outcome counts as its save's own, reported on the main thread that waits for it.
 void Save::FinishWrite() {
     if (!_pendingWrite) {
         return;
     }
     const std::string error = _pendingWrite->Take();
     _pendingWrite.reset();
-    if (!error.empty()) {
-        Platform::Log::Error("the game was not saved: save file not written: " + error);
+    if (error.empty()) {
+        NoteSaved();
+    } else {
+        NoteFailedSave("save file not written: " + error);
     }
 }
 
@@ -227,6 +277,19 @@ void Save::SetAsideUnreadable(std::string_view reason) {
                          std::string(reason) + "); " + kept +
                          "; the game starts from the defaults");
     SaveAttributeFinder::SetDefaultValues();
+}
+
+void Save::StartWithoutUnreadFile(std::string_view reason) {
+    _saveUnread = true;
+    Platform::Log::Error("the save file " + SavePath() + " could not be read after " +
+                         std::to_string(kReadAttempts) + " tries (" + std::string(reason) +
+                         "); it is left as it is, the game starts from the defaults and saves to " +
+                         UnreadFallbackPath() + " until a later start can read it");
+    SaveAttributeFinder::SetDefaultValues();
+}
+
+std::string Save::UnreadFallbackPath() {
+    return SavePath() + ".while-unreadable";
 }
 
 }  // namespace Trellis

@@ -40,17 +40,22 @@ public:
     /// Writes `saveDatas` as the file; they become the last written records.
     static void SaveGame(std::vector<SaveData> saveDatas);
     /// SaveGame(), with a failure logged as one error instead of thrown; for callers that have
-    /// no one to report to (the pause notification, the end of a level). Returns success.
+    /// no one to report to (the pause notification, the end of a level). Raises OnSaveFailed
+    /// with the error, or OnSaved; the next save moment tries again. Returns success.
     static bool TrySaveGame();
     /// TrySaveGame with the file written off the frame: the fields are captured and encoded now
     /// (the save holds the game as it stands at the call), and a thread of its own writes and
     /// flushes the file. Every later call of this class that touches the file (a save, a load,
     /// Exists, a delete) first waits for that write, so saves land in order and a read sees the
-    /// newest. A failed write is logged as one error when it is waited for. False, logged, when
-    /// the capture fails.
+    /// newest. The write's outcome is reported as TrySaveGame's is (logged, OnSaved or
+    /// OnSaveFailed, counted) when it is waited for. False, reported, when the capture fails.
     static bool TrySaveGameInBackground();
-    /// Waits for a write started by TrySaveGameInBackground, if any, and logs its failure.
+    /// Waits for a write started by TrySaveGameInBackground, if any, and reports its outcome.
     static void FinishWrite();
+    /// How many TrySaveGame calls (and background writes) of this process failed.
+    [[nodiscard]] static int FailedSaves();
+    /// The error of the last TrySaveGame when it failed; empty once one succeeds.
+    [[nodiscard]] static const std::string& LastFailure();
     [[nodiscard]] static bool Exists();
     /// Forgets the last written records, clears the whole preferences store, raises
     /// OnSaveDeleted, then deletes the file ("There is no save data!" in the log when there is
@@ -66,11 +71,21 @@ public:
     /// and `reason`, moves the file aside to "save.dat.unreadable-<UTC time>" so that no later
     /// save overwrites it, then applies the defaults so that the game can start.
     static void SetAsideUnreadable(std::string_view reason);
+    /// After a SaveReadError that retries did not clear: logs `reason`, applies the defaults and
+    /// sends every save of this process to UnreadFallbackPath(), so that the file that could
+    /// not be read (and may hold the player's progress) is never written over.
+    static void StartWithoutUnreadFile(std::string_view reason);
+    /// SavePath() followed by ".while-unreadable".
+    [[nodiscard]] static std::string UnreadFallbackPath();
 
     /// The records of the last save this process wrote; empty after DeleteSave.
     [[nodiscard]] static const std::optional<std::vector<SaveData>>& SaveDataArray();
 
     static inline Platform::Event<> OnSaveDeleted;
+    /// Raised by TrySaveGame: the progress is on disk.
+    static inline Platform::Event<> OnSaved;
+    /// Raised by TrySaveGame with the error (which names the file and the failed step).
+    static inline Platform::Event<const std::string&> OnSaveFailed;
 };
 
 }  // namespace Trellis

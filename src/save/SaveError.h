@@ -12,4 +12,11 @@ public:
     explicit SaveError(const std::string& message) : std::runtime_error(message) {}
 };
 
+/// The system could not read the save file (an I/O error): the file itself may be sound, so it
+/// is neither set aside nor written over.
+class SaveReadError : public SaveError {
+public:
+    using SaveError::SaveError;
+};
+
 }  // namespace Trellis

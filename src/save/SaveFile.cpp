@@ -1,16 +1,14 @@
 #include "save/SaveFile.h"
 
 #include <array>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <type_traits>
 
+#include "platform/base/FileRead.h"
 #include "platform/prefs/AtomicFile.h"
 #include "save/SaveAttributeFinder.h"
 #include "save/SaveError.h"
@@ -302,23 +300,15 @@ void SaveFile::WriteAtomically(const std::filesystem::path& path,
 }
 
 std::vector<std::uint8_t> SaveFile::ReadAll(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    if (!file) {
-        throw SaveError("save file " + path.string() + ": cannot open: " + std::strerror(errno));
+    const Platform::FileReadResult read =
+        Platform::ReadRegularFile(path, {.name = "save file", .maxBytes = kMaximumSize});
+    if (read.status == Platform::FileReadStatus::IoError) {
+        throw SaveReadError(read.error);
     }
-    std::vector<std::uint8_t> bytes;
-    std::array<char, 4096> chunk{};
-    while (file.read(chunk.data(), chunk.size()) || file.gcount() > 0) {
-        bytes.insert(bytes.end(), chunk.data(), chunk.data() + file.gcount());
-        if (bytes.size() > kMaximumSize) {
-            throw SaveError("save file " + path.string() + ": larger than " +
-                            std::to_string(kMaximumSize) + " bytes, not a save of this game");
-        }
+    if (!read.IsRead()) {
+        throw SaveError(read.error);
     }
-    if (file.bad()) {
-        throw SaveError("save file " + path.string() + ": cannot read: " + std::strerror(errno));
-    }
-    return bytes;
+    return {read.bytes.begin(), read.bytes.end()};
 }
 
 }  // namespace Trellis

@@ -46,7 +46,9 @@ public:
     /// Throws SaveError naming the file and the failed step; on failure `path` is untouched.
     static void WriteAtomically(const std::filesystem::path& path,
                                 std::span<const std::uint8_t> bytes);
-    /// The whole file. Throws SaveError when it cannot be read or is larger than kMaximumSize.
+    /// The whole file, which must be a regular one. Throws SaveReadError when the system fails to
+    /// read it (the file may be sound), SaveError when it is missing, not a regular file or
+    /// larger than kMaximumSize.
     [[nodiscard]] static std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path);
 };
 

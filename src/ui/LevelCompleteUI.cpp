@@ -14,6 +14,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UIText.h"
+#include "save/Save.h"
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
 #include "ui/GameUI.h"
@@ -100,12 +101,14 @@ void LevelCompleteUI::SpawnCoin() {
     const glm::vec3 spawn = _coinSpawnPosition->Position();
     const glm::vec3 destination = _coinDestination->Position();
     for (std::size_t i = 0; i < _coins.size(); ++i) {
-        FlyCoin(*_coins[i], i == 0 ? calculatedReward : 1, spawn, destination);
+        FlyCoin(*_coins[i],
+                {.credit = i == 0 ? calculatedReward : 1, .last = i + 1 == _coins.size()}, spawn,
+                destination);
         delay += kFlightStagger;
     }
 }
 
-void LevelCompleteUI::FlyCoin(Platform::Transform& coin, int credit, const glm::vec3& spawn,
+void LevelCompleteUI::FlyCoin(Platform::Transform& coin, CoinFlight flight, const glm::vec3& spawn,
                               const glm::vec3& destination) const {
     Platform::TweenSystem& tweens = Platform::Tweens();
     const float burstDelay = Platform::Random::Range(0.0f, 0.4f);
@@ -116,11 +119,20 @@ void LevelCompleteUI::FlyCoin(Platform::Transform& coin, int credit, const glm::
                   {.ease = Platform::Ease::OutBack, .delay = burstDelay});
     // The credit is fixed now, so each showing pays what it announced even if the screen is
     // shown again before this coin lands.
-    tweens.MoveTo(coin, destination, 0.5f, {.delay = delay + 0.25f, .onComplete = [credit] {
-                                                CurrencyManager::Instance().Gain(credit);
+    tweens.MoveTo(coin, destination, 0.5f, {.delay = delay + 0.25f, .onComplete = [flight] {
+                                                CurrencyManager::Instance().Gain(flight.credit);
                                                 HapticManager::Instance().Play(HapticType::Light);
+                                                if (flight.last) {
+                                                    SaveReward();
+                                                }
                                             }});
     tweens.ScaleTo(coin, 0.0f, 0.0f, {.delay = delay + 0.75f});
+}
+
+// The level's save came before its coins: once the last has landed the reward is in the
+// balance, and a game closed or killed on this screen must keep it.
+void LevelCompleteUI::SaveReward() {
+    Save::TrySaveGame();
 }
 
 void LevelCompleteUI::AudioWithDelay() {

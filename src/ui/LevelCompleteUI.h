@@ -25,7 +25,8 @@ namespace Trellis::UI {
 /// Timeline from the moment it is shown: the coins burst out during the first 0.65 s; coin i
 /// flies from 0.25 + 0.075 i s and lands (and is credited) at 0.75 + 0.075 i s, so the last of
 /// ten lands at 1.425 s; the continue button appears from 1 s. Hiding the screen does not stop
-/// the flights: every coin is credited even if the player continues early.
+/// the flights: every coin is credited even if the player continues early. The game is saved
+/// again as the last coin lands, so the reward is on disk from then on.
 class LevelCompleteUI : public SubUI {
 public:
     /// The burst has exactly this many coins: the first credits the reward less the others,
@@ -84,8 +85,14 @@ public:
 private:
     [[nodiscard]] LevelEndLook Look() const;
     void ChooseReward();
-    void FlyCoin(Platform::Transform& coin, int credit, const glm::vec3& spawn,
+    struct CoinFlight {
+        int credit = 1;     // coins added to the balance as it lands
+        bool last = false;  // the last to land: the reward is saved then
+    };
+    void FlyCoin(Platform::Transform& coin, CoinFlight flight, const glm::vec3& spawn,
                  const glm::vec3& destination) const;
+    /// Saves the game (Save::TrySaveGame) once the last coin of a burst has landed.
+    static void SaveReward();
 
     bool _ready = false;
 };

@@ -15,6 +15,7 @@
 #include "ui/PanelComponents.h"
 #include "ui/PremiumBalanceIndicator.h"
 #include "ui/Progress.h"
+#include "ui/SaveNotice.h"
 #include "ui/SubUI.h"
 #include "ui/UI.h"
 
@@ -68,6 +69,7 @@ void RegisterHud(Platform::ComponentRegistry& registry) {
         .Field("levelText", &GameUI::levelText)
         .Field("restartLevel", &GameUI::restartLevel);
     registry.Register<NotEnoughCoins>();
+    registry.Register<SaveNotice>();
 }
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +16,7 @@
 #include "core/IInit.h"
 #include "levels/LevelManagerMulti.h"
 #include "platform/base/Application.h"
+#include "platform/base/FileRead.h"
 #include "platform/base/Log.h"
 #include "platform/base/StaticReset.h"
 #include "save/Save.h"
@@ -21,6 +25,7 @@
 
 namespace {
 
+using ::testing::AllOf;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 using ::testing::UnorderedElementsAre;
@@ -149,6 +154,68 @@ TEST_F(StartupTest, AnUnreadableSaveIsKeptAsideAndTheGameStartsOnTheDefaults) {
     }
     EXPECT_THAT(kept, ElementsAre("TRSV damaged"));
 }
+
+TEST_F(StartupTest, AStartThatFailsEndsTheGameWithItsReasonAndNeverSavesOverTheFile) {
+    SaveLevelIndex(5);  // past the three starting levels, and the loop list is empty
+    const std::string saved = world.data.Read("save.dat");
+    Platform::LogCapture log;
+
+    StartUp();
+    LevelManager::LevelIndex = 0;  // whatever memory holds now is not the player's progress
+    Platform::Application::NotifyPause(true);
+
+    EXPECT_TRUE(Platform::Application::IsQuitRequested());
+    EXPECT_EQ(Platform::Application::ExitCode(), 1);
+    EXPECT_THAT(Platform::Application::ErrorReason(),
+                AllOf(HasSubstr("the game could not start: "), HasSubstr("_loopLevels is empty")));
+    EXPECT_EQ(log.Count("the game could not start"), 1);
+    EXPECT_EQ(world.data.Read("save.dat"), saved);
+}
+
+struct ReadErrorCase {
+    const char* name;
+    int failingReads;
+};
+
+void PrintTo(const ReadErrorCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class SaveReadErrorTest : public StartupTest,
+                          public ::testing::WithParamInterface<ReadErrorCase> {};
+
+// A read error says nothing of the file: a passing one is retried, a lasting one leaves the file
+// as it is, however often the game saves.
+TEST_P(SaveReadErrorTest, IsRetriedAndNeverLeadsToTheFileBeingSetAsideOrWrittenOver) {
+    SaveLevelIndex(2);
+    const std::string saved = world.data.Read("save.dat");
+    int reads = 0;
+    const Platform::ScopedFileReadCall failing(
+        [&reads](int fd, void* buffer, std::size_t size) -> long {
+            if (reads++ < GetParam().failingReads) {
+                errno = EIO;
+                return -1;
+            }
+            return ::read(fd, buffer, size);
+        });
+    Platform::LogCapture log;
+
+    StartUp();
+    const bool lasting = GetParam().failingReads > 2;
+    EXPECT_EQ(LevelManager::LevelIndex, lasting ? 0 : 2);
+    LevelManager::LevelIndex = 1;
+    EXPECT_TRUE(Trellis::Save::TrySaveGame());
+
+    EXPECT_EQ(world.data.Read("save.dat") == saved, lasting);
+    EXPECT_EQ(std::filesystem::exists(Trellis::Save::UnreadFallbackPath()), lasting);
+    EXPECT_EQ(log.Count("could not be read after 3 tries (save file "), lasting ? 1 : 0);
+    EXPECT_EQ(log.Count("Input/output error"), lasting ? 1 : 0);
+    EXPECT_EQ(log.Count("could not be loaded"), 0) << "an unread file is not set aside as damaged";
+}
+
+INSTANTIATE_TEST_SUITE_P(ReadErrors, SaveReadErrorTest,
+                         ::testing::Values(ReadErrorCase{"once", 1}, ReadErrorCase{"twice", 2},
+                                           ReadErrorCase{"always", 1000}));
 
 struct VersionCase {
     const char* version;

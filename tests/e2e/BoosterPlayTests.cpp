@@ -36,7 +36,6 @@ using Brewline::Sim::LevelOutcome;
 using Platform::Prefs;
 using Trellis::CurrencyManager;
 using Trellis::LevelManager;
-using Trellis::UI::GameStateEnum;
 
 constexpr double kSavedCoins = 25;
 constexpr int kRewindPrice = 20;
@@ -119,12 +118,6 @@ TEST_F(BoosterPlay, FromASaveAtLevelThreeTheBoostersSpendWhatTheSaveAndPreferenc
     ASSERT_EQ(CurrencyManager::Balance(), kSavedCoins);
     std::vector<double> spends;
     CurrencyManager::OnSpend.Subscribe([&](double amount) { spends.push_back(amount); });
-    double balanceSaved = -1;
-    Trellis::Core::Game::OnStateChanged.Subscribe([&](GameStateEnum state) {
-        if (state == GameStateEnum::LevelComplete) {
-            balanceSaved = CurrencyManager::Balance();  // the completion saves it right after
-        }
-    });
 
     const LevelOutcome third =
         PlayWith(2, {Rewind("the free rewind",
@@ -169,7 +162,9 @@ TEST_F(BoosterPlay, FromASaveAtLevelThreeTheBoostersSpendWhatTheSaveAndPreferenc
     ASSERT_EQ(fourth, LevelOutcome::Completed);
     EXPECT_EQ(spends, std::vector<double>{kRewindPrice}) << "the free uses took no coins";
 
-    // A fresh start reads what was spent and used.
+    // A fresh start reads what was spent and used, and the last level's reward: the game saves
+    // again once the reward's last coin has landed.
+    const double balanceSaved = CurrencyManager::Balance();
     session.reset();
     Platform::StaticReset::ResetAll();
     Trellis::Save::Load();

@@ -35,12 +35,8 @@ TEST_F(GameScreens, TheLevelCompleteScreenMidBurstOnScreen) {
     Game::LevelComplete();
     Run(0.6f);
 
-    const auto folder = std::filesystem::path(BREWLINE_BINARY_DIR) / "test-output" / "e2e";
-    std::filesystem::create_directories(folder);
-    std::string error;
-    ASSERT_TRUE(render.SaveScreenshot(folder / "level-complete.png", error)) << error;
-    const Platform::Image image = Platform::LoadImageFile(folder / "level-complete.png", error);
-    ASSERT_GT(image.width, 0) << error;
+    const Platform::Image image = Testing::SaveShot(render, "level-complete.png");
+    ASSERT_GT(image.width, 0);
 
     int goldCoins = 0;
     for (int i = 0; i < 10; ++i) {

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "services/AudioManager.h"
 #include "services/HapticManager.h"
 #include "support/DataFolder.h"
+#include "support/FileSizeLimit.h"
 
 // Owners that must never take part in saving, whatever they mark, and one retired field.
 namespace Brewline {
@@ -568,22 +570,27 @@ protected:
         Trellis::Save::Load();
         LevelManager::LevelIndex = 6;
         Trellis::Save::SaveGame();
-        // A folder where the temporary file must go makes the write fail at its first step.
-        std::filesystem::create_directories(folder / "save.dat.tmp/blocked");
+        full.emplace();
         LevelManager::LevelIndex = 7;
     }
-    static void ExpectTheLastGoodSaveKept() {
+    void ExpectTheLastGoodSaveKept() {
+        full.reset();
         Platform::StaticReset::ResetAll();
         Trellis::Save::Load();
         EXPECT_EQ(LevelManager::LevelIndex, 6);
     }
+    [[nodiscard]] static std::string WriteError() {
+        return "cannot write " + Trellis::Save::SavePath() + ".tmp-";
+    }
+
+    std::optional<Testing::FileSizeLimit> full;
 };
 
 TEST_F(FailingWriteTest, AWriteThatFailsReportsTheErrorAndKeepsTheLastGoodSave) {
     EXPECT_THROW(Trellis::Save::SaveGame(), Trellis::SaveError);
     Platform::LogCapture log;
     EXPECT_FALSE(Trellis::Save::TrySaveGame());
-    EXPECT_EQ(log.Count("save.dat.tmp"), 1);
+    EXPECT_EQ(log.Count(WriteError()), 1);
     ExpectTheLastGoodSaveKept();
 }
 
@@ -614,7 +621,9 @@ TEST_F(FailingWriteTest, ABackgroundWriteThatFailsIsLoggedOnceWhenWaitedForAndKe
     Trellis::Save::FinishWrite();
     Trellis::Save::FinishWrite();
     EXPECT_EQ(log.Count("the game was not saved"), 1);
-    EXPECT_EQ(log.Count("save.dat.tmp"), 1);
+    EXPECT_EQ(log.Count(WriteError()), 1);
+    EXPECT_EQ(Trellis::Save::FailedSaves(), 1) << "counted as a failed save, for the notice";
+    EXPECT_FALSE(Trellis::Save::LastFailure().empty());
     ExpectTheLastGoodSaveKept();
 }
 

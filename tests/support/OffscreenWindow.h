@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include <SDL.h>
 
 #include "platform/render/GlRenderBackend.h"
+#include "platform/render/Image.h"
 #include "platform/render/RenderSystem.h"
 
 namespace Testing {
@@ -36,6 +38,21 @@ inline Platform::GlRenderBackend* OpenOffscreenWindow(Platform::RenderSystem& re
     Platform::GlRenderBackend* window = backend.get();
     render.SetBackend(std::move(backend));
     return window;
+}
+
+/// Saves the frame drawn last as "test-output/e2e/<name>" in the build folder (the picture to
+/// look at) and reads it back; an empty image after a failed expectation.
+inline Platform::Image SaveShot(Platform::RenderSystem& render, const std::string& name) {
+    const auto folder = std::filesystem::path(BREWLINE_BINARY_DIR) / "test-output" / "e2e";
+    std::filesystem::create_directories(folder);
+    std::string error;
+    if (!render.SaveScreenshot(folder / name, error)) {
+        ADD_FAILURE() << error;
+        return {};
+    }
+    Platform::Image image = Platform::LoadImageFile(folder / name, error);
+    EXPECT_GT(image.width, 0) << error;
+    return image;
 }
 
 }  // namespace Testing

@@ -17,6 +17,7 @@
 #include "platform/content/SceneManager.h"
 #include "platform/haptics/Haptics.h"
 #include "platform/input/InputSystem.h"
+#include "platform/prefs/FolderLock.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -67,6 +68,19 @@ bool LoadFirstScene() {
     }
 }
 
+// Before anything reads the save: a second instance on the folder would read progress that the
+// first is about to replace, and later save over it.
+std::unique_ptr<Platform::FolderLock> LockDataFolder() {
+    const std::filesystem::path& folder = Platform::Application::PersistentDataPath();
+    std::string error;
+    std::unique_ptr<Platform::FolderLock> lock = Platform::FolderLock::Take(folder, error);
+    if (!lock) {
+        Platform::Log::Error("the game is already running with the data folder " + folder.string() +
+                             " (" + error + "); close it first");
+    }
+    return lock;
+}
+
 void LogGameState(Trellis::UI::GameStateEnum state) {
     Platform::Log::Info("game state: " + std::string(Trellis::UI::GameStateName(state)));
 }
@@ -88,6 +102,10 @@ std::filesystem::path GameAppDef::DefaultContentRoot() {
 int RunGame(const GameAppDef& def) {
     if (!def.dataFolder.empty()) {
         Platform::Application::SetPersistentDataPath(def.dataFolder);
+    }
+    const std::unique_ptr<Platform::FolderLock> lock = LockDataFolder();
+    if (!lock) {
+        return 1;
     }
     // Chosen before the engine makes its mixer; with no sound card the device falls back to
     // silence, with no controller rumble does nothing.
@@ -129,7 +147,7 @@ int RunGame(const GameAppDef& def) {
                     },
                 .maxFrames = def.maxFrames});
     WindowMemory::Remember(window->Placement());
-    return 0;
+    return Platform::Application::ExitCode();
 }
 
 }  // namespace Brewline

@@ -69,6 +69,9 @@ GameSession::GameSession(const SessionDef& def) : _library(def.contentRoot), _de
     // Straight into the game scene: the loading screen is for people.
     _engine.SetActiveScene(_library.LoadScene(_library.BuildIndexOf(kGameSceneFile)));
     WaitForLevelManager();
+    if (Platform::Application::ExitCode() != 0) {
+        throw std::runtime_error(Platform::Application::ErrorReason());
+    }
     _freshLevel = Trellis::LevelManager::LevelIndex;
 }
 

@@ -9,21 +9,26 @@
 #include <exception>
 #include <fstream>
 #include <map>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <sstream>
 #include <stdexcept>
 
+#include "economy/CurrencyManager.h"
 #include "game/sim/AnalyticsReport.h"
 #include "game/sim/GameSession.h"
 #include "game/sim/Player.h"
 #include "game/sim/SceneShots.h"
 #include "game/sim/SimReport.h"
 #include "game/solver/ShippedLevels.h"
+#include "levels/LevelManager.h"
 #include "platform/base/Application.h"
+#include "platform/prefs/FolderLock.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdk/JsonLinesReportBackend.h"
+#include "save/Save.h"
 
 namespace Brewline::Sim {
 namespace {
@@ -37,7 +42,8 @@ constexpr const char* kUsage =
     "                          [--size WxH] [--data DIR] [--seed N] [--content DIR]\n"
     "       brewline-sim shots --scene NAME --out DIR [--frames F,F,...] [--tap OBJECT]\n"
     "                          [--size WxH] [--seed N] [--content DIR]\n"
-    "       brewline-sim report [--data DIR] [--chart FILE]\n";
+    "       brewline-sim report [--data DIR] [--chart FILE]\n"
+    "       brewline-sim progress --data DIR\n";
 constexpr const char* kDefaultFrames = "0,30,60,120,240";
 // While the joystick is held, and once the tapped ragdoll has fallen.
 constexpr const char* kDefaultSceneFrames = "60,200";
@@ -152,6 +158,12 @@ public:
             _path = pattern;
             _temporary = true;
         }
+        std::string error;
+        _lock = Platform::FolderLock::Take(_path, error);
+        if (!_lock) {
+            throw std::runtime_error("another game or run is using the data folder " +
+                                     _path.string() + " (" + error + ")");
+        }
         Platform::Application::SetPersistentDataPath(_path);
     }
     ~DataFolder() {
@@ -167,6 +179,7 @@ public:
 private:
     std::filesystem::path _path;
     bool _temporary = false;
+    std::unique_ptr<Platform::FolderLock> _lock;
 };
 
 std::optional<std::string> Option(const std::map<std::string, std::string>& options,
@@ -199,6 +212,16 @@ BotPlayer::Boosters ParseBoosters(const std::optional<std::string>& text) {
     throw UsageError("--boosters must be on or off, not \"" + *text + "\"");
 }
 
+// A run whose progress did not reach the disk has failed, whatever it played.
+bool SavesHeld(std::ostream& err) {
+    const int failed = Trellis::Save::FailedSaves();
+    if (failed > 0) {
+        err << "brewline-sim: " << failed << (failed == 1 ? " save" : " saves")
+            << " failed; the last: " << Trellis::Save::LastFailure() << "\n";
+    }
+    return failed == 0;
+}
+
 int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
          bool redrawProgress) {
     const auto options = ParseOptions(
@@ -228,7 +251,7 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     const bool allCompleted = std::all_of(results.begin(), results.end(), [](const auto& r) {
         return r.outcome == LevelOutcome::Completed;
     });
-    return allCompleted ? 0 : 1;
+    return SavesHeld(err) && allCompleted ? 0 : 1;
 }
 
 Solver::AnalysisDef AnalysisFrom(const std::map<std::string, std::string>& options) {
@@ -380,6 +403,21 @@ int Report(const std::vector<std::string>& args, std::ostream& out, std::ostream
     return 0;
 }
 
+// What a start would read from the folder's save, for the soak loop: "level N balance B", or
+// exit 1 when the save does not load. Nothing is saved (a repair keeps its backup, as at a start).
+int Progress(const std::vector<std::string>& args, std::ostream& out) {
+    const auto options = ParseOptions(args, {"--data"});
+    const auto folder = Option(options, "--data");
+    if (!folder) {
+        throw UsageError("progress needs --data DIR");
+    }
+    const DataFolder data(folder);
+    Trellis::Save::Load();
+    out << "level " << Trellis::LevelManager::LevelIndex << " balance "
+        << Trellis::CurrencyManager::Balance() << "\n";
+    return 0;
+}
+
 }  // namespace
 
 int RunSimTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
@@ -390,6 +428,9 @@ int RunSimTool(const std::vector<std::string>& args, std::ostream& out, std::ost
         }
         if (!args.empty() && args[0] == "solve") {
             return Solve(args, out);
+        }
+        if (!args.empty() && args[0] == "progress") {
+            return Progress(args, out);
         }
         if (!args.empty() && args[0] == "shots") {
             return Shots(args, out, err);

@@ -18,6 +18,8 @@ struct State {
     bool paused = false;
     bool inBackground = false;
     bool quitRequested = false;
+    bool failed = false;
+    std::string errorReason;
 };
 
 State& Current() {
@@ -121,6 +123,24 @@ void Application::Quit() {
 }
 bool Application::IsQuitRequested() {
     return Current().quitRequested;
+}
+
+void Application::QuitWithError(std::string reason) {
+    Log::Error(reason);
+    State& state = Current();
+    if (!state.failed) {
+        state.failed = true;
+        state.errorReason = std::move(reason);  // the first error, the one the others follow
+    }
+    Quit();
+}
+
+int Application::ExitCode() {
+    return Current().failed ? 1 : 0;
+}
+
+const std::string& Application::ErrorReason() {
+    return Current().errorReason;
 }
 
 }  // namespace Platform

@@ -51,6 +51,13 @@ public:
     /// Raised by Quit, before the last frame ends.
     [[nodiscard]] static Event<>& Quitting();
     [[nodiscard]] static bool IsQuitRequested();
+    /// Ends the game because it cannot go on (a start-up that failed): logs `reason` as an error,
+    /// asks the driver to stop after the current frame, and the process exits with ExitCode().
+    static void QuitWithError(std::string reason);
+    /// 0, or 1 once QuitWithError was called.
+    [[nodiscard]] static int ExitCode();
+    /// The reason given to QuitWithError; empty before.
+    [[nodiscard]] static const std::string& ErrorReason();
 };
 
 }  // namespace Platform

@@ -1,10 +1,9 @@
 #include "platform/content/ContentLibrary.h"
 
 #include <algorithm>
-#include <fstream>
-#include <sstream>
 
 #include "platform/base/BackgroundTask.h"
+#include "platform/base/FileRead.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/TemplatePlan.h"
 #include "platform/content/detail/ContentLoader.h"
@@ -20,17 +19,16 @@ std::vector<ContentLibrary*>& LiveLibraries() {
     return live;
 }
 
+// The largest shipped file is a few hundred kilobytes; a scene of tens of megabytes is damage.
+constexpr FileKind kContentFile{.name = "content file", .maxBytes = 32u << 20};
+
 std::string ReadFile(const std::filesystem::path& root, std::string_view file) {
     const std::string name(file);
-    const std::filesystem::path path = root / name;
-    std::error_code error;
-    std::ifstream in(path, std::ios::binary);
-    if (!std::filesystem::is_regular_file(path, error) || !in) {
-        throw ContentError(name, "", "cannot read the file " + path.string());
+    FileReadResult read = ReadRegularFile(root / name, kContentFile);
+    if (!read.IsRead()) {
+        throw ContentError(name, "", "cannot read the " + read.error);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::move(read.bytes);
 }
 
 std::string RequireName(std::string_view file) {

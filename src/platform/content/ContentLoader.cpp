@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "platform/base/JsonRead.h"
 #include "platform/content/ContentError.h"
 #include "platform/content/ContentLibrary.h"
 #include "platform/scene/Transform.h"
@@ -63,18 +64,13 @@ ContentLoader::ContentLoader(ContentLibrary& library, std::string file)
     : _library(library), _file(std::move(file)) {}
 
 json ContentLoader::ParseJson(std::string_view text, const std::string& file, int maxDepth) {
-    const json::parser_callback_t limitDepth =
-        [&file, maxDepth](int depth, json::parse_event_t event, json& /*parsed*/) {
-            if ((event == json::parse_event_t::object_start ||
-                 event == json::parse_event_t::array_start) &&
-                depth >= maxDepth) {
-                throw ContentError(
-                    file, "", "JSON nested deeper than " + std::to_string(maxDepth) + " levels");
-            }
-            return true;
-        };
+    // Checked before the parse, in one pass: the library's callback parser is quadratic in the
+    // number of siblings.
+    if (FindTooDeep(text, maxDepth)) {
+        throw ContentError(file, "", JsonTooDeep(maxDepth).what());
+    }
     try {
-        return json::parse(text.begin(), text.end(), limitDepth);
+        return json::parse(text.begin(), text.end());
     } catch (const json::parse_error& error) {
         const std::size_t end =
             std::min<std::size_t>(error.byte == 0 ? 0 : error.byte - 1, text.size());

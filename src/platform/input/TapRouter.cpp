@@ -69,7 +69,7 @@ Collider* TapRouter::TapAlong(const Ray& ray) {
         return nullptr;
     }
     const Ref<Collider> tapped(hit->collider);
-    CallAwakeBehaviours(hit->collider->Object(), _receivers,
+    CallAwakeBehaviours(hit->collider->Object(), _receivers, "OnTap",
                         [](Behaviour& behaviour) { behaviour.OnTap(); });
     return tapped.Get();
 }

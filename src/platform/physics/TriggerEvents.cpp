@@ -163,11 +163,12 @@ void PhysicsWorld::Impl::Notify(const Ref<Collider>& receiver, const Ref<Collide
     if (!InWorld(receiver) || !InWorld(other)) {
         return;
     }
-    CallAwakeBehaviours(receiver.Get()->Object(), receivers, [&other](Behaviour& behaviour) {
-        if (InWorld(other)) {
-            behaviour.OnTriggerEnter(*other.Get());
-        }
-    });
+    CallAwakeBehaviours(receiver.Get()->Object(), receivers, "OnTriggerEnter",
+                        [&other](Behaviour& behaviour) {
+                            if (InWorld(other)) {
+                                behaviour.OnTriggerEnter(*other.Get());
+                            }
+                        });
 }
 
 void PhysicsWorld::Impl::ForgetOverlaps(const Collider& collider) {

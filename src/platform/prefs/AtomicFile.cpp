@@ -3,9 +3,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <utility>
+
+#include "platform/base/FileDescriptor.h"
 
 namespace Platform {
 namespace {
@@ -13,26 +16,6 @@ namespace {
 std::string Failure(std::string_view step, const std::filesystem::path& file) {
     return std::string(step) + " " + file.string() + ": " + std::strerror(errno);
 }
-
-// A descriptor closed on every path out of the writer.
-class FileDescriptor {
-public:
-    explicit FileDescriptor(int fd) : _fd(fd) {}
-    ~FileDescriptor() {
-        if (_fd >= 0) {
-            ::close(_fd);
-        }
-    }
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    [[nodiscard]] int Get() const { return _fd; }
-    [[nodiscard]] bool IsOpen() const { return _fd >= 0; }
-    /// Closes now so that the caller sees a failing close (delayed write errors surface there).
-    bool Close() { return ::close(std::exchange(_fd, -1)) == 0; }
-
-private:
-    int _fd;
-};
 
 bool WriteAll(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -74,21 +57,27 @@ void FlushFolder(const std::filesystem::path& folder) {
     }
 }
 
-}  // namespace
-
-std::filesystem::path AtomicTemporaryPath(const std::filesystem::path& path) {
+// Unique per process and per write: two writers of one file (two threads, or two instances
+// that got past the folder lock) never write into each other's temporary file.
+std::filesystem::path TemporaryPath(const std::filesystem::path& path) {
+    static std::atomic<unsigned long> written{0};
     std::filesystem::path temporary = path;
-    temporary += ".tmp";
+    temporary += ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(++written);
     return temporary;
 }
 
+}  // namespace
+
 std::string WriteFileAtomically(const std::filesystem::path& path, std::string_view contents) {
-    const std::filesystem::path temporary = AtomicTemporaryPath(path);
+    const std::filesystem::path temporary = TemporaryPath(path);
     if (std::string error = WriteDurably(temporary, contents); !error.empty()) {
+        ::unlink(temporary.c_str());
         return error;
     }
     if (::rename(temporary.c_str(), path.c_str()) != 0) {
-        return Failure("cannot replace", path);
+        std::string error = Failure("cannot replace", path);
+        ::unlink(temporary.c_str());
+        return error;
     }
     FlushFolder(path.parent_path());
     return {};

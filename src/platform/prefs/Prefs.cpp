@@ -1,14 +1,14 @@
 #include "platform/prefs/Prefs.h"
 
-#include <fstream>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
-#include <sstream>
 #include <string>
 
 #include "platform/base/Application.h"
+#include "platform/base/FileRead.h"
+#include "platform/base/JsonRead.h"
 #include "platform/base/Log.h"
 #include "platform/base/StaticReset.h"
 #include "platform/prefs/AtomicFile.h"
@@ -19,6 +19,9 @@ namespace {
 // Bump when the layout of the file changes; older versions are then converted on load.
 constexpr int kFormatVersion = 1;
 constexpr const char* kFileName = "prefs.json";
+// A store of a few dozen integer keys: anything near these limits is not one of ours.
+constexpr FileKind kPrefsFile{.name = "preferences file", .maxBytes = 1u << 20};
+constexpr int kMaxDepth = 8;
 
 using Values = std::map<std::string, int, std::less<>>;
 
@@ -31,7 +34,7 @@ const StaticReset resetPrefs{"Platform::Prefs", [] { Loaded().reset(); }};
 
 // Throws std::runtime_error with the reason when the document is not a store.
 Values Decode(const std::string& text) {
-    const nlohmann::json document = nlohmann::json::parse(text);
+    const nlohmann::json document = ParseJsonWithin(text, kMaxDepth);
     if (!document.is_object() || document.value("format", 0) != kFormatVersion) {
         throw std::runtime_error("expected {\"format\": 1, \"values\": {...}}");
     }
@@ -82,18 +85,16 @@ void SetAside(const std::filesystem::path& file, const std::string& reason) {
 }
 
 Values ReadFile(const std::filesystem::path& file) {
-    if (!std::filesystem::exists(file)) {
+    const FileReadResult read = ReadRegularFile(file, kPrefsFile);
+    if (read.status == FileReadStatus::Missing) {
         return {};  // no store yet
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        SetAside(file, "cannot open it");
+    if (!read.IsRead()) {
+        SetAside(file, read.error);
         return {};
     }
-    std::ostringstream text;
-    text << in.rdbuf();
     try {
-        return Decode(text.str());
+        return Decode(read.bytes);
     } catch (const std::exception& fault) {
         SetAside(file, fault.what());
         return {};

@@ -18,6 +18,16 @@ namespace {
 
 Engine* g_current = nullptr;
 
+std::string Describe(const std::exception_ptr& error) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception& exception) {
+        return exception.what();
+    } catch (...) {
+        return "unknown error";
+    }
+}
+
 }  // namespace
 
 Engine::Engine() {
@@ -389,33 +399,23 @@ void Engine::RunPendingStarts() {
 }
 
 void Engine::RunHook(Behaviour& behaviour, const char* name, void (Behaviour::*hook)()) {
-    if (behaviour._faulted) {
-        return;
-    }
-    // One faulty piece must not end the player's game, and no error may climb into the
-    // destructor of an activation batch, where it could only abort.
-    Ref<Behaviour> alive(behaviour);
-    try {
-        (behaviour.*hook)();
-    } catch (const std::exception& error) {
-        DisableFaulted(alive, name, error.what());
-    } catch (...) {
-        DisableFaulted(alive, name, "unknown error");
-    }
+    // No error may climb into the destructor of an activation batch, where it could only abort.
+    RunGuarded(behaviour, name, [&behaviour, hook] { (behaviour.*hook)(); });
 }
 
-void Engine::DisableFaulted(const Ref<Behaviour>& ref, const char* hook, std::string_view what) {
+void Engine::DisableFaulted(const Ref<Behaviour>& ref, const char* what,
+                            const std::exception_ptr& error) {
     Behaviour* behaviour = ref.Get();
     if (!behaviour) {
-        Log::Error(std::string("a behaviour destroyed in its ") + hook +
-                   " failed: " + std::string(what));
+        Log::Error(std::string("a behaviour destroyed in its ") + what +
+                   " failed: " + Describe(error));
         return;
     }
     behaviour->_faulted = true;
     behaviour->_enabled = false;
     _scheduler.StopAll(*behaviour);
-    Log::Error(behaviour->Object().Path() + ": " + TypeNameOf(typeid(*behaviour)) + "." + hook +
-               " failed: " + std::string(what) + "; the behaviour is disabled");
+    Log::Error(behaviour->Object().Path() + ": " + TypeNameOf(typeid(*behaviour)) + "." + what +
+               " failed: " + Describe(error) + "; the behaviour is disabled");
 }
 
 void Engine::Register(Behaviour& behaviour) {

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
 #include <span>
 #include <string>
@@ -138,6 +139,26 @@ public:
 
     [[nodiscard]] Scheduler& GetScheduler() { return _scheduler; }
 
+    /// Calls `call()` on behalf of `behaviour` (a lifecycle hook, a tap, a trigger, a delayed
+    /// call), unless an earlier call on its behalf failed. An error thrown by `call` is logged
+    /// once with the object's path, its type and `what`, and the behaviour is disabled for good
+    /// (its routines and delayed calls end): one faulty piece must not end the player's game.
+    template <typename Call>
+    void RunGuarded(Behaviour& behaviour, const char* what, const Call& call) {
+        if (behaviour._faulted) {
+            return;
+        }
+        const Ref<Behaviour> alive(behaviour);
+        try {
+            call();
+        } catch (...) {
+            DisableFaulted(alive, what, std::current_exception());
+        }
+    }
+    /// As RunGuarded, for an error already caught (a routine's, kept by its frame).
+    void DisableFaulted(const Ref<Behaviour>& behaviour, const char* what,
+                        const std::exception_ptr& error);
+
     /// While one lives, Awake/OnEnable of newly active behaviours wait, and run when the
     /// outermost batch ends, by execution order then in the order they arrived (hierarchy order
     /// for a loaded tree). Content loading wraps a build in one.
@@ -182,7 +203,6 @@ private:
     /// Calls one lifecycle hook; an error in it is logged once with the object's path and the
     /// behaviour is disabled for good.
     void RunHook(Behaviour& behaviour, const char* name, void (Behaviour::*hook)());
-    void DisableFaulted(const Ref<Behaviour>& behaviour, const char* hook, std::string_view what);
     // Application::PauseChanging: OnApplicationPause to every awake behaviour.
     void NotifyApplicationPause(bool paused);
 

@@ -1,9 +1,7 @@
 #include "platform/scene/Routine.h"
 
 #include <exception>
-#include <string>
 
-#include "platform/base/Log.h"
 #include "platform/time/Time.h"
 
 namespace Platform {
@@ -30,12 +28,8 @@ std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) no
 }
 
 void Routine::promise_type::unhandled_exception() {
-    try {
-        throw;
-    } catch (const std::exception& e) {
-        Log::Error(std::string("a routine ended with an exception: ") + e.what());
-    } catch (...) {
-        Log::Error("a routine ended with an unknown exception");
+    if (state && !state->error) {
+        state->error = std::current_exception();
     }
 }
 

@@ -3,6 +3,7 @@
 #include <coroutine>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <utility>
 
 #include "platform/base/BlockPool.h"
@@ -39,6 +40,8 @@ public:
         std::coroutine_handle<> current;
         RoutineWait wait;
         bool done = false;
+        /// What the routine (or a child it awaited) threw; its owner hears of it.
+        std::exception_ptr error;
     };
 
     struct FinalAwaiter {

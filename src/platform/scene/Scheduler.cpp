@@ -1,15 +1,18 @@
 #include "platform/scene/Scheduler.h"
 
 #include <algorithm>
+#include <exception>
+#include <utility>
 
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/Engine.h"
 #include "platform/time/Time.h"
 
 namespace Platform {
 
 struct Scheduler::RoutineEntry {
     RoutineId id;
-    const Behaviour* owner;
+    Behaviour* owner;
     Routine root;
     int running = 0;  // nested resumes in progress (a routine starting another)
     bool stopRequested = false;
@@ -50,8 +53,12 @@ void Scheduler::Resume(RoutineEntry& entry) {
     ++entry.running;
     state.current.resume();
     --entry.running;
+    const std::exception_ptr error = std::exchange(state.error, nullptr);
     if (state.done || entry.stopRequested) {
-        Finish(entry);
+        Finish(entry);  // may free `state`
+    }
+    if (error) {
+        Engine::Get().DisableFaulted(Ref<Behaviour>(*entry.owner), "routine", error);
     }
 }
 
@@ -171,7 +178,8 @@ void Scheduler::RunInvokes() {
         } else {
             invoke.cancelled = true;
         }
-        invoke.entry->call(*owner);
+        Engine::Get().RunGuarded(*owner, invoke.entry->name.c_str(),
+                                 [owner, &invoke] { invoke.entry->call(*owner); });
     }
 }
 

@@ -1,10 +1,18 @@
 #include "platform/sdk/JsonLinesReportBackend.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
+#include <string_view>
 
 #include "platform/base/Application.h"
+#include "platform/base/FileDescriptor.h"
 #include "platform/base/Log.h"
 
 namespace Platform {
@@ -27,25 +35,44 @@ std::string UtcTimestamp() {
 
 // A process killed during an append leaves a partial last line; the next report must not be
 // glued to it, or that report is lost with it.
-bool EndsMidLine(std::FILE* file) {
-    if (std::fseek(file, -1, SEEK_END) != 0) {
-        return false;  // empty
-    }
-    const int last = std::fgetc(file);
-    return last != EOF && last != '\n';
+bool EndsMidLine(int fd) {
+    struct stat info {};
+    char last = '\n';
+    return ::fstat(fd, &info) == 0 && info.st_size > 0 &&
+           ::pread(fd, &last, 1, info.st_size - 1) == 1 && last != '\n';
 }
 
-bool Append(const std::filesystem::path& file, const std::string& text) {
-    std::FILE* out = std::fopen(file.c_str(), "ab+");
-    if (!out) {
-        return false;
+// Writes as much of `bytes` as the disk takes; returns how many went.
+std::size_t WriteSome(int fd, std::string_view bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            break;
+        }
+        done += static_cast<std::size_t>(written);
     }
-    const bool needsBreak = EndsMidLine(out);
-    // Append mode writes at the end whatever the position; the seek only switches from reading.
-    bool written = std::fseek(out, 0, SEEK_END) == 0;
-    written = written && (!needsBreak || std::fputc('\n', out) == '\n');
-    written = written && std::fwrite(text.data(), 1, text.size(), out) == text.size();
-    return std::fclose(out) == 0 && written;
+    return done;
+}
+
+struct Appended {
+    std::size_t bytes = 0;  // of `text`, from its start
+    bool failed = false;
+};
+
+// `endPartial`: a partial line in the file is someone else's and is ended first.
+Appended Append(const std::filesystem::path& file, std::string_view text, bool endPartial) {
+    FileDescriptor fd(::open(file.c_str(), O_RDWR | O_APPEND | O_CREAT | O_CLOEXEC, 0644));
+    if (!fd.IsOpen()) {
+        return {.bytes = 0, .failed = true};
+    }
+    bool failed = endPartial && EndsMidLine(fd.Get()) && WriteSome(fd.Get(), "\n") != 1;
+    const std::size_t written = failed ? 0 : WriteSome(fd.Get(), text);
+    failed = !fd.Close() || failed || written < text.size();
+    return {.bytes = written, .failed = failed};
 }
 
 }  // namespace
@@ -71,7 +98,9 @@ void JsonLinesReportBackend::Write(const SdkReport& report) {
     }
     _buffer += line.dump();
     _buffer += '\n';
-    if (++_bufferedLines >= kMaxBufferedLines) {
+    // Every so many lines, not at each line past the mark: a disk that stays full is retried
+    // (and reported) once per batch.
+    if (++_bufferedLines % kMaxBufferedLines == 0) {
         Flush();
     }
 }
@@ -80,13 +109,32 @@ void JsonLinesReportBackend::Flush() {
     if (_buffer.empty()) {
         return;
     }
-    if (!Append(_file, _buffer)) {
+    const Appended appended = Append(_file, _buffer, !_resumesLine);
+    const std::string_view written(_buffer.data(), appended.bytes);
+    _bufferedLines -= static_cast<std::size_t>(std::count(written.begin(), written.end(), '\n'));
+    if (!written.empty()) {
+        _resumesLine = written.back() != '\n';
+    }
+    _buffer.erase(0, appended.bytes);
+    if (appended.failed) {
         Log::Error("analytics reports not written to " + _file.string() + "; " +
                    std::to_string(_bufferedLines) + " kept for the next flush");
-        return;
+        while (_bufferedLines > kMaxPendingLines) {
+            DropOldest();
+        }
     }
-    _buffer.clear();
-    _bufferedLines = 0;
+}
+
+// The line whose head is already in the file stays, so the file never keeps a broken line.
+void JsonLinesReportBackend::DropOldest() {
+    const std::size_t first = _resumesLine ? _buffer.find('\n') + 1 : 0;
+    const std::size_t end = _buffer.find('\n', first) + 1;
+    _buffer.erase(first, end - first);
+    --_bufferedLines;
+    if (_droppedLines++ == 0) {
+        Log::Warning("analytics reports dropped: more than " + std::to_string(kMaxPendingLines) +
+                     " could not be written to " + _file.string() + "; the oldest go first");
+    }
 }
 
 }  // namespace Platform

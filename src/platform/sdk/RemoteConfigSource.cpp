@@ -1,15 +1,20 @@
 #include "platform/sdk/RemoteConfigSource.h"
 
 #include <charconv>
-#include <fstream>
 #include <limits>
 #include <optional>
 
 #include "platform/base/Application.h"
+#include "platform/base/FileRead.h"
+#include "platform/base/JsonRead.h"
 #include "platform/base/Log.h"
 
 namespace Platform {
 namespace {
+
+// Keys and values a designer types: far below these limits, which a damaged or hostile file is not.
+constexpr FileKind kRemoteConfigFile{.name = "remote configuration", .maxBytes = 1u << 20};
+constexpr int kMaxDepth = 32;
 
 // The whole text must be the number: "45s" or " 45" is not 45.
 template <typename T>
@@ -76,19 +81,22 @@ std::optional<bool> ConvertTo<bool>(const nlohmann::json& value) {
 }
 
 nlohmann::json ReadObject(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        Log::Warning("remote configuration " + file.string() + " cannot be opened; using defaults");
+    const FileReadResult read = ReadRegularFile(file, kRemoteConfigFile);
+    if (read.status == FileReadStatus::Missing) {
+        return nlohmann::json::object();
+    }
+    if (!read.IsRead()) {
+        Log::Warning(read.error + "; using defaults for every key");
         return nlohmann::json::object();
     }
     try {
-        nlohmann::json document = nlohmann::json::parse(in);
+        nlohmann::json document = ParseJsonWithin(read.bytes, kMaxDepth);
         if (document.is_object()) {
             return document;
         }
         Log::Warning("remote configuration " + file.string() +
                      " is not a JSON object of keys and values; using defaults for every key");
-    } catch (const nlohmann::json::exception& fault) {
+    } catch (const std::exception& fault) {
         Log::Warning("remote configuration " + file.string() + " is malformed (" + fault.what() +
                      "); using defaults for every key");
     }
@@ -102,8 +110,7 @@ JsonRemoteConfig::JsonRemoteConfig(nlohmann::json values, std::string origin)
       _origin(std::move(origin)) {}
 
 std::unique_ptr<JsonRemoteConfig> JsonRemoteConfig::FromFile(const std::filesystem::path& file) {
-    nlohmann::json values =
-        std::filesystem::exists(file) ? ReadObject(file) : nlohmann::json::object();
+    nlohmann::json values = ReadObject(file);
     return std::make_unique<JsonRemoteConfig>(std::move(values), file.string());
 }
 
@@ -121,8 +128,8 @@ T JsonRemoteConfig::Lookup(std::string_view key, T defaultValue, const char* typ
         return *std::move(converted);
     }
     if (_warnedKeys.emplace(key).second) {
-        Log::Warning("remote configuration " + _origin + ": \"" + std::string(key) +
-                     "\" = " + found->dump() + " is not a " + typeName + "; using the default");
+        Log::Warning("remote configuration " + _origin + ": \"" + std::string(key) + "\" = " +
+                     PreviewJson(*found) + " is not a " + typeName + "; using the default");
     }
     return defaultValue;
 }

@@ -17,6 +17,7 @@
 #include "save/Save.h"
 #include "support/ContentCopy.h"
 #include "support/DataFolder.h"
+#include "support/FileSizeLimit.h"
 #include "ui/LevelCompleteUI.h"
 
 namespace Brewline::Sim {
@@ -80,6 +81,32 @@ TEST_F(SimToolTest, ExitsWithOneWhenALevelIsNotCompleted) {
               1);
     EXPECT_THAT(out.str(), HasSubstr("timed out"));
     EXPECT_THAT(out.str(), HasSubstr("0/1 done"));
+}
+
+// Every level completed, but no progress reached the disk: the run has failed.
+TEST_F(SimToolTest, ExitsWithOneWhenASaveFailedSayingWhy) {
+    const std::filesystem::path save = scratch / "player";
+    std::filesystem::create_directories(save);
+    int code = 0;
+    {
+        const ::Testing::FileSizeLimit full(0);
+        code = Run({"play", "--levels", "0", "--data", save.string()});
+    }
+    EXPECT_EQ(code, 1);
+    EXPECT_THAT(out.str(), HasSubstr("1/1 done"));
+    EXPECT_THAT(err.str(), HasSubstr(" failed; the last: save file not written: cannot write "));
+}
+
+// What the kill -9 loop reads after each kill.
+TEST_F(SimToolTest, ProgressSaysWhatAStartWouldReadOrExitsWithOneWhenTheSaveDoesNotLoad) {
+    const std::filesystem::path save = scratch / "player";
+    ASSERT_EQ(Run({"play", "--levels", "0-1", "--data", save.string()}), 0) << err.str();
+    EXPECT_EQ(Run({"progress", "--data", save.string()}), 0) << err.str();
+    EXPECT_THAT(out.str(), ::testing::StartsWith("level 2 balance "));
+
+    std::ofstream(save / "save.dat", std::ios::trunc) << "TRSV";
+    EXPECT_EQ(Run({"progress", "--data", save.string()}), 1);
+    EXPECT_THAT(err.str(), HasSubstr((save / "save.dat").string() + ": only 4 bytes"));
 }
 
 TEST_F(SimToolTest, SolvePrintsTheTableAndWritesTheSequences) {

@@ -1,6 +1,11 @@
 // The tap route: the UI first, then the main camera's ray, physics' first hit and OnTap.
 #include <gmock/gmock.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/base/Log.h"
 #include "platform/input/TapRouter.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/PhysicsFixture.h"
@@ -47,6 +52,47 @@ TEST_F(TapAlongTest, TheFirstColliderOnTheRayHasEveryBehaviourOfItsObjectTappedT
     log.clear();
     EXPECT_EQ(router.TapAlong({{3, 10, 0}, {0, 1, 0}}), nullptr);
     EXPECT_THAT(log, IsEmpty());
+}
+
+// Throws from OnTap and OnTriggerEnter, as a faulty game piece would.
+class ThrowingHandler final : public Behaviour {
+public:
+    void OnTap() override { throw std::runtime_error("no holder row"); }
+    void OnTriggerEnter(Collider& /*other*/) override { throw std::runtime_error("no holder row"); }
+};
+
+TEST_F(TapAlongTest, AFaultyTapOrTriggerHandlerIsLoggedOnceAndDisabledAndTheOthersStillHear) {
+    struct Case {
+        std::string hook;
+        bool overFloor;  // the volume switched on over a collider enters it
+        std::vector<std::string> heard;
+        float x;  // apart from the other case's objects
+    };
+    for (const Case& c : {Case{"OnTap", false, {"tap:Bomb", "tap:Bomb"}, 3.0f},
+                          Case{"OnTriggerEnter", true, {"Bomb<-Floor", "Floor<-Bomb"}, 20.0f}}) {
+        SCOPED_TRACE(c.hook);
+        LogCapture captured;
+        log.clear();
+        SceneObject& bomb = Volume("Bomb", {c.x, 0, 0});
+        auto& faulty = bomb.AddComponent<ThrowingHandler>();
+        bomb.SetActive(true);
+        if (c.overFloor) {
+            Box("Floor", {c.x, -1, 0});
+        }
+        engine.Step(kDt);
+        if (!c.overFloor) {
+            for (int tap = 0; tap < 2; ++tap) {
+                engine.GetSystem<TapRouter>().TapAlong({{c.x, 10, 0}, {0, -1, 0}});
+            }
+        }
+        EXPECT_EQ(captured.Count("failed"), 1);
+        EXPECT_EQ(captured.Count("Bomb: "), 1);
+        EXPECT_EQ(captured.Count("ThrowingHandler." + c.hook +
+                                 " failed: no holder row; the behaviour is disabled"),
+                  1);
+        EXPECT_FALSE(faulty.Enabled());
+        EXPECT_EQ(log, c.heard);
+    }
 }
 
 // Tapping a world point (as gameplay tests tap objects by name) looks along the main camera:

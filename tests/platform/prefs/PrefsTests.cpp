@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/base/Log.h"
 #include "platform/base/StaticReset.h"
 #include "platform/prefs/AtomicFile.h"
+#include "platform/prefs/FolderLock.h"
 #include "support/DataFolder.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -69,11 +75,12 @@ TEST(Prefs, AnInterruptedWriteLeavesTheOldValuesReadable) {
 TEST(Prefs, AFailedWriteKeepsTheFileAndTheValueInMemory) {
     Testing::DataFolder folder;
     Prefs::SetInt("FreePicker", 1);
-    // A folder where the temporary file must go makes the write fail at its first step.
-    std::filesystem::create_directory(folder / "prefs.json.tmp");
 
     Platform::LogCapture log;
-    Prefs::SetInt("FreePicker", 2);
+    {
+        const Testing::FileSizeLimit full;
+        Prefs::SetInt("FreePicker", 2);
+    }
     EXPECT_EQ(Prefs::GetInt("FreePicker"), 2);
     ASSERT_EQ(log.Count("preferences not saved"), 1);
     EXPECT_NE(log.Lines()[0].text.find("prefs.json.tmp"), std::string::npos) << log.Lines()[0].text;
@@ -147,7 +154,51 @@ TEST(AtomicFile, ReplacesTheWholeFileAndLeavesNoTemporary) {
     folder.Write("data", "old contents, longer than the new");
     EXPECT_EQ(Platform::WriteFileAtomically(folder / "data", "new"), "");
     EXPECT_EQ(folder.Read("data"), "new");
-    EXPECT_FALSE(std::filesystem::exists(Platform::AtomicTemporaryPath(folder / "data")));
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        files.push_back(entry.path().filename().string());
+    }
+    EXPECT_EQ(files, std::vector<std::string>{"data"});
+}
+
+TEST(AtomicFile, AFailedWriteLeavesTheFileAndNoTemporary) {
+    Testing::DataFolder folder;
+    folder.Write("data", "kept");
+    std::filesystem::create_directory(folder / "data.d");
+    const std::string error = Platform::WriteFileAtomically(folder / "data.d", "new");
+    EXPECT_NE(error.find("cannot replace " + (folder / "data.d").string()), std::string::npos)
+        << error;
+    EXPECT_EQ(folder.Read("data"), "kept");
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) {
+        files.push_back(entry.path().filename().string());
+    }
+    std::sort(files.begin(), files.end());
+    EXPECT_EQ(files, (std::vector<std::string>{"data", "data.d"}));
+}
+
+TEST(FolderLock, OneHolderPerFolderUntilItsLockEnds) {
+    Testing::DataFolder folder;
+    std::string error;
+    auto first = Platform::FolderLock::Take(folder / "player", error);
+    ASSERT_NE(first, nullptr) << error;
+    struct Case {
+        const char* name;
+        std::filesystem::path folder;
+        bool taken;
+    };
+    for (const Case& c : {Case{"same folder", folder / "player", false},
+                          Case{"another folder", folder / "other", true}}) {
+        SCOPED_TRACE(c.name);
+        error.clear();
+        const auto second = Platform::FolderLock::Take(c.folder, error);
+        EXPECT_EQ(second != nullptr, c.taken);
+        EXPECT_EQ(error, c.taken ? ""
+                                 : "the data folder " + c.folder.string() +
+                                       " is in use by another process");
+    }
+    first.reset();
+    EXPECT_NE(Platform::FolderLock::Take(folder / "player", error), nullptr) << error;
 }
 
 }  // namespace

@@ -185,7 +185,8 @@ TEST(EngineShutdown, DestroysEveryScenePersistentOneIncluded) {
 
 namespace {
 
-// Throws from one chosen hook; a sibling probe shows the rest of the game goes on.
+// Throws from one chosen hook, routine or delayed call; a sibling probe shows the rest of the
+// game goes on.
 class FaultyBehaviour : public Platform::Behaviour {
 public:
     std::string failingHook;
@@ -193,14 +194,29 @@ public:
 
     void Awake() override { FailIf("Awake"); }
     void OnEnable() override { FailIf("OnEnable"); }
-    void Start() override { FailIf("Start"); }
+    void Start() override {
+        FailIf("Start");
+        StartCoroutine(FailNextFrame());
+        Invoke("Fail", 0.0f);
+    }
     void Update() override {
         ++updates;
         FailIf("Update");
     }
     void OnDisable() override { FailIf("OnDisable"); }
+    void Fail() { FailIf("Fail"); }
+
+    const Platform::InvokeTable& Invokables() const override {
+        static const auto table =
+            Platform::InvokeTable::Of<FaultyBehaviour>({{"Fail", &FaultyBehaviour::Fail}});
+        return table;
+    }
 
 private:
+    Platform::Routine FailNextFrame() const {
+        co_await Platform::NextFrame{};
+        FailIf("routine");
+    }
     void FailIf(const char* hook) const {
         if (failingHook == hook) {
             throw std::out_of_range("level index -1");
@@ -209,7 +225,8 @@ private:
 };
 
 TEST(FaultyBehaviour, ItsErrorIsLoggedOnceWithItsPathAndTheGameRunsOn) {
-    for (const char* hook : {"Awake", "OnEnable", "Start", "Update"}) {
+    // Each way the engine calls a behaviour: its lifecycle, a routine, a delayed call by name.
+    for (const char* hook : {"Awake", "OnEnable", "Start", "Update", "routine", "Fail"}) {
         SCOPED_TRACE(hook);
         std::vector<std::string> journal;
         Platform::LogCapture log;
@@ -224,12 +241,12 @@ TEST(FaultyBehaviour, ItsErrorIsLoggedOnceWithItsPathAndTheGameRunsOn) {
                 faulty->failingHook = hook;
                 level.AddComponent<Probe>(journal, "sibling");
             }
-            for (int frame = 0; frame < 3; ++frame) {
+            for (int frame = 0; frame < 4; ++frame) {
                 engine.Step(kFrame);
             }
             EXPECT_FALSE(faulty->Enabled());
-            EXPECT_LE(faulty->updates, 1) << "a faulty behaviour gets no more updates";
-            EXPECT_EQ(std::count(journal.begin(), journal.end(), "sibling.Update"), 3);
+            EXPECT_LE(faulty->updates, 2) << "a faulty behaviour gets no more updates";
+            EXPECT_EQ(std::count(journal.begin(), journal.end(), "sibling.Update"), 4);
         }
         EXPECT_EQ(log.Count("failed"), 1);
         EXPECT_EQ(log.Count("Level/Board: "), 1);

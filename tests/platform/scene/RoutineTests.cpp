@@ -180,13 +180,16 @@ TEST_F(RoutineTest, StopCoroutineEndsOnlyThatRoutine) {
     EXPECT_THAT(runner.journal, ElementsAre("second"));
 }
 
-TEST_F(RoutineTest, AnExceptionEndsOnlyItsRoutineAndIsLogged) {
+TEST_F(RoutineTest, AnExceptionDisablesItsBehaviourAndOthersRunOn) {
     Platform::LogCapture log;
+    Runner& other = engine.CreateObject("Other").AddComponent<Runner>(journal);
     runner.StartCoroutine(runner.Throws());
-    runner.StartCoroutine(runner.WaitThenNote(0.15f, "unaffected"));
-    StepFrames(2);
-    EXPECT_EQ(log.Count("boom"), 1);
-    EXPECT_THAT(runner.journal, ElementsAre("unaffected"));
+    runner.StartCoroutine(runner.WaitThenNote(0.15f, "after the fault"));
+    other.StartCoroutine(other.WaitThenNote(0.15f, "unaffected"));
+    StepFrames(3);
+    EXPECT_EQ(log.Count("Runner.routine failed: boom"), 1);
+    EXPECT_FALSE(runner.Enabled());
+    EXPECT_THAT(journal, ElementsAre("unaffected"));
 }
 
 TEST_F(RoutineTest, InvokeCallsByNameAfterTheDelayInDueOrder) {

@@ -1,4 +1,11 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/sdk/RemoteConfigSource.h"
@@ -106,6 +113,68 @@ TEST(RemoteConfig, AValueOfTheWrongTypeWarnsOncePerKeyNamingKeyAndOrigin) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_NE(log.Lines()[0].text.find("LoopInterstitial"), std::string::npos);
     EXPECT_NE(log.Lines()[0].text.find("remote_config.json"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Hostile or damaged files: each start answers the defaults at once with one warning naming the
+// file, and never hangs, aborts or prints without a bound.
+TEST(RemoteConfig, ADeepHugeDirectoryOrFifoFileAnswersDefaultsWithOneWarning) {
+    struct Case {
+        const char* name;
+        std::function<void(const std::filesystem::path&)> make;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {"nested 60000 deep",
+         [](const std::filesystem::path& file) {
+             std::ofstream(file) << "{\"LoopInterstitial\": " << std::string(60000, '[')
+                                 << std::string(60000, ']') << "}";
+         },
+         "nested deeper than"},
+        {"2 MB",
+         [](const std::filesystem::path& file) {
+             std::ofstream(file) << "{\"Greeting\": \"" << std::string(2u << 20, 'x') << "\"}";
+         },
+         "larger than"},
+        {"a directory",
+         [](const std::filesystem::path& file) { std::filesystem::create_directory(file); },
+         "a directory"},
+        {"a FIFO", [](const std::filesystem::path& file) { ::mkfifo(file.c_str(), 0600); },
+         "a FIFO"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Testing::DataFolder folder;
+        const std::filesystem::path file = folder / "remote_config.json";
+        c.make(file);
+        Platform::LogCapture log;
+        const auto config = JsonRemoteConfig::FromFile(file);
+        EXPECT_EQ(config->GetInt("LoopInterstitial", 90), 90);
+        EXPECT_EQ(config->GetString("Greeting", "hello"), "hello");
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_NE(log.Lines()[0].text.find(file.string()), std::string::npos);
+        EXPECT_NE(log.Lines()[0].text.find(c.says), std::string::npos) << log.Lines()[0].text;
+        EXPECT_LT(log.Lines()[0].text.size(), 400u);
+    }
+}
+
+TEST(RemoteConfig, AValueOfTheWrongTypeIsShownBoundedInItsWarning) {
+    Testing::DataFolder folder;
+    folder.Write("remote_config.json", "{\"Greeting\": " + std::string(20, '[') +
+                                           std::string(20, ']') + ", \"Speed\": \"" +
+                                           std::string(5000, 'x') + "\"}");
+    Platform::LogCapture log;
+    const auto config = JsonRemoteConfig::FromFile(folder / "remote_config.json");
+    EXPECT_EQ(config->GetString("Greeting", "hello"), "hello");
+    EXPECT_FLOAT_EQ(config->GetFloat("Speed", 1.5f), 1.5f);
+    ASSERT_EQ(log.Lines().size(), 2u);
+    EXPECT_NE(log.Lines()[0].text.find("\"Greeting\" = an array of 1 values is not a string"),
+              std::string::npos)
+        << log.Lines()[0].text;
+    EXPECT_LT(log.Lines()[1].text.size(), 400u);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "platform/sdk/JsonLinesReportBackend.h"
 #include "platform/sdk/Sdk.h"
 #include "support/DataFolder.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -155,6 +156,84 @@ TEST(SdkReports, ALineLeftHalfWrittenByACrashDoesNotSwallowTheNextReport) {
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_FALSE(Json::accept(lines[0])) << "the damaged line stays as it was";
     EXPECT_EQ(Json::parse(lines[1])["level"], 7);
+}
+
+}  // namespace
+
+namespace {
+
+Platform::SdkReport LevelReport(int level) {
+    return {.sdk = "analytics", .kind = "level_started", .fields = {{"level", level}}};
+}
+
+std::vector<int> LevelsIn(const std::filesystem::path& file) {
+    std::vector<int> levels;
+    for (const Json& line : ReadLines(file)) {
+        levels.push_back(line["level"].get<int>());
+    }
+    return levels;
+}
+
+std::vector<int> Range(int first, int end) {
+    std::vector<int> levels;
+    for (int level = first; level < end; ++level) {
+        levels.push_back(level);
+    }
+    return levels;
+}
+
+// A disk that fills up in the middle of an append: what reached the file is not written again,
+// and the cut line is completed, so the file ends up with every report once, each whole.
+TEST(JsonLinesWriter, AnAppendCutByAFullDiskIsCompletedWithoutDoublingOrBreakingALine) {
+    Testing::DataFolder folder;
+    const auto measured = folder / "measured.jsonl";
+    {
+        Platform::JsonLinesReportBackend writer(measured);
+        writer.Write(LevelReport(0));
+    }
+    const auto lineSize = static_cast<rlim_t>(std::filesystem::file_size(measured));
+    struct Case {
+        const char* name;
+        rlim_t room;  // bytes the disk takes before it is full
+    };
+    for (const Case& c : {Case{"no room", 0}, Case{"a line and a half", lineSize * 3 / 2},
+                          Case{"three lines exactly", lineSize * 3}}) {
+        SCOPED_TRACE(c.name);
+        const auto file = folder / (std::string(c.name) + ".jsonl");
+        Platform::JsonLinesReportBackend writer(file);
+        for (int level = 0; level < 8; ++level) {
+            writer.Write(LevelReport(level));
+        }
+        {
+            Platform::LogCapture log;
+            const Testing::FileSizeLimit full(c.room);
+            writer.Flush();
+            EXPECT_EQ(log.Count("analytics reports not written to " + file.string()), 1);
+        }
+        writer.Flush();
+        EXPECT_EQ(LevelsIn(file), Range(0, 8));
+        EXPECT_EQ(writer.PendingLines(), 0u);
+    }
+}
+
+TEST(JsonLinesWriter, WhileTheDiskStaysFullTheOldestLinesAreDroppedAndCounted) {
+    Testing::DataFolder folder;
+    const auto file = folder / "analytics.jsonl";
+    constexpr auto kMax = static_cast<int>(Platform::JsonLinesReportBackend::kMaxPendingLines);
+    Platform::JsonLinesReportBackend writer(file);
+    Platform::LogCapture log;
+    {
+        const Testing::FileSizeLimit full(0);
+        for (int level = 0; level < kMax + 100; ++level) {
+            writer.Write(LevelReport(level));
+        }
+        writer.Flush();
+    }
+    EXPECT_EQ(writer.PendingLines(), Platform::JsonLinesReportBackend::kMaxPendingLines);
+    EXPECT_EQ(writer.DroppedLines(), 100u);
+    EXPECT_EQ(log.Count("analytics reports dropped"), 1);
+    writer.Flush();
+    EXPECT_EQ(LevelsIn(file), Range(100, kMax + 100));
 }
 
 }  // namespace
