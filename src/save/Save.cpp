@@ -225,6 +225,12 @@ void Save::FinishWrite() {
     }
 }
 
+void Save::CollectFinishedWrite() {
+    if (_pendingWrite && _pendingWrite->IsReady()) {
+        FinishWrite();
+    }
+}
+
 const std::optional<std::vector<SaveData>>& Save::SaveDataArray() {
     return _saveDataArray;
 }

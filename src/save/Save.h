@@ -52,6 +52,9 @@ public:
     static bool TrySaveGameInBackground();
     /// Waits for a write started by TrySaveGameInBackground, if any, and reports its outcome.
     static void FinishWrite();
+    /// FinishWrite when the write has already ended; never waits. Polled every frame by whoever
+    /// shows the outcome, so a failed level-end write is reported as soon as it is known.
+    static void CollectFinishedWrite();
     /// How many TrySaveGame calls (and background writes) of this process failed.
     [[nodiscard]] static int FailedSaves();
     /// The error of the last TrySaveGame when it failed; empty once one succeeds.

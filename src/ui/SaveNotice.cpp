@@ -24,6 +24,10 @@ void SaveNotice::Awake() {
     }
 }
 
+void SaveNotice::Update() {
+    Save::CollectFinishedWrite();
+}
+
 void SaveNotice::OnDestroy() {
     Save::OnSaveFailed.Unsubscribe(this, &SaveNotice::Show);
     Save::OnSaved.Unsubscribe(this, &SaveNotice::Hide);

@@ -19,6 +19,8 @@ public:
     [[nodiscard]] static std::string NoticeText(std::string_view error);
 
     void Awake() override;
+    /// Collects a level-end save written off the frame once it has ended, so its failure shows.
+    void Update() override;
     void OnDestroy() override;
 
 private:

@@ -99,7 +99,7 @@ TEST(Singleton, NormalisingContentNamesTheObjectAfterItsTypeAndPlacesItAtTheOrig
     Testing::LevelWorld world;
     world.Write("scenes/Managers.json", R"json({"objects": [
       {"name": "Levels (2)", "position": [3, 0, 1], "components": [
-          {"type": "Trellis::LevelManagerMulti"}],
+          {"type": "Trellis::LevelManagerSingle"}],
         "children": [{"name": "Spawn", "position": [0, 0, 4]}]},
       {"name": "Elsewhere", "position": [1, 2, 3]}]})json");
 
@@ -111,7 +111,7 @@ TEST(Singleton, NormalisingContentNamesTheObjectAfterItsTypeAndPlacesItAtTheOrig
     {
       "name": "LevelManager",
       "components": [
-        {"type": "Trellis::LevelManagerMulti"}
+        {"type": "Trellis::LevelManagerSingle"}
       ],
       "children": [
         {

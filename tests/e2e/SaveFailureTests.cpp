@@ -2,8 +2,10 @@
 // once its last coin has landed.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <variant>
 
 #include "core/Game.h"
@@ -47,9 +49,14 @@ TEST_F(SaveFailure, TheNoticeShowsOnScreenWhileSavesFailAndGoesWhenOneSucceeds) 
     EXPECT_FALSE(line.ActiveInHierarchy());
     {
         const Testing::FileSizeLimit full(0);
-        Game::LevelComplete();  // saves
+        Game::LevelComplete();  // saves, written off the frame
+        // Frames of a millisecond of game time, far from the reward's save moment: the notice
+        // comes from the level-end write itself, collected once it has ended.
+        for (int frame = 0; frame < 2000 && !line.ActiveInHierarchy(); ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            engine.Step(0.001f);
+        }
     }
-    Run(0.2f);
     ASSERT_TRUE(line.ActiveInHierarchy());
     EXPECT_EQ(line.GetComponentInChildren<Platform::UIText>()->Text(),
               "Progress could not be saved: File too large");
