@@ -119,7 +119,8 @@ LevelResult GameSession::Play(int index, Player& player, const FrameHook& afterF
     if (result.outcome == LevelOutcome::Completed) {
         WatchTheReward();
         Game::Continue();  // the level-complete screen's continue: builds the next level
-        _freshLevel = Trellis::LevelManager::LevelIndex;
+        // After a challenge the caller may choose another one, which the built level is not.
+        _freshLevel = LevelManager().isHardLevel ? -1 : Trellis::LevelManager::LevelIndex;
     }
     return result;
 }

@@ -25,7 +25,7 @@ protected:
 
 TEST_F(GameSessionTest, TheBotCompletesTheFirstLevelAndTheNextOneIsBuilt) {
     GameSession session;
-    EXPECT_EQ(session.ShippedLevelCount(), 9);
+    EXPECT_EQ(session.ShippedLevelCount(), 32) << "24 starting and 8 loop levels";
     BotPlayer bot;
     const LevelResult result = session.Play(0, bot);
     EXPECT_EQ(result.outcome, LevelOutcome::Completed);
@@ -69,18 +69,20 @@ TEST_F(GameSessionTest, TheBotCompletesTheChallengeLevel) {
     EXPECT_EQ(LevelManager::LevelIndex, 1) << "a challenge level leaves the index as it was";
 }
 
-// The fifth level brings bombs: one free from the start, one freed by its neighbours. A player
-// who leaves them alone and takes his time sees the next level's bombs blow up.
+// The eighth level brings bombs: one free from the start, one freed by its neighbours. A player
+// who leaves them alone and takes his time sees the bombs of the next level with bombs blow up.
 TEST_F(GameSessionTest, TheBotDisarmsTheBombsAndOneThatLetsThemBeFailsTheLevel) {
     GameSession session;
     BotPlayer bot;
-    const LevelResult won = session.Play(4, bot);
+    constexpr int kFirstBombs = 7;
+    constexpr int kNextBombs = 11;
+    const LevelResult won = session.Play(kFirstBombs, bot);
     EXPECT_EQ(won.outcome, LevelOutcome::Completed);
     EXPECT_EQ(won.bombsDisarmed, 2);
     EXPECT_EQ(won.bombsExploded, 0);
 
     BotPlayer careless({.playsBombs = false}, 1.0);
-    const LevelResult lost = session.Play(5, careless);
+    const LevelResult lost = session.Play(kNextBombs, careless);
     EXPECT_EQ(lost.outcome, LevelOutcome::Failed);
     EXPECT_GE(lost.bombsExploded, 1);
     EXPECT_EQ(lost.bombsDisarmed, 0);
