@@ -1,7 +1,7 @@
 // The whole game headless from a fresh save, the first levels as a new player meets them: the
 // tutorial played by the taps its hand points at, the first level whose bombs the bot disarms,
-// and a later one where it lets them be and the fail screen comes up. The shipped game scene and levels, taps
-// on the screens' buttons, and the bot's taps where a finger would land on the board.
+// and a later one where it lets them be and the fail screen comes up. The shipped game scene and
+// levels, taps on the screens' buttons, and the bot's taps where a finger would land on the board.
 #include <gtest/gtest.h>
 
 #include <string>

@@ -71,7 +71,8 @@ std::vector<ShippedLevel> LevelsOfTheGameScene() {
         }
         int index = firstIndex;
         for (const auto& file : *files) {
-            levels.push_back({file.get<std::string>(), kind == Kind::Challenge ? 0 : index++, kind});
+            levels.push_back(
+                {file.get<std::string>(), kind == Kind::Challenge ? 0 : index++, kind});
         }
         return index;
     };

@@ -57,16 +57,22 @@ TEST_F(GameSessionTest, WallTimeIsTheComputersTimeForThePlay) {
     EXPECT_LE(result.wallSeconds, around.count());
 }
 
-TEST_F(GameSessionTest, TheBotCompletesTheChallengeLevel) {
+// Challenge levels are played with boosters allowed, each as the challenge list starts it.
+TEST_F(GameSessionTest, TheBotWithBoostersCompletesEveryChallengeLevel) {
     GameSession session;
-    session.LevelManager().isHardLevel = true;  // as the challenge list starts it
-    session.LevelManager().hardLevelIndex = 0;
-    BotPlayer bot;
-    const LevelResult result = session.Play(1, bot);
-    EXPECT_EQ(result.name, "Hard 1");
-    EXPECT_EQ(result.outcome, LevelOutcome::Completed);
-    EXPECT_EQ(LevelManager::completedHardLevels.at(0), 1);
-    EXPECT_EQ(LevelManager::LevelIndex, 1) << "a challenge level leaves the index as it was";
+    const int challenges = static_cast<int>(session.LevelManager()._hardLevels.size());
+    ASSERT_GT(challenges, 0);
+    for (int level = 0; level < challenges; ++level) {
+        session.LevelManager().isHardLevel = true;
+        session.LevelManager().hardLevelIndex = level;
+        BotPlayer bot({}, BotPlayer::kDefaultTapInterval, BotPlayer::Boosters::WhenFailing);
+        const LevelResult result = session.Play(1, bot);
+        EXPECT_EQ(result.name, "Hard " + std::to_string(level + 1));
+        EXPECT_EQ(result.outcome, LevelOutcome::Completed) << result.name;
+        EXPECT_EQ(LevelManager::completedHardLevels.at(static_cast<std::size_t>(level)), 1)
+            << result.name;
+        EXPECT_EQ(LevelManager::LevelIndex, 1) << "a challenge level leaves the index as it was";
+    }
 }
 
 // The eighth level brings bombs: one free from the start, one freed by its neighbours. A player
