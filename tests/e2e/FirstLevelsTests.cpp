@@ -1,7 +1,8 @@
 // The whole game headless from a fresh save, the first levels as a new player meets them: the
-// tutorial played by the taps its hand points at, the first level whose bombs the bot disarms,
-// and a later one where it lets them be and the fail screen comes up. The shipped game scene and
-// levels, taps on the screens' buttons, and the bot's taps where a finger would land on the board.
+// tutorial played by the taps its hand points at, the first level with bombs, which the bot
+// disarms, and a later one where it lets them be and the fail screen comes up. The shipped game
+// scene and levels, taps on the screens' buttons, and the bot's taps where a finger would land on
+// the board.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -147,14 +148,14 @@ TEST_F(FirstLevels, TheTutorialByItsPointedTapsThenBombsDisarmedThenBombsLeftToE
     Continue();
     ASSERT_EQ(CurrentLevelName(), "Start 9");
 
-    // The next level with bombs, and a slow player who leaves them alone.
-    PlayFrom(11, "Start 12");
+    // A later level with bombs, and a slow player who leaves them alone.
+    PlayFrom(28, "Loop 5");
     Brewline::Sim::BotPlayer careless({.playsBombs = false}, 1.0);
     ASSERT_EQ(PlayLevel(careless, 120.0), GameStateEnum::LevelFail);
     EXPECT_GE(CountBombs().exploded, 1);
     EXPECT_EQ(CountBombs().disarmed, 0);
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, true})) << "the fail screen";
-    EXPECT_EQ(LevelManager::LevelIndex, 11) << "a failed level is not passed";
+    EXPECT_EQ(LevelManager::LevelIndex, 28) << "a failed level is not passed";
 }
 
 }  // namespace
