@@ -1,7 +1,8 @@
 // The whole game headless from a fresh save, the first levels as a new player meets them: the
-// tutorial played by the taps its hand points at, a level whose bombs the bot disarms, and one
-// where it lets them be and the fail screen comes up. The shipped game scene and levels, taps
-// on the screens' buttons, and the bot's taps where a finger would land on the board.
+// tutorial played by the taps its hand points at, the first level with bombs, which the bot
+// disarms, and a later one where it lets them be and the fail screen comes up. The shipped game
+// scene and levels, taps on the screens' buttons, and the bot's taps where a finger would land on
+// the board.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -82,6 +83,15 @@ protected:
         return Game::CurrentState();
     }
 
+    // Starts the level at `index` from the main menu, as a player whose save is there would.
+    void PlayFrom(int index, const std::string& name) {
+        LevelManager::LevelIndex = index;
+        Game::Restart();
+        engine.Step(kFrame);
+        TapOn("UI/MainMenuUI/TapToPlay");
+        ASSERT_EQ(CurrentLevelName(), name);
+    }
+
     // The level-complete screen's continue, once its coins have flown.
     void Continue() {
         Run(1.5f);
@@ -129,26 +139,23 @@ TEST_F(FirstLevels, TheTutorialByItsPointedTapsThenBombsDisarmedThenBombsLeftToE
     Continue();
     EXPECT_EQ(CurrentLevelName(), "Start 2");
 
-    // The fifth level, where bombs come in: one free, one freed by its neighbours.
-    LevelManager::LevelIndex = 4;
-    Game::Restart();
-    engine.Step(kFrame);
-    TapOn("UI/MainMenuUI/TapToPlay");
-    ASSERT_EQ(CurrentLevelName(), "Start 5");
+    // The eighth level, where bombs come in: one free, one freed by its neighbours.
+    PlayFrom(7, "Start 8");
     Brewline::Sim::BotPlayer bot;
     ASSERT_EQ(PlayLevel(bot, 120.0), GameStateEnum::LevelComplete);
     EXPECT_EQ(CountBombs().disarmed, 2);
     EXPECT_EQ(CountBombs().exploded, 0);
     Continue();
-    ASSERT_EQ(CurrentLevelName(), "Start 6");
+    ASSERT_EQ(CurrentLevelName(), "Start 9");
 
-    // A slow player who leaves the bombs alone.
+    // A later level with bombs, and a slow player who leaves them alone.
+    PlayFrom(28, "Loop 5");
     Brewline::Sim::BotPlayer careless({.playsBombs = false}, 1.0);
     ASSERT_EQ(PlayLevel(careless, 120.0), GameStateEnum::LevelFail);
     EXPECT_GE(CountBombs().exploded, 1);
     EXPECT_EQ(CountBombs().disarmed, 0);
     EXPECT_EQ(Shown(), (std::vector<bool>{false, false, false, true})) << "the fail screen";
-    EXPECT_EQ(LevelManager::LevelIndex, 5) << "a failed level is not passed";
+    EXPECT_EQ(LevelManager::LevelIndex, 28) << "a failed level is not passed";
 }
 
 }  // namespace

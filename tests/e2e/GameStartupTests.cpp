@@ -41,18 +41,18 @@ TEST_F(GameStartupTest, AFirstStartWaitsOnTheMainMenuWithTheFirstTemplateBuilt) 
 
 TEST_F(GameStartupTest, AStartWithASaveBuildsTheLevelItSelectsAndPlayMovesOn) {
     Trellis::Save::Load();
-    LevelManager::LevelIndex = 5;
+    LevelManager::LevelIndex = 23;
     Trellis::Save::SaveGame();
     Platform::StaticReset::ResetAll();
 
     LoadGameScene();
-    EXPECT_EQ(CurrentLevelName(), "Start 6");
+    EXPECT_EQ(CurrentLevelName(), "Start 24");
 
     Game::LevelComplete();
     Game::Continue();
     engine.Step(1.0f / 60.0f);
 
-    // LevelIndex 6, past the six starting levels: loop template 6 % 3.
+    // LevelIndex 24, past the 24 starting levels: loop template 24 % 8.
     EXPECT_EQ(CurrentLevelName(), "Loop 1");
     const auto& manager = dynamic_cast<const Trellis::LevelManagerMulti&>(LevelManager::Instance());
     EXPECT_EQ(manager.Object().ChildCount(), 1u);

@@ -125,8 +125,10 @@ LevelResult GameSession::Play(int index, Player& player, const FrameHook& afterF
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (result.outcome == LevelOutcome::Completed) {
         WatchTheReward();
+        // After a challenge the caller may choose another one, which the built level is not.
+        const bool afterChallenge = LevelManager().isHardLevel;
         PressContinue();
-        _freshLevel = Trellis::LevelManager::LevelIndex;
+        _freshLevel = afterChallenge ? -1 : Trellis::LevelManager::LevelIndex;
     }
     return result;
 }

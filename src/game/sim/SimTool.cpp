@@ -37,7 +37,8 @@ constexpr const char* kUsage =
     "usage: brewline-sim play  [--data DIR] [--levels A-B] [--time-limit S] [--seed N]\n"
     "                          [--boosters on|off] [--content DIR]\n"
     "       brewline-sim solve [--levels A-B] [--games N] [--states N] [--seconds S]\n"
-    "                          [--json FILE] [--bot] [--data DIR] [--seed N] [--content DIR]\n"
+    "                          [--json FILE] [--bot] [--verdicts] [--data DIR] [--seed N]\n"
+    "                          [--content DIR]\n"
     "       brewline-sim shots --out DIR [--frames F,F,...] [--level N] [--script FILE]\n"
     "                          [--size WxH] [--data DIR] [--seed N] [--content DIR]\n"
     "       brewline-sim shots --scene NAME --out DIR [--frames F,F,...] [--tap OBJECT]\n"
@@ -268,6 +269,7 @@ Solver::AnalysisDef AnalysisFrom(const std::map<std::string, std::string>& optio
     if (auto seconds = Option(options, "--seconds")) {
         def.budget.seconds = ParseCount(*seconds, "--seconds");
     }
+    def.figures = !options.contains("--verdicts");
     return def;
 }
 
@@ -275,7 +277,7 @@ int Solve(const std::vector<std::string>& args, std::ostream& out) {
     const auto options = ParseOptions(
         args,
         {"--levels", "--games", "--states", "--seconds", "--json", "--data", "--seed", "--content"},
-        {"--bot"});
+        {"--bot", "--verdicts"});
     const auto levels = Option(options, "--levels");
     std::optional<LevelRange> chosen;
     if (levels) {

@@ -90,11 +90,15 @@ Analysis Analyse(const Puzzle& puzzle, const AnalysisDef& def) {
     tally.states += direct.StatesSeen();
     if (analysis.plain == Verdict::Winnable) {
         analysis.withBoosters = Verdict::Winnable;
-        FindSlotsNeeded(puzzle, def.budget, analysis, tally);
     } else {
         FindBoosters(puzzle, def.budget, analysis, tally);
     }
-    CountDeadEnds(plain, analysis, tally);
+    if (def.figures) {
+        if (analysis.plain == Verdict::Winnable) {
+            FindSlotsNeeded(puzzle, def.budget, analysis, tally);
+        }
+        CountDeadEnds(plain, analysis, tally);
+    }
     tally.Add(plain, analysis.plain);
     const RandomPlay random = PlayRandomly(puzzle, def.games, def.seed);
     analysis.randomWins = random.won;

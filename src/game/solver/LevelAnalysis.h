@@ -16,6 +16,9 @@ struct AnalysisDef {
     int games = 1000;
     /// Seeds the first random game; game i uses seed + i.
     std::uint32_t seed = 1;
+    /// Also the dead-end first moves and the slots needed. Whether a level is fit to ship needs
+    /// neither, and on boards with bombs their searches take most of the time.
+    bool figures = true;
 };
 
 /// What the solver knows of one level.
@@ -36,7 +39,7 @@ struct Analysis {
     double randomWins = 0.0;
     double randomServed = 0.0;
     /// Taps the game accepts at the start, and how many of them leave a level no sequence of
-    /// taps wins (proven), and how many the budget left open.
+    /// taps wins (proven), and how many the budget left open; all 0 without the figures.
     int firstMoves = 0;
     int deadEndFirstMoves = 0;
     int openFirstMoves = 0;

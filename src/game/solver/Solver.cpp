@@ -87,7 +87,9 @@ Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
     if (_losing.contains(state) || !_met.insert(state).second) {
         return Outcome::Lost;
     }
-    if (OutOfBudget()) {
+    // With bombs ticking, taps on cups that come back make new boards without end; a line that
+    // long is no way to win, and the recursion must stay within the stack.
+    if (OutOfBudget() || depth > kMaxDepth) {
         return Outcome::OutOfBudget;
     }
     ++_statesSeen;

@@ -72,6 +72,8 @@ private:
         bool operator()(const State& a, const State& b) const { return a.SameAs(b); }
     };
     enum class Outcome : std::uint8_t { Won, Lost, OutOfBudget };
+    /// Moves in one line of play beyond which a search counts as out of budget.
+    static constexpr std::size_t kMaxDepth = 4096;
 
     Outcome Search(const State& state, std::size_t depth);
     void OrderMoves(const State& state, std::vector<Move>& moves);

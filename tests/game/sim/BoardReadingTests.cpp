@@ -100,20 +100,20 @@ TEST_F(BoardReadingTest, KeptPartsFollowTheBoardAndTheNextLevel) {
     EXPECT_EQ(next.queue.size(), ReadBoard(*level).queue.size());
 }
 
-//     Cm# Wm# Fr? Cm# Am#
-//     Fr# La# Cm# La# Wm#
-//     La  Am  Fr  Am  Wm
+//     Am# La# ..  Am# La#
+//     Am# La# Am# Am# La#
+//     Co  Am  Co? La  La
+//     ..  ..  Co  ..  ..
 TEST_F(BoardReadingTest, AHiddenCupShowsNoKind) {
     Build("content/levels/Start 4.json");
-    ASSERT_TRUE(TapOn(CupAt(0, 2)));
     Run(0.2f);
     const BoardReading reading = ReadBoard(*level);
-    const FreeCup* caramel = FreeCupAt(reading, CupAt(1, 2));
-    ASSERT_NE(caramel, nullptr);
-    EXPECT_NE(
-        std::find(caramel->lockedNeighbours.begin(), caramel->lockedNeighbours.end(), std::nullopt),
-        caramel->lockedNeighbours.end())
-        << "the hidden cup behind it";
+    const FreeCup* americano = FreeCupAt(reading, CupAt(1, 1));
+    ASSERT_NE(americano, nullptr);
+    EXPECT_NE(std::find(americano->lockedNeighbours.begin(), americano->lockedNeighbours.end(),
+                        std::nullopt),
+              americano->lockedNeighbours.end())
+        << "the hidden cup beside it";
 }
 
 //     Co# Co# Co#

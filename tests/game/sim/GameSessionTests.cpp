@@ -25,7 +25,7 @@ protected:
 
 TEST_F(GameSessionTest, TheBotCompletesTheFirstLevelAndTheNextOneIsBuilt) {
     GameSession session;
-    EXPECT_EQ(session.ShippedLevelCount(), 9);
+    EXPECT_EQ(session.ShippedLevelCount(), 32) << "24 starting and 8 loop levels";
     BotPlayer bot;
     const LevelResult result = session.Play(0, bot);
     EXPECT_EQ(result.outcome, LevelOutcome::Completed);
@@ -57,11 +57,12 @@ TEST_F(GameSessionTest, WallTimeIsTheComputersTimeForThePlay) {
     EXPECT_LE(result.wallSeconds, around.count());
 }
 
-TEST_F(GameSessionTest, TheBotCompletesTheChallengeLevel) {
+// A challenge level is played with boosters allowed, as the challenge list starts it.
+TEST_F(GameSessionTest, TheBotWithBoostersCompletesTheFirstChallengeLevel) {
     GameSession session;
-    session.LevelManager().isHardLevel = true;  // as the challenge list starts it
+    session.LevelManager().isHardLevel = true;
     session.LevelManager().hardLevelIndex = 0;
-    BotPlayer bot;
+    BotPlayer bot({}, BotPlayer::kDefaultTapInterval, BotPlayer::Boosters::WhenFailing);
     const LevelResult result = session.Play(1, bot);
     EXPECT_EQ(result.name, "Hard 1");
     EXPECT_EQ(result.outcome, LevelOutcome::Completed);
@@ -69,18 +70,21 @@ TEST_F(GameSessionTest, TheBotCompletesTheChallengeLevel) {
     EXPECT_EQ(LevelManager::LevelIndex, 1) << "a challenge level leaves the index as it was";
 }
 
-// The fifth level brings bombs: one free from the start, one freed by its neighbours. A player
-// who leaves them alone and takes his time sees the next level's bombs blow up.
+// The eighth level brings bombs: one free from the start, one freed by its neighbours. A player
+// who leaves the bombs alone and takes his time sees those of a later level (the fifth loop
+// level, whose free bomb has the shorter fuse) blow up.
 TEST_F(GameSessionTest, TheBotDisarmsTheBombsAndOneThatLetsThemBeFailsTheLevel) {
     GameSession session;
     BotPlayer bot;
-    const LevelResult won = session.Play(4, bot);
+    constexpr int kFirstBombs = 7;
+    constexpr int kQuickFuses = 28;
+    const LevelResult won = session.Play(kFirstBombs, bot);
     EXPECT_EQ(won.outcome, LevelOutcome::Completed);
     EXPECT_EQ(won.bombsDisarmed, 2);
     EXPECT_EQ(won.bombsExploded, 0);
 
     BotPlayer careless({.playsBombs = false}, 1.0);
-    const LevelResult lost = session.Play(5, careless);
+    const LevelResult lost = session.Play(kQuickFuses, careless);
     EXPECT_EQ(lost.outcome, LevelOutcome::Failed);
     EXPECT_GE(lost.bombsExploded, 1);
     EXPECT_EQ(lost.bombsDisarmed, 0);

@@ -53,26 +53,30 @@ protected:
 };
 
 // Start 4 as scripts/make-levels draws it, front row last:
-//     Cm# Wm# Fr? Cm# Am#
-//     Fr# La# Cm# La# Wm#
-//     La  Am  Fr  Am  Wm
+//     Am# La# ..  Am# La#
+//     Am# La# Am# Am# La#
+//     Co  Am  Co? La  La
+//     ..  ..  Co  ..  ..
 TEST_F(SolutionReplay, TheSolverReadsTheLevelTheGameBuilds) {
     GameSession session;
     const Puzzle puzzle = ReadLevelAt(session, 3);
     EXPECT_EQ(puzzle.name, "Start 4");
-    ASSERT_EQ(puzzle.rows, 3);
+    ASSERT_EQ(puzzle.rows, 4);
     ASSERT_EQ(puzzle.columns, 5);
     EXPECT_EQ(puzzle.cups.size(), 15u);
-    const PuzzleCup& hidden = puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 2, 2))];
-    EXPECT_EQ(hidden.kind, CoffeeType::Frappe);
+    EXPECT_EQ(CupAt(puzzle, 0, 0), -1) << "a hole in the front row is bare ground";
+    const PuzzleCup& hidden = puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 1, 2))];
+    EXPECT_EQ(hidden.kind, CoffeeType::Coffee);
     EXPECT_TRUE(hidden.locked && hidden.hidden);
-    EXPECT_FALSE(puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 0, 4))].locked);
-    EXPECT_EQ(puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 1, 2))].frees.size(), 4u);
-    EXPECT_EQ(puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 0, 0))].frees.size(), 2u)
+    EXPECT_EQ(hidden.frees.size(), 4u);
+    EXPECT_FALSE(puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 1, 0))].locked)
+        << "the hole in front of it is its way out";
+    EXPECT_EQ(puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 2, 2))].frees.size(), 3u)
+        << "a cup in front of a hole touches three neighbours";
+    EXPECT_EQ(puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 3, 0))].frees.size(), 2u)
         << "a corner cup touches two neighbours";
-    const std::vector<CoffeeType> queue{CoffeeType::Latte, CoffeeType::Americano,
-                                        CoffeeType::Frappe, CoffeeType::WhiteMocha,
-                                        CoffeeType::CaramelMacchiato};
+    const std::vector<CoffeeType> queue{CoffeeType::Latte, CoffeeType::Latte, CoffeeType::Coffee,
+                                        CoffeeType::Americano, CoffeeType::Americano};
     EXPECT_EQ(puzzle.boxes, queue);
     EXPECT_EQ(puzzle.openSlots, 4) << "the fifth slot opens at LevelIndex 4";
     EXPECT_EQ(puzzle.bonusSlots, 2);
@@ -94,9 +98,9 @@ TEST_F(SolutionReplay, EveryShippedLevelIsProvenAndItsSequenceWinsInTheGame) {
     GameSession session;
     for (int index = 0; index < session.ShippedLevelCount(); ++index) {
         const Puzzle puzzle = ReadLevelAt(session, index);
-        Solver solver(puzzle, puzzle.openSlots, {});
-        ASSERT_EQ(solver.Solve(), Verdict::Winnable) << puzzle.name;
-        const Sim::LevelResult result = Replay(session, index, puzzle, solver.Moves());
+        const Analysis analysis = Analyse(puzzle, {.budget = {}, .games = 0, .figures = false});
+        ASSERT_EQ(analysis.plain, Verdict::Winnable) << puzzle.name;
+        const Sim::LevelResult result = Replay(session, index, puzzle, analysis.moves);
         EXPECT_EQ(result.outcome, LevelOutcome::Completed) << puzzle.name;
         EXPECT_EQ(result.taps, static_cast<int>(puzzle.cups.size())) << puzzle.name;
     }
@@ -104,7 +108,7 @@ TEST_F(SolutionReplay, EveryShippedLevelIsProvenAndItsSequenceWinsInTheGame) {
     ASSERT_FALSE(challenges.empty());
     for (std::size_t level = 0; level < challenges.size(); ++level) {
         const Puzzle& puzzle = challenges[level];
-        const Analysis analysis = Analyse(puzzle, {.budget = {}, .games = 0});
+        const Analysis analysis = Analyse(puzzle, {.budget = {}, .games = 0, .figures = false});
         ASSERT_EQ(analysis.withBoosters, Verdict::Winnable) << puzzle.name;
         session.LevelManager().isHardLevel = true;
         session.LevelManager().hardLevelIndex = static_cast<int>(level);

@@ -257,6 +257,20 @@ TEST(Analysis, SlotsNeededForTheWalledInBoard) {
     EXPECT_EQ(Analyse(WalledIn(4), {.budget = {}, .games = 10}).slotsNeeded, 3);
 }
 
+// Without the figures the verdicts and the winning sequences are those of the full analysis.
+TEST(Analysis, VerdictsAloneAnswerWhetherTheLevelWinsAndHow) {
+    for (const int slots : {2, 4}) {
+        const Puzzle puzzle = WalledIn(slots);
+        const Analysis full = Analyse(puzzle, {.budget = {}, .games = 0});
+        const Analysis verdicts = Analyse(puzzle, {.budget = {}, .games = 0, .figures = false});
+        EXPECT_EQ(verdicts.plain, full.plain) << slots;
+        EXPECT_EQ(verdicts.withBoosters, full.withBoosters) << slots;
+        EXPECT_EQ(verdicts.moves, full.moves) << slots;
+        EXPECT_EQ(verdicts.firstMoves, 0) << slots;
+        EXPECT_EQ(verdicts.slotsNeeded, 0) << slots;
+    }
+}
+
 // The only free cup is boxed in: tapped in vain, it comes back and frees the Americano in front
 // of it, whose leaving frees it again.
 TEST(Solver, TapsACupWithNoWayOutWhenNothingElseWins) {
