@@ -25,6 +25,10 @@
 namespace Brewline {
 namespace {
 
+// The loading screen draws no faster than play will: the game scene sets the same rate when it
+// starts, and an unpaced loop would only spin a core while the worker loads.
+constexpr int kLoadingFrameRate = 60;
+
 Platform::GlRenderBackend* OpenWindow(Platform::Engine& engine, const Platform::WindowDef& window) {
     std::string error;
     std::unique_ptr<Platform::GlRenderBackend> backend =
@@ -126,6 +130,7 @@ int RunGame(const GameAppDef& def) {
         return 1;
     }
 
+    Platform::Application::SetTargetFrameRate(kLoadingFrameRate);
     Platform::RealTimeDriver driver(engine);
     long frame = 0;
     bool reporting = false;

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -19,24 +20,25 @@ namespace {
 
 using ::testing::HasSubstr;
 
-constexpr const char* kShippedLoop =
-    R"("_loopLevels": ["levels/Loop 1.json", "levels/Loop 2.json", "levels/Loop 3.json"])";
+// The game scene's loop list, however many lines it takes.
+const std::regex kLoopList(R"("_loopLevels": \[[^\]]*\])");
 
-// The shipped content copied with the game scene's loop list replaced by `loop`.
+// The shipped content copied, with the game scene's loop list replaced by `loop` unless null.
 std::filesystem::path ContentWithLoop(const std::filesystem::path& folder, const char* loop) {
     std::filesystem::path content = folder / "content";
     std::filesystem::copy(std::filesystem::path(BREWLINE_SOURCE_DIR) / "content", content,
                           std::filesystem::copy_options::recursive);
+    if (loop == nullptr) {
+        return content;
+    }
     const std::filesystem::path scene = content / "scenes/Game.json";
     std::stringstream text;
     text << std::ifstream(scene).rdbuf();
-    std::string edited = text.str();
-    const std::size_t at = edited.find(kShippedLoop);
-    if (at == std::string::npos) {
-        throw std::runtime_error("the game scene no longer lists " + std::string(kShippedLoop));
+    const std::string shipped = text.str();
+    if (!std::regex_search(shipped, kLoopList)) {
+        throw std::runtime_error("the game scene no longer lists its _loopLevels");
     }
-    edited.replace(at, std::string_view(kShippedLoop).size(), loop);
-    std::ofstream(scene, std::ios::trunc) << edited;
+    std::ofstream(scene, std::ios::trunc) << std::regex_replace(shipped, kLoopList, loop);
     return content;
 }
 
@@ -49,7 +51,7 @@ TEST(ContentCheck, RefusesALevelListTheGameCannotPlayNamingTheListAndEntry) {
         const char* says;
     };
     const std::vector<Case> cases{
-        {"as shipped", kShippedLoop, 0, ""},
+        {"as shipped", nullptr, 0, ""},
         {"empty", R"("_loopLevels": [])", 1, "_loopLevels is empty"},
         {"a prefab that is not a level", R"("_loopLevels": ["prefabs/Cup.json"])", 1,
          "_loopLevels/0: prefabs/Cup.json is not a level"},
