@@ -51,7 +51,9 @@ TEST_F(CollectionScreens, TheGalleryShowsAReachedKindAndTheSilhouetteOfOneAhead)
     EXPECT_EQ(TextOf("CoffeeCollectionManager/Gallery/Screen/UnlockLevel"), "Unlocks at level 11");
     const Platform::Color kind = CentrePixel(revealed, 0.03f);
     const Platform::Color shade = CentrePixel(hidden, 0.03f);
-    EXPECT_GT(kind.r + kind.g + kind.b, 1.0f) << "the model in its colours";
+    EXPECT_GT(kind.r, kind.b + 0.15f) << "the model in its colours: the iced coffee's brown";
+    EXPECT_GT(kind.r + kind.g + kind.b, shade.r + shade.g + shade.b + 0.3f)
+        << "lighter than a silhouette";
     EXPECT_LT(shade.r + shade.g + shade.b, 0.6f) << "a dark silhouette";
     const Platform::Color backdrop = CentrePixel(hidden, 0.3f);
     EXPECT_GT(backdrop.r, 0.9f) << "the gallery's light backdrop hides the board";

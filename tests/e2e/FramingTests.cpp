@@ -24,8 +24,10 @@ using Trellis::LevelManager;
 using Trellis::LevelManagerMulti;
 
 // The narrowest a cup may be drawn, as a share of the screen's width: the seven holder slots
-// across bound the zoom, about 30 px a cup on the narrow phone.
-constexpr float kSmallestCupShare = 0.07f;
+// across bound the zoom of a wide board (7%, about 30 px a cup on the narrow phone), the height
+// of the band between the HUD's rows that of the deepest boards, the eight-row challenges (6%,
+// about 25 px).
+constexpr float kSmallestCupShare = 0.059f;
 
 struct ScreenRange {
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
