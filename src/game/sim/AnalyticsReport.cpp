@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <istream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -12,6 +14,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/base/JsonRead.h"
 #include "platform/render/text/Font.h"
 #include "platform/ui/PicturePainter.h"
 
@@ -57,6 +60,10 @@ void Count(LevelFunnel& funnel, Step step) {
     }
 }
 
+constexpr std::int64_t kLastLevel = std::numeric_limits<std::int32_t>::max();
+// A report is an object with a flat object of parameters; anything deeper is not one.
+constexpr int kReportDepth = 8;
+
 // What a report line says about a level, if anything; throws std::invalid_argument with the
 // fault when the line is not a report.
 std::optional<Reading> ReadLine(const Json& line) {
@@ -80,7 +87,14 @@ std::optional<Reading> ReadLine(const Json& line) {
     if (!line.contains("level") || !line["level"].is_number_integer()) {
         throw std::invalid_argument("a " + kind + " report without an integer \"level\"");
     }
-    return Reading{*step, challenge, line["level"].get<int>()};
+    // The game counts levels from 0 and stops its counter at the largest int.
+    const Json& level = line["level"];
+    if (level.is_number_unsigned()
+            ? level.get<std::uint64_t>() > kLastLevel
+            : level.get<std::int64_t>() < 0 || level.get<std::int64_t>() > kLastLevel) {
+        throw std::invalid_argument("a " + kind + " report of a level the game cannot reach");
+    }
+    return Reading{*step, challenge, level.get<int>()};
 }
 
 std::string Percent(const LevelFunnel& funnel) {
@@ -181,8 +195,8 @@ private:
             _painter.Fill(Box(centre - width * 0.5f, kBottom, width, Height(funnel.completions)),
                           kCompleted);
             if (i % labelEvery == 0) {
-                Label(std::to_string(funnel.level + 1), {centre, kBottom - 22.0f}, kLabelSize,
-                      Platform::HorizontalAlignment::Center);
+                Label(std::to_string(std::int64_t{funnel.level} + 1), {centre, kBottom - 22.0f},
+                      kLabelSize, Platform::HorizontalAlignment::Center);
                 Label(Percent(funnel), {centre, kBottom + Height(funnel.starts) + 14.0f},
                       kLabelSize * 0.8f, Platform::HorizontalAlignment::Center);
             }
@@ -229,7 +243,8 @@ AnalyticsSummary SummariseAnalytics(std::istream& in, const std::string& origin,
             continue;
         }
         try {
-            const std::optional<Reading> reading = ReadLine(Json::parse(text));
+            const std::optional<Reading> reading =
+                ReadLine(Platform::ParseJsonWithin(text, kReportDepth));
             ++summary.reports;
             if (!reading) {
                 continue;
@@ -253,7 +268,7 @@ AnalyticsSummary SummariseAnalytics(std::istream& in, const std::string& origin,
 std::string FunnelTable(const AnalyticsSummary& summary) {
     std::string table = "level       starts completed   failed   rate\n";
     for (const LevelFunnel& funnel : summary.levels) {
-        table += TableRow(std::to_string(funnel.level + 1), funnel);
+        table += TableRow(std::to_string(std::int64_t{funnel.level} + 1), funnel);
     }
     table += TableRow("challenges", summary.challenges);
     table += std::to_string(summary.reports) + " reports read, " + std::to_string(summary.skipped) +

@@ -52,6 +52,30 @@ TEST(AnalyticsReport, CountsEachLevelsStepsAndSkipsWhatIsNotAReportWithAWarning)
               "brewline-sim: warning: analytics.jsonl:11: not a complete JSON object; skipped\n");
 }
 
+// Lines no writer of ours makes: a level the game's counter cannot reach, and nesting deep
+// enough to overflow a recursive reader.
+TEST(AnalyticsReport, SkipsLevelsOutOfReachAndLinesNestedTooDeep) {
+    const std::string deep = R"({"sdk":"analytics","kind":"level_started","level":0,"p":)" +
+                             std::string(100000, '[') + std::string(100000, ']') + "}";
+    std::istringstream in(
+        R"({"sdk":"analytics","kind":"level_started","level":-1}
+{"sdk":"analytics","kind":"level_started","level":2147483648}
+{"sdk":"analytics","kind":"level_started","level":18446744073709551615}
+{"sdk":"analytics","kind":"level_started","level":2147483647}
+)" + deep +
+        "\n");
+    std::ostringstream warnings;
+
+    const AnalyticsSummary summary = SummariseAnalytics(in, "analytics.jsonl", warnings);
+
+    ASSERT_EQ(summary.levels.size(), 1u);
+    EXPECT_EQ(summary.levels[0].level, 2147483647) << "the counter's last value is a level";
+    EXPECT_EQ(summary.skipped, 4);
+    EXPECT_THAT(warnings.str(), HasSubstr(":1: a level_started report of a level the game "
+                                          "cannot reach; skipped"));
+    EXPECT_THAT(FunnelTable(summary), HasSubstr("2147483648 "));
+}
+
 TEST(AnalyticsReport, TheTableNumbersLevelsAsThePlayerSeesThem) {
     AnalyticsSummary summary;
     summary.levels = {{.level = 0, .starts = 4, .completions = 3, .failures = 1},
