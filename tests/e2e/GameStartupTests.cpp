@@ -142,6 +142,7 @@ TEST_P(ImplausibleSaveTest, StartsAndPlaysWithTheFieldRepairedAndTheOriginalKept
     EXPECT_EQ(Game::CurrentState(), GameStateEnum::Game);
     EXPECT_EQ(LevelManager::LevelIndex, levelBefore + 1);
 
+    Trellis::Save::FinishWrite();  // the level-end save is written off the frame
     const std::vector<std::filesystem::path> backups = RepairBackups();
     ASSERT_EQ(backups.size(), 1u);
     EXPECT_EQ(Bytes(backups.front()), original);

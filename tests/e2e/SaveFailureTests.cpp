@@ -29,6 +29,7 @@ using SaveFailure = Testing::GameScene;
 
 // The balance as a process started now would read it from the save file.
 double SavedBalance() {
+    Trellis::Save::FinishWrite();  // a level-end save may still be on its way to the disk
     const std::filesystem::path path = Trellis::Save::SavePath();
     for (const Trellis::SaveData& record :
          Trellis::SaveFile::Decode(Trellis::SaveFile::ReadAll(path), path)) {
