@@ -101,8 +101,10 @@ Platform::SceneObject& GameSession::CurrentLevel() const {
     return level->Object();
 }
 
+// The level left standing (at boot, or by a continue) is always a normal one: a challenge is
+// built afresh.
 void GameSession::StandAtLevel(int index) {
-    if (_freshLevel != index) {
+    if (_freshLevel != index || LevelManager().isHardLevel) {
         Trellis::LevelManager::LevelIndex = index;
         Game::Restart();
     }
@@ -125,10 +127,8 @@ LevelResult GameSession::Play(int index, Player& player, const FrameHook& afterF
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
     if (result.outcome == LevelOutcome::Completed) {
         WatchTheReward();
-        // After a challenge the caller may choose another one, which the built level is not.
-        const bool afterChallenge = LevelManager().isHardLevel;
         PressContinue();
-        _freshLevel = afterChallenge ? -1 : Trellis::LevelManager::LevelIndex;
+        _freshLevel = Trellis::LevelManager::LevelIndex;
     }
     return result;
 }

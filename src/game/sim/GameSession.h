@@ -120,7 +120,7 @@ private:
     Platform::ContentLibrary _library;
     SessionDef _def;
     Trellis::LevelManagerMulti* _manager = nullptr;
-    // The LevelIndex the standing level was built for, while no one has played it.
+    // The LevelIndex the standing normal level was built for, while no one has played it.
     int _freshLevel = -1;
 };
 

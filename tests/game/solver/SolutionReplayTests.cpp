@@ -94,7 +94,8 @@ TEST_F(SolutionReplay, TheSolverReadsTheLevelTheGameBuilds) {
     }
 }
 
-TEST_F(SolutionReplay, EveryShippedLevelIsProvenAndItsSequenceWinsInTheGame) {
+// Two tests, the normal levels and the challenge levels, so that they run side by side.
+TEST_F(SolutionReplay, EveryNormalLevelIsProvenAndItsSequenceWinsInTheGame) {
     GameSession session;
     for (int index = 0; index < session.ShippedLevelCount(); ++index) {
         const Puzzle puzzle = ReadLevelAt(session, index);
@@ -104,6 +105,10 @@ TEST_F(SolutionReplay, EveryShippedLevelIsProvenAndItsSequenceWinsInTheGame) {
         EXPECT_EQ(result.outcome, LevelOutcome::Completed) << puzzle.name;
         EXPECT_EQ(result.taps, static_cast<int>(puzzle.cups.size())) << puzzle.name;
     }
+}
+
+TEST_F(SolutionReplay, EveryChallengeLevelIsProvenWithBoostersAndItsSequenceWinsInTheGame) {
+    GameSession session;
     const std::vector<Puzzle> challenges = ReadChallengeLevels(session);
     ASSERT_FALSE(challenges.empty());
     for (std::size_t level = 0; level < challenges.size(); ++level) {
