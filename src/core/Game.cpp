@@ -29,8 +29,6 @@ const Platform::StaticReset resetGame{"Trellis::Core::Game", [] {
                                           Game::SetCurrentState(GameStateEnum::MainMenu);
                                       }};
 
-constexpr int kTargetFrameRate = 60;
-
 // A file that cannot be used must neither stop the game nor be overwritten by its next save.
 void LoadSave() {
     try {

@@ -11,6 +11,9 @@ class Game {
 public:
     Game() = delete;
 
+    /// The frame rate the game asks for: set by Initialize, and by the app for its loading screen.
+    static constexpr int kTargetFrameRate = 60;
+
     /// Set true as the first step of Initialize.
     static inline bool Initialized = false;
 

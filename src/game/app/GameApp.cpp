@@ -25,10 +25,6 @@
 namespace Brewline {
 namespace {
 
-// The loading screen draws no faster than play will: the game scene sets the same rate when it
-// starts, and an unpaced loop would only spin a core while the worker loads.
-constexpr int kLoadingFrameRate = 60;
-
 Platform::GlRenderBackend* OpenWindow(Platform::Engine& engine, const Platform::WindowDef& window) {
     std::string error;
     std::unique_ptr<Platform::GlRenderBackend> backend =
@@ -130,7 +126,9 @@ int RunGame(const GameAppDef& def) {
         return 1;
     }
 
-    Platform::Application::SetTargetFrameRate(kLoadingFrameRate);
+    // The loading screen draws no faster than play will: an unpaced loop would only spin a core
+    // while the worker loads.
+    Platform::Application::SetTargetFrameRate(Trellis::Core::Game::kTargetFrameRate);
     Platform::RealTimeDriver driver(engine);
     long frame = 0;
     bool reporting = false;
