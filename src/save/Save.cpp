@@ -35,10 +35,7 @@ std::string _lastFailure;
 constexpr int kReadAttempts = 3;
 
 const Platform::StaticReset resetSave{"Trellis::Save", [] {
-                                          if (_pendingWrite) {
-                                              (void)_pendingWrite->Take();
-                                              _pendingWrite.reset();
-                                          }
+                                          _pendingWrite.reset();  // waits for the write
                                           Save::OnSaveDeleted.Clear();
                                           Save::OnSaved.Clear();
                                           Save::OnSaveFailed.Clear();
