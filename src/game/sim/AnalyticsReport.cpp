@@ -60,7 +60,7 @@ void Count(LevelFunnel& funnel, Step step) {
     }
 }
 
-constexpr std::int64_t kLastLevel = std::numeric_limits<std::int32_t>::max();
+constexpr std::uint64_t kLastLevel = std::numeric_limits<std::int32_t>::max();
 // A report is an object with a flat object of parameters; anything deeper is not one.
 constexpr int kReportDepth = 8;
 
@@ -87,11 +87,10 @@ std::optional<Reading> ReadLine(const Json& line) {
     if (!line.contains("level") || !line["level"].is_number_integer()) {
         throw std::invalid_argument("a " + kind + " report without an integer \"level\"");
     }
-    // The game counts levels from 0 and stops its counter at the largest int.
+    // The game counts levels from 0 and stops its counter at the largest int; the parser reads
+    // every integer from 0 up as unsigned, so a signed one is negative.
     const Json& level = line["level"];
-    if (level.is_number_unsigned()
-            ? level.get<std::uint64_t>() > kLastLevel
-            : level.get<std::int64_t>() < 0 || level.get<std::int64_t>() > kLastLevel) {
+    if (!level.is_number_unsigned() || level.get<std::uint64_t>() > kLastLevel) {
         throw std::invalid_argument("a " + kind + " report of a level the game cannot reach");
     }
     return Reading{*step, challenge, level.get<int>()};
