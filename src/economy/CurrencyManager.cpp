@@ -10,6 +10,7 @@
 #include "economy/IPremiumBalance.h"
 #include "platform/base/Ref.h"
 #include "platform/base/StaticReset.h"
+#include "save/ProgressRanks.h"
 #include "save/SaveField.h"
 
 namespace Trellis {
@@ -18,7 +19,7 @@ namespace {
 const SaveFields<CurrencyManager> savedFields{
     Saved(CurrencyManager::_balance, "_balance",
           {CurrencyManager::DEFAULT_STARTING_BALANCE,
-           SaveLimits{0, std::numeric_limits<double>::max()}}),
+           SaveLimits{0, std::numeric_limits<double>::max()}, ProgressRanks::Coins}),
     Saved(CurrencyManager::_premiumBalance, "_premiumBalance",
           {CurrencyManager::DEFAULT_STARTING_BALANCE}),
 };

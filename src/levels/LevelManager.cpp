@@ -6,6 +6,7 @@
 
 #include "core/Game.h"
 #include "platform/scene/SceneObject.h"
+#include "save/ProgressRanks.h"
 #include "save/SaveField.h"
 #include "ui/UI.h"
 
@@ -19,16 +20,18 @@ constexpr std::size_t kLegendaryLevels = 50;
 constexpr SaveLimits kCount{0, std::numeric_limits<std::int32_t>::max()};
 
 const SaveFields<LevelManager> savedFields{
-    Saved(LevelManager::LevelIndex, "LevelIndex", {0, kCount}),
+    Saved(LevelManager::LevelIndex, "LevelIndex", {0, kCount, ProgressRanks::Level}),
     Saved(LevelManager::CoffeeIndex, "CoffeeIndex", {0, kCount}),
     Saved(LevelManager::unlockedHardLevels, "unlockedHardLevels",
-          {std::vector<std::int32_t>(kHardLevels)}),
+          {std::vector<std::int32_t>(kHardLevels), std::nullopt, ProgressRanks::ChallengesBought}),
     Saved(LevelManager::completedHardLevels, "completedHardLevels",
-          {std::vector<std::int32_t>(kHardLevels)}),
+          {std::vector<std::int32_t>(kHardLevels), std::nullopt, ProgressRanks::ChallengesWon}),
     Saved(LevelManager::unlockedLegendaryLevels, "unlockedLegendaryLevels",
-          {std::vector<std::int32_t>(kLegendaryLevels)}),
-    Saved(LevelManager::completedLegendaryLevels, "completedLegendaryLevels",
-          {std::vector<std::int32_t>(kLegendaryLevels)}),
+          {std::vector<std::int32_t>(kLegendaryLevels), std::nullopt,
+           ProgressRanks::ChallengesBought}),
+    Saved(
+        LevelManager::completedLegendaryLevels, "completedLegendaryLevels",
+        {std::vector<std::int32_t>(kLegendaryLevels), std::nullopt, ProgressRanks::ChallengesWon}),
 };
 
 }  // namespace

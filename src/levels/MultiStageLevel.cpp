@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scene/Engine.h"
+#include "save/ProgressRanks.h"
 #include "save/SaveField.h"
 
 namespace Trellis {
@@ -12,7 +13,7 @@ namespace {
 
 const SaveFields<MultiStageLevel> savedFields{
     Saved(MultiStageLevel::StageIndex, "StageIndex",
-          {0, SaveLimits{0, std::numeric_limits<std::int32_t>::max()}}),
+          {0, SaveLimits{0, std::numeric_limits<std::int32_t>::max()}, ProgressRanks::Stage}),
 };
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "save/SaveAttributeFinder.h"
 #include "save/SaveError.h"
 #include "save/SaveFile.h"
+#include "save/SaveProgress.h"
 #include "save/SaveRepair.h"
 
 namespace Trellis {
@@ -27,7 +28,10 @@ std::optional<std::string> _savePath;
 std::optional<std::vector<SaveData>> _saveDataArray;
 // A write started by TrySaveGameInBackground; it gives the failure, empty when written.
 std::unique_ptr<Platform::BackgroundTask<std::string>> _pendingWrite;
-bool _saveUnread = false;  // the file could not be read: saves go beside it
+// Where saves go: beside the save while it cannot be read, nowhere while neither it nor the file
+// beside it can, so that no save is written over progress that could not be read.
+enum class WriteTarget { Save, Beside, Nowhere };
+WriteTarget _writeTarget = WriteTarget::Save;
 int _failedSaves = 0;
 std::string _lastFailure;
 
@@ -43,7 +47,7 @@ const Platform::StaticReset resetSave{"Trellis::Save", [] {
                                           _lastFailure.clear();
                                           _savePath.reset();
                                           _saveDataArray.reset();
-                                          _saveUnread = false;
+                                          _writeTarget = WriteTarget::Save;
                                       }};
 
 void NoteFailedSave(const std::string& what) {
@@ -58,9 +62,8 @@ void NoteSaved() {
     Save::OnSaved.Raise();
 }
 
-std::vector<SaveData> ReadFile() {
+std::vector<SaveData> ReadFile(const std::filesystem::path& path) {
     Save::FinishWrite();
-    const std::filesystem::path path = Save::SavePath();
     for (int attempt = 1;; ++attempt) {
         try {
             return SaveFile::Decode(SaveFile::ReadAll(path), path);
@@ -73,16 +76,26 @@ std::vector<SaveData> ReadFile() {
 }
 
 std::string WritePath() {
-    return _saveUnread ? Save::UnreadFallbackPath() : Save::SavePath();
+    switch (_writeTarget) {
+        case WriteTarget::Save:
+            return Save::SavePath();
+        case WriteTarget::Beside:
+            return Save::UnreadFallbackPath();
+        case WriteTarget::Nowhere:
+            break;
+    }
+    throw SaveError("neither " + Save::SavePath() + " nor " + Save::UnreadFallbackPath() +
+                    " could be read: nothing is saved, so that neither is written over");
 }
 
 // Every record is checked before the first is assigned, so a file that cannot be applied whole
 // changes nothing in memory.
-void RejectMismatchedTypes(const std::vector<SaveData>& records) {
+void RejectMismatchedTypes(const std::vector<SaveData>& records,
+                           const std::filesystem::path& file) {
     for (const SaveData& record : records) {
         const SaveField& field = record.FieldInfo();
         if (TypeOf(record.GetValue()) != field.FieldType()) {
-            throw SaveError("save file " + Save::SavePath() + ": the record of " +
+            throw SaveError("save file " + file.string() + ": the record of " +
                             field.QualifiedName() + " holds a " +
                             std::string(TypeName(TypeOf(record.GetValue()))) +
                             " value, but the field is " + std::string(TypeName(field.FieldType())));
@@ -112,7 +125,7 @@ std::string UtcStamp() {
     return {text.data(), std::strftime(text.data(), text.size(), "%Y%m%dT%H%M%SZ", &utc)};
 }
 
-// `kind` says why the file was set aside: "unreadable", "repaired".
+// `kind` says why the file was set aside: "unreadable", "repaired", "superseded".
 std::filesystem::path FreeAsideName(const std::filesystem::path& file, std::string_view kind) {
     const std::string base = file.string() + "." + std::string(kind) + "-" + UtcStamp();
     std::filesystem::path aside = base;
@@ -123,8 +136,7 @@ std::filesystem::path FreeAsideName(const std::filesystem::path& file, std::stri
 }
 
 // The next save writes the repaired values over the file: the player's original stays beside it.
-void KeepRepairedOriginal() {
-    const std::filesystem::path file = Save::SavePath();
+void KeepRepairedOriginal(const std::filesystem::path& file) {
     const std::filesystem::path backup = FreeAsideName(file, "repaired");
     std::error_code error;
     std::filesystem::copy_file(file, backup, error);
@@ -133,6 +145,128 @@ void KeepRepairedOriginal() {
                     error.message() + ") and the next save replaces it"
               : "save file " + file.string() + ": the original, before its repair, is kept as " +
                     backup.string());
+}
+
+struct LoadedSave {
+    std::vector<SaveData> records;  // their types already checked
+    std::filesystem::path file;     // where they were read
+};
+
+// Repaired, then assigned in file order: the live fields hold the file's progress.
+void Apply(LoadedSave loaded) {
+    if (RepairForPlay(loaded.records, loaded.file.string())) {
+        KeepRepairedOriginal(loaded.file);
+    }
+    for (const SaveData& record : loaded.records) {
+        record.SetValue();
+    }
+    DefaultMissingArrays(loaded.records);
+}
+
+// Empty when the file could not be moved: it then stays where it is, warned about.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
+                                               std::string_view kind) {
+    const std::filesystem::path aside = FreeAsideName(file, kind);
+    std::error_code error;
+    std::filesystem::rename(file, aside, error);
+    if (error) {
+        Platform::Log::Warning("save file " + file.string() + ": cannot be moved to " +
+                               aside.string() + " (" + error.message() + ")");
+        return std::nullopt;
+    }
+    return aside;
+}
+
+// The progress saved beside the save while it could not be read. A damaged file holds nothing to
+// take and is set aside; one that cannot be read now is left for a later start.
+std::optional<std::vector<SaveData>> ReadBeside() {
+    const std::filesystem::path beside = Save::UnreadFallbackPath();
+    try {
+        std::vector<SaveData> records = ReadFile(beside);
+        RejectMismatchedTypes(records, beside);
+        return records;
+    } catch (const SaveReadError& error) {
+        Platform::Log::Error(std::string(error.what()) +
+                             "; the progress saved there is left for a later start");
+    } catch (const std::exception& error) {
+        const std::optional<std::filesystem::path> aside = MoveAside(beside, "unreadable");
+        Platform::Log::Error(std::string(error.what()) + "; the progress saved there is not taken" +
+                             (aside ? ", the file is kept as " + aside->string() : ""));
+    }
+    return std::nullopt;
+}
+
+// Of the save and the progress saved beside it while the save could not be read, the one with
+// more progress becomes the save; the other is kept aside, so neither is lost.
+LoadedSave TakeTheFurthestOf(LoadedSave current) {
+    std::optional<std::vector<SaveData>> beside = ReadBeside();
+    if (!beside) {
+        return current;
+    }
+    const std::filesystem::path besidePath = Save::UnreadFallbackPath();
+    if (!HoldsMoreProgress(*beside, current.records)) {
+        const std::optional<std::filesystem::path> aside = MoveAside(besidePath, "superseded");
+        Platform::Log::Info("save file " + current.file.string() + " holds more progress than " +
+                            besidePath.string() + ", saved while it could not be read" +
+                            (aside ? "; that one is kept as " + aside->string() : ""));
+        return current;
+    }
+    const std::optional<std::filesystem::path> aside = MoveAside(current.file, "superseded");
+    std::error_code error;
+    if (aside) {
+        std::filesystem::rename(besidePath, current.file, error);
+    }
+    if (!aside || error) {
+        _writeTarget = WriteTarget::Beside;
+        Platform::Log::Warning("the game goes on from " + besidePath.string() +
+                               ", which holds more progress than " + current.file.string() +
+                               ", and saves there");
+        return {std::move(*beside), besidePath};
+    }
+    Platform::Log::Info("the progress saved in " + besidePath.string() + " while " +
+                        current.file.string() + " could not be read is further: it is the save " +
+                        "now, the earlier one is kept as " + aside->string());
+    return {std::move(*beside), current.file};
+}
+
+// The save, or with none, the progress saved beside a save that could not be read (the save is
+// gone since); empty when there is neither.
+std::filesystem::path FileToLoad() {
+    const std::filesystem::path file = Save::SavePath();
+    const std::filesystem::path beside = Save::UnreadFallbackPath();
+    if (std::filesystem::exists(file)) {
+        return file;
+    }
+    if (!std::filesystem::exists(beside)) {
+        return {};
+    }
+    std::error_code error;
+    std::filesystem::rename(beside, file, error);
+    if (error) {
+        _writeTarget = WriteTarget::Beside;
+        Platform::Log::Warning("save file " + file.string() + " is missing and " + beside.string() +
+                               " cannot take its place (" + error.message() +
+                               "): the game goes on from it and saves there");
+        return beside;
+    }
+    Platform::Log::Info("save file " + file.string() + " is missing: the progress saved in " +
+                        beside.string() + " takes its place");
+    return file;
+}
+
+// A start that cannot use the save goes on from what an earlier such start saved beside it, so
+// that this one does not write over that progress in turn.
+void ContinueFromBeside() {
+    const std::filesystem::path beside = Save::UnreadFallbackPath();
+    if (!std::filesystem::exists(beside)) {
+        return;
+    }
+    if (std::optional<std::vector<SaveData>> records = ReadBeside()) {
+        Platform::Log::Info("the game goes on from the progress saved in " + beside.string());
+        Apply({std::move(*records), beside});
+    } else if (_writeTarget == WriteTarget::Beside && std::filesystem::exists(beside)) {
+        _writeTarget = WriteTarget::Nowhere;  // it could not be read now, but may hold progress
+    }
 }
 
 }  // namespace
@@ -145,19 +279,18 @@ const std::string& Save::SavePath() {
 }
 
 void Save::Load() {
-    if (!Exists()) {
+    FinishWrite();
+    const std::filesystem::path file = FileToLoad();
+    if (file.empty()) {
         SaveAttributeFinder::SetDefaultValues();
         return;
     }
-    std::vector<SaveData> records = ReadFile();
-    RejectMismatchedTypes(records);
-    if (RepairForPlay(records, SavePath())) {
-        KeepRepairedOriginal();
+    LoadedSave loaded{ReadFile(file), file};
+    RejectMismatchedTypes(loaded.records, file);
+    if (file == SavePath() && std::filesystem::exists(UnreadFallbackPath())) {
+        loaded = TakeTheFurthestOf(std::move(loaded));
     }
-    for (const SaveData& record : records) {
-        record.SetValue();
-    }
-    DefaultMissingArrays(records);
+    Apply(std::move(loaded));
 }
 
 void Save::SaveGame() {
@@ -260,7 +393,7 @@ std::vector<SaveData> Save::GetCurrentValues() {
         SaveAttributeFinder::SetDefaultValues();
         SaveGame();
     }
-    return ReadFile();
+    return ReadFile(SavePath());
 }
 
 std::map<std::string, SaveAttribute, std::less<>> Save::GetDefaultValues() {
@@ -280,15 +413,17 @@ void Save::SetAsideUnreadable(std::string_view reason) {
                          std::string(reason) + "); " + kept +
                          "; the game starts from the defaults");
     SaveAttributeFinder::SetDefaultValues();
+    ContinueFromBeside();
 }
 
 void Save::StartWithoutUnreadFile(std::string_view reason) {
-    _saveUnread = true;
+    _writeTarget = WriteTarget::Beside;
     Platform::Log::Error("the save file " + SavePath() + " could not be read after " +
                          std::to_string(kReadAttempts) + " tries (" + std::string(reason) +
                          "); it is left as it is, the game starts from the defaults and saves to " +
                          UnreadFallbackPath() + " until a later start can read it");
     SaveAttributeFinder::SetDefaultValues();
+    ContinueFromBeside();
 }
 
 std::string Save::UnreadFallbackPath() {

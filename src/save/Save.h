@@ -33,6 +33,13 @@ public:
     /// "save.dat.repaired-<UTC time>". Records are then assigned in file order. Fields the file
     /// does not name keep their values, except array fields, which take their default so that no
     /// reader meets a missing array.
+    ///
+    /// Progress saved beside a save that could not be read (UnreadFallbackPath) is taken back
+    /// once the save reads again: of the two, the one that HoldsMoreProgress (a tie keeps the
+    /// save) is loaded and becomes "save.dat", the other is moved to "<its name>.superseded-<UTC
+    /// time>", and saves go to "save.dat" again. A damaged file beside is set aside as
+    /// unreadable; one that cannot be read now stays for a later start. With no "save.dat", the
+    /// file beside takes its place.
     static void Load();
     /// Captures every persisted field and writes the file. Throws SaveError; the previous file
     /// is then intact.
@@ -72,11 +79,14 @@ public:
 
     /// Start-up recovery from a file that Load() could not use: logs one error naming the file
     /// and `reason`, moves the file aside to "save.dat.unreadable-<UTC time>" so that no later
-    /// save overwrites it, then applies the defaults so that the game can start.
+    /// save overwrites it, then applies the defaults so that the game can start. Progress saved
+    /// beside an earlier unreadable save (UnreadFallbackPath) is then loaded over the defaults.
     static void SetAsideUnreadable(std::string_view reason);
     /// After a SaveReadError that retries did not clear: logs `reason`, applies the defaults and
     /// sends every save of this process to UnreadFallbackPath(), so that the file that could
-    /// not be read (and may hold the player's progress) is never written over.
+    /// not be read (and may hold the player's progress) is never written over. What an earlier
+    /// such start saved there is loaded over the defaults, so that it is not written over either;
+    /// when that file cannot be read now, every save of this process fails (and is reported).
     static void StartWithoutUnreadFile(std::string_view reason);
     /// SavePath() followed by ".while-unreadable".
     [[nodiscard]] static std::string UnreadFallbackPath();

@@ -20,6 +20,10 @@ struct SaveAttribute {
     /// The values the game can play, for a numeric field; a loaded value outside them is brought
     /// to the nearest one. None: every finite value of the type.
     std::optional<SaveLimits> Limits = std::nullopt;
+    /// How much the field weighs when two saves are compared for the player's progress (see
+    /// HoldsMoreProgress): rank 1 decides first, a tie there goes to rank 2, and so on; 0 for a
+    /// field that measures no progress.
+    int ProgressRank = 0;
 };
 
 /// Retires a persisted field: it is no longer written, defaulted or listed, but a value that an
