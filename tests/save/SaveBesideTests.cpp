@@ -1,21 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <algorithm>
-#include <cerrno>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "economy/CurrencyManager.h"
 #include "levels/LevelManager.h"
-#include "platform/base/FileRead.h"
 #include "platform/base/Log.h"
 #include "platform/base/StaticReset.h"
 #include "save/Save.h"
 #include "save/SaveError.h"
 #include "support/DataFolder.h"
+#include "support/FailingReads.h"
 
 // Progress saved beside a save that could not be read, taken back by a later start.
 namespace {
@@ -41,18 +38,9 @@ protected:
             Save::StartWithoutUnreadFile(error.what());
         }
     }
-    // A start while every read of the named files fails, as on a dying disk.
+    // A start while every read of the named files fails.
     static void StartUnreadable(std::vector<std::string> files = {"save.dat"}) {
-        const Platform::ScopedFileReadCall failing(
-            [files](int fd, void* buffer, std::size_t size) -> long {
-                const std::filesystem::path open =
-                    std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd));
-                if (std::ranges::find(files, open.filename().string()) != files.end()) {
-                    errno = EIO;
-                    return -1;
-                }
-                return ::read(fd, buffer, size);
-            });
+        const Testing::FailingReads failing(std::move(files));
         Start();
     }
     static void Play(const Progress& reached) {

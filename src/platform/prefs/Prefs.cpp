@@ -22,6 +22,8 @@ constexpr const char* kFileName = "prefs.json";
 // A store of a few dozen integer keys: anything near these limits is not one of ours.
 constexpr FileKind kPrefsFile{.name = "preferences file", .maxBytes = 1u << 20};
 constexpr int kMaxDepth = 8;
+// An I/O error is often passing (a busy or waking disk); a damaged file reads the same each time.
+constexpr int kReadAttempts = 3;
 
 using Values = std::map<std::string, int, std::less<>>;
 
@@ -30,7 +32,19 @@ std::optional<Values>& Loaded() {
     return values;
 }
 
-const StaticReset resetPrefs{"Platform::Prefs", [] { Loaded().reset(); }};
+// Where changes are written: beside the file while it cannot be read, nowhere while the file
+// beside it cannot be read either, so that no write replaces values that could not be read.
+enum class WriteTarget { File, Beside, Nowhere };
+
+WriteTarget& Target() {
+    static WriteTarget target = WriteTarget::File;
+    return target;
+}
+
+const StaticReset resetPrefs{"Platform::Prefs", [] {
+                                 Loaded().reset();
+                                 Target() = WriteTarget::File;
+                             }};
 
 // Throws std::runtime_error with the reason when the document is not a store.
 Values Decode(const std::string& text) {
@@ -84,33 +98,110 @@ void SetAside(const std::filesystem::path& file, const std::string& reason) {
         (error ? std::string("is, renaming it failed: ") + error.message() : aside.string()));
 }
 
-Values ReadFile(const std::filesystem::path& file) {
-    const FileReadResult read = ReadRegularFile(file, kPrefsFile);
+std::filesystem::path BesidePath() {
+    std::filesystem::path beside = Prefs::FilePath();
+    beside += ".while-unreadable";
+    return beside;
+}
+
+struct ReadStore {
+    std::optional<Values> values;  // none when the system could not read the file
+    std::string ioError;
+};
+
+// A file that is not a store reads as empty and is set aside; one the system cannot read is left.
+ReadStore ReadFile(const std::filesystem::path& file) {
+    FileReadResult read = ReadRegularFile(file, kPrefsFile);
+    for (int attempt = 1; read.status == FileReadStatus::IoError && attempt < kReadAttempts;
+         ++attempt) {
+        read = ReadRegularFile(file, kPrefsFile);
+    }
+    if (read.status == FileReadStatus::IoError) {
+        return {std::nullopt, read.error};
+    }
     if (read.status == FileReadStatus::Missing) {
-        return {};  // no store yet
+        return {Values{}, {}};  // no store yet
     }
     if (!read.IsRead()) {
         SetAside(file, read.error);
-        return {};
+        return {Values{}, {}};
     }
     try {
-        return Decode(read.bytes);
+        return {Decode(read.bytes), {}};
     } catch (const std::exception& fault) {
         SetAside(file, fault.what());
+        return {Values{}, {}};
+    }
+}
+
+// The file could not be read: go on from what an earlier such start kept beside it, and keep
+// changes there.
+Values OpenBeside(const std::string& ioError) {
+    const std::filesystem::path beside = BesidePath();
+    Target() = WriteTarget::Beside;
+    Log::Error(ioError + " after " + std::to_string(kReadAttempts) +
+               " tries; it is left as it is and changes are kept in " + beside.string() +
+               " until a later start can read it");
+    if (!std::filesystem::exists(beside)) {
         return {};
     }
+    ReadStore earlier = ReadFile(beside);
+    if (!earlier.values) {
+        Target() = WriteTarget::Nowhere;
+        Log::Error(earlier.ioError + "; no preference is saved in this run");
+        return {};
+    }
+    return std::move(*earlier.values);
+}
+
+// Changes kept beside the file while it could not be read are newer than the file's values.
+void TakeBackBeside(Values& values) {
+    const std::filesystem::path beside = BesidePath();
+    ReadStore newer = ReadFile(beside);
+    if (!newer.values) {
+        Log::Error(newer.ioError + "; it is left for a later start");
+        return;
+    }
+    for (auto& [key, value] : *newer.values) {
+        values.insert_or_assign(key, value);
+    }
+    if (std::string error = WriteFileAtomically(Prefs::FilePath(), Encode(values));
+        !error.empty()) {
+        Target() = WriteTarget::Beside;
+        Log::Error("preferences kept in " + beside.string() + " not taken back: " + error);
+        return;
+    }
+    std::error_code ignored;
+    std::filesystem::remove(beside, ignored);
+    Log::Info("preferences kept in " + beside.string() + " while " + Prefs::FilePath().string() +
+              " could not be read are taken back into it");
+}
+
+Values Open() {
+    ReadStore read = ReadFile(Prefs::FilePath());
+    if (!read.values) {
+        return OpenBeside(read.ioError);
+    }
+    if (std::filesystem::exists(BesidePath())) {
+        TakeBackBeside(*read.values);
+    }
+    return std::move(*read.values);
 }
 
 Values& Store() {
     std::optional<Values>& loaded = Loaded();
     if (!loaded) {
-        loaded = ReadFile(Prefs::FilePath());
+        loaded = Open();
     }
     return *loaded;
 }
 
 void Persist() {
-    const std::filesystem::path file = Prefs::FilePath();
+    if (Target() == WriteTarget::Nowhere) {
+        return;  // said once, when the store was opened
+    }
+    const std::filesystem::path file =
+        Target() == WriteTarget::Beside ? BesidePath() : Prefs::FilePath();
     if (std::string error = WriteFileAtomically(file, Encode(Store())); !error.empty()) {
         Log::Error("preferences not saved: " + error);
     }

@@ -17,6 +17,12 @@ namespace Platform {
 /// a 32-bit integer) reads as empty: it is renamed aside to `prefs.json.corrupt` (or
 /// `.corrupt-2`, `-3`, ... if that name is taken) and one warning naming both files and the
 /// fault goes to the log. A write that fails logs an error and keeps the value in memory.
+///
+/// A file that the system fails to read (EIO and the like; it may well be sound) is tried three
+/// times and then left as it is: the store starts from what an earlier such start kept in
+/// `prefs.json.while-unreadable` (or empty) and writes its changes there. A later start that
+/// reads `prefs.json` again takes those changes back into it (they are newer than its values)
+/// and removes the file beside. While neither file can be read, nothing is written.
 /// Main thread only.
 class Prefs {
 public:
