@@ -24,6 +24,7 @@
 #include "game/solver/ShippedLevels.h"
 #include "levels/LevelManager.h"
 #include "platform/base/Application.h"
+#include "platform/base/FileRead.h"
 #include "platform/prefs/FolderLock.h"
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
@@ -132,14 +133,16 @@ Platform::WindowDef ParseSize(const std::string& text) {
     return window;
 }
 
-std::string ReadFile(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        throw std::runtime_error("cannot read " + path.string());
+// A script is a line per tap; an analytics file a line per report over a player's whole life.
+constexpr Platform::FileKind kTapScript{.name = "tap script", .maxBytes = 4u << 20};
+constexpr Platform::FileKind kAnalyticsFile{.name = "analytics file", .maxBytes = 256u << 20};
+
+std::string ReadFile(const std::filesystem::path& path, Platform::FileKind kind) {
+    Platform::FileReadResult read = Platform::ReadRegularFile(path, kind);
+    if (!read.IsRead()) {
+        throw std::runtime_error(read.error);
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
+    return std::move(read.bytes);
 }
 
 // The save and preferences of a run: the folder named, or a fresh temporary one that goes
@@ -335,7 +338,7 @@ int Shots(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     const Platform::WindowDef window = ParseSize(Option(options, "--size").value_or("414x896"));
     std::unique_ptr<Player> player;
     if (auto script = Option(options, "--script")) {
-        player = std::make_unique<ScriptedPlayer>(ParseScript(ReadFile(*script)));
+        player = std::make_unique<ScriptedPlayer>(ParseScript(ReadFile(*script, kTapScript)));
     } else {
         player = std::make_unique<BotPlayer>();
     }
@@ -387,11 +390,12 @@ int Report(const std::vector<std::string>& args, std::ostream& out, std::ostream
     const std::filesystem::path file =
         data ? std::filesystem::path(*data) / Platform::JsonLinesReportBackend::kDefaultFileName
              : Platform::JsonLinesReportBackend::DefaultFile();
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        err << "brewline-sim: no analytics to report: cannot read " << file.string() << "\n";
+    Platform::FileReadResult read = Platform::ReadRegularFile(file, kAnalyticsFile);
+    if (!read.IsRead()) {
+        err << "brewline-sim: no analytics to report: " << read.error << "\n";
         return 1;
     }
+    std::istringstream in(std::move(read.bytes));
     const AnalyticsSummary summary = SummariseAnalytics(in, file.string(), err);
     out << FunnelTable(summary);
     const std::filesystem::path chart =

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -193,8 +195,38 @@ TEST_F(SimToolTest, ReportReadsTheAnalyticsOfARunAndDrawsTheFunnel) {
 TEST_F(SimToolTest, ReportWithoutAnalyticsSaysWhichFileItLookedFor) {
     EXPECT_EQ(Run({"report", "--data", (scratch / "none").string()}), 1);
     EXPECT_THAT(err.str(),
-                HasSubstr("cannot read " + (scratch / "none" / "analytics.jsonl").string()));
+                HasSubstr("analytics file " + (scratch / "none" / "analytics.jsonl").string() +
+                          ": no such file"));
     EXPECT_FALSE(std::filesystem::exists(scratch / "none")) << "a report only reads";
+}
+
+// What the tool reads must be a regular file: a FIFO would hang it and a directory is no text.
+TEST_F(SimToolTest, AScriptOrAnalyticsFileThatIsNotARegularFileIsRefusedByName) {
+    const std::filesystem::path fifo = scratch / "fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    std::filesystem::create_directories(scratch / "data" / "analytics.jsonl");
+    std::filesystem::create_directories(scratch / "fifo-data");
+    ASSERT_EQ(::mkfifo((scratch / "fifo-data" / "analytics.jsonl").c_str(), 0600), 0);
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;
+    };
+    const std::vector<Case> cases{
+        {{"shots", "--out", (scratch / "shots").string(), "--script", fifo.string()},
+         "tap script " + fifo.string() + ": a FIFO, not a regular file, refused"},
+        {{"shots", "--out", (scratch / "shots").string(), "--script", scratch.Path().string()},
+         "tap script " + scratch.Path().string() + ": a directory, not a regular file, refused"},
+        {{"report", "--data", (scratch / "data").string()},
+         "analytics file " + (scratch / "data" / "analytics.jsonl").string() +
+             ": a directory, not a regular file, refused"},
+        {{"report", "--data", (scratch / "fifo-data").string()},
+         "analytics file " + (scratch / "fifo-data" / "analytics.jsonl").string() +
+             ": a FIFO, not a regular file, refused"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Run(c.args), 1) << c.message;
+        EXPECT_THAT(err.str(), HasSubstr(c.message));
+    }
 }
 
 TEST_F(SimToolTest, SceneShotsDrawAnySceneThroughThePointerTour) {

@@ -1,10 +1,9 @@
 #include "platform/render/text/Font.h"
 
-#include <fstream>
-
 #include <stb/stb_rect_pack.h>
 #include <stb/stb_truetype.h>
 
+#include "platform/base/FileRead.h"
 #include "platform/base/Log.h"
 
 namespace Platform {
@@ -15,21 +14,8 @@ constexpr int kAtlasSize = 1024;
 constexpr float kRasterHeight = 48.0f;
 constexpr const char* kDefaultFontPath = "/usr/share/fonts/truetype/wqy/wqy-microhei.ttc";
 
-// One allocation and one read: a font file is megabytes.
-bool ReadWholeFile(const std::filesystem::path& path, std::vector<unsigned char>& bytes) {
-    std::ifstream file(path, std::ios::binary | std::ios::ate);
-    if (!file) {
-        return false;
-    }
-    const std::streamoff size = file.tellg();
-    if (size < 0) {
-        return false;
-    }
-    bytes.resize(static_cast<std::size_t>(size));
-    file.seekg(0);
-    return static_cast<bool>(
-        file.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size)));
-}
+// Fonts with every CJK glyph run to tens of megabytes; anything far past that is not a font.
+constexpr FileKind kFontFile{.name = "font file", .maxBytes = 128u << 20};
 
 }  // namespace
 
@@ -46,12 +32,12 @@ struct Font::Packer {
 
 std::unique_ptr<Font> Font::Load(const std::filesystem::path& path, int faceIndex,
                                  std::string& error) {
-    std::vector<unsigned char> bytes;
-    if (!ReadWholeFile(path, bytes)) {
-        error = "cannot read font file " + path.string();
+    FileReadResult read = ReadRegularFile(path, kFontFile);
+    if (!read.IsRead()) {
+        error = std::move(read.error);
         return nullptr;
     }
-    std::unique_ptr<Font> font(new Font(std::move(bytes), faceIndex));
+    std::unique_ptr<Font> font(new Font(std::move(read.bytes), faceIndex));
     if (!font->Init(error)) {
         error = path.string() + ": " + error;
         return nullptr;
@@ -71,7 +57,7 @@ Font* Font::Default() {
     return font.get();
 }
 
-Font::Font(std::vector<unsigned char> bytes, int faceIndex)
+Font::Font(std::string bytes, int faceIndex)
     : _bytes(std::move(bytes)),
       _faceIndex(faceIndex),
       _packer(std::make_unique<Packer>()),
@@ -80,9 +66,13 @@ Font::Font(std::vector<unsigned char> bytes, int faceIndex)
 
 Font::~Font() = default;
 
+const unsigned char* Font::FontData() const {
+    return reinterpret_cast<const unsigned char*>(_bytes.data());
+}
+
 bool Font::Init(std::string& error) {
-    const int offset = stbtt_GetFontOffsetForIndex(_bytes.data(), _faceIndex);
-    if (offset < 0 || !stbtt_InitFont(&_packer->info, _bytes.data(), offset)) {
+    const int offset = stbtt_GetFontOffsetForIndex(FontData(), _faceIndex);
+    if (offset < 0 || !stbtt_InitFont(&_packer->info, FontData(), offset)) {
         error = "not a font, or no face " + std::to_string(_faceIndex);
         return false;
     }
@@ -113,7 +103,7 @@ const Glyph& Font::GetGlyph(char32_t codepoint) {
         return it->second;
     }
     stbtt_packedchar packed{};
-    const int ok = stbtt_PackFontRange(&_packer->context, _bytes.data(), _faceIndex, kRasterHeight,
+    const int ok = stbtt_PackFontRange(&_packer->context, FontData(), _faceIndex, kRasterHeight,
                                        static_cast<int>(codepoint), 1, &packed);
     Glyph glyph;
     glyph.advance = packed.xadvance / kRasterHeight;

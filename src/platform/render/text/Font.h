@@ -60,10 +60,11 @@ public:
 
 private:
     struct Packer;
-    Font(std::vector<unsigned char> bytes, int faceIndex);
+    Font(std::string bytes, int faceIndex);
+    [[nodiscard]] const unsigned char* FontData() const;
     bool Init(std::string& error);
 
-    std::vector<unsigned char> _bytes;  // stb_truetype reads from these for the font's life
+    std::string _bytes;  // stb_truetype reads from these for the font's life
     int _faceIndex;
     std::unique_ptr<Packer> _packer;
     std::shared_ptr<Texture> _atlas;

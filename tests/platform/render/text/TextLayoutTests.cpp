@@ -2,7 +2,13 @@
 // inline sprite tags, alignment and wrapping.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/render/Sprite.h"
@@ -76,6 +82,28 @@ TEST(TextLayout, TheDefaultFontDrawsLatinAndChineseGlyphsFromItsAtlas) {
     const std::uint64_t filled = font->Atlas()->Version();
     Lay("卡 21");
     EXPECT_EQ(font->Atlas()->Version(), filled);
+}
+
+// A font is read as the game's other files are: only a regular file, with its name in the error.
+TEST(Font, AFileThatCannotBeAFontIsRefusedWithItsPathAndWhy) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("brewline-font-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(::mkfifo((folder / "fifo.ttf").c_str(), 0600), 0);
+    std::ofstream(folder / "text.ttf") << "not a font";
+    const std::vector<std::pair<std::filesystem::path, std::string>> cases{
+        {folder / "missing.ttf", "no such file"},
+        {folder, "a directory, not a regular file, refused"},
+        {folder / "fifo.ttf", "a FIFO, not a regular file, refused"},
+        {folder / "text.ttf", "not a font"},
+    };
+    for (const auto& [path, why] : cases) {
+        std::string error;
+        EXPECT_EQ(Font::Load(path, 0, error), nullptr) << path;
+        EXPECT_NE(error.find(path.string()), std::string::npos) << error;
+        EXPECT_NE(error.find(why), std::string::npos) << error;
+    }
+    std::filesystem::remove_all(folder);
 }
 
 TEST(TextLayout, SpriteTagsDrawInlineAndMalformedTagsStayText) {
