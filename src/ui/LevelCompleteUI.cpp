@@ -35,7 +35,7 @@ const Platform::InvokeTable& LevelCompleteUI::Invokables() const {
     return table;
 }
 
-void LevelCompleteUI::Init() {
+void LevelCompleteUI::RequireSetUp() const {
     Look().Check(*this, "_continueButton");
     RequireField(*this, _coinSpawnPosition != nullptr, "_coinSpawnPosition");
     RequireField(*this, _coinDestination != nullptr, "_coinDestination");
@@ -45,6 +45,10 @@ void LevelCompleteUI::Init() {
                                std::to_string(_coins.size()) + " _coins entries; it needs " +
                                std::to_string(kCoinCount) + " coin images, all set");
     }
+}
+
+void LevelCompleteUI::Init() {
+    RequireSetUp();
     _continueButton->OnClick.Subscribe([self = Platform::Ref<LevelCompleteUI>(this)] {
         if (LevelCompleteUI* screen = self.Get()) {
             screen->ContinueButton();

@@ -63,6 +63,9 @@ public:
     /// a designer-set field is unset or there are not kCoinCount coins; the screen then never
     /// animates.
     void Init() override;
+    /// Throws ScreenSetupError naming the first designer-set field that is unset, or the coins when
+    /// there are not kCoinCount (Init checks).
+    void RequireSetUp() const override;
 
     /// Runs the appearance: ResetAppearances, then StartAppearances.
     void OnEnable() override;

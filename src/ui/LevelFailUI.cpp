@@ -13,8 +13,12 @@ const Platform::InvokeTable& LevelFailUI::Invokables() const {
     return table;
 }
 
-void LevelFailUI::Init() {
+void LevelFailUI::RequireSetUp() const {
     Look().Check(*this, "_restartButton");
+}
+
+void LevelFailUI::Init() {
+    RequireSetUp();
     _restartButton->OnClick.Subscribe([] { Core::Game::Restart(); });
     _ready = true;
 }

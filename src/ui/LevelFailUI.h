@@ -35,6 +35,8 @@ public:
     /// Adds Game::Restart as a click handler of _restartButton. Throws ScreenSetupError when a
     /// designer-set field is unset; the screen then never animates.
     void Init() override;
+    /// Throws ScreenSetupError naming the first designer-set field that is unset (Init checks).
+    void RequireSetUp() const override;
 
     /// Runs the appearance: ResetAppearances, then StartAppearances.
     void OnEnable() override;

@@ -7,11 +7,15 @@
 
 namespace Trellis::UI {
 
-void MainMenuUI::Init() {
+void MainMenuUI::RequireSetUp() const {
     if (!_tapToPlay) {
         throw ScreenSetupError("MainMenuUI on \"" + Object().Path() +
                                "\" has no _tapToPlay; set it to the tap-to-play button");
     }
+}
+
+void MainMenuUI::Init() {
+    RequireSetUp();
     _tapToPlay->OnClick.Subscribe([] { Core::Game::Activate(); });
 }
 

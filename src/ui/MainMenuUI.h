@@ -18,6 +18,8 @@ public:
     /// Adds Game::Activate as a click handler of _tapToPlay. Throws ScreenSetupError when the
     /// button is unset.
     void Init() override;
+    /// Throws ScreenSetupError naming _tapToPlay when unset (Init checks).
+    void RequireSetUp() const override;
 };
 
 }  // namespace Trellis::UI

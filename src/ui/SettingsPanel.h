@@ -39,6 +39,8 @@ public:
     /// Listens to both switches and the resume button, then sets the switches to the stored
     /// flags; a switch designed in the other position thereby runs its handler once.
     void Init() override;
+    /// Throws ScreenSetupError naming the first designer-set field that is unset (Init checks).
+    void RequireSetUp() const override;
     /// Opens the panel (again, from half size, when it is open).
     void Activate();
     /// Closes the panel.
@@ -55,7 +57,6 @@ public:
     void OnHapticToggle(bool value);
 
 private:
-    void RequireSetUp() const;
 };
 
 }  // namespace Trellis::UI

@@ -49,6 +49,8 @@ public:
     /// Resets the panel, makes three tabs, selects tab 0 and listens to the exit button.
     /// Throws ScreenSetupError when a container, a template or the canvas group is unset.
     void Init() override;
+    /// Throws ScreenSetupError naming the first designer-set field that is unset (Init checks).
+    void RequireSetUp() const override;
     /// Fades in from alpha 0, selects tab 0 and shows the panel (see the class comment).
     void Activate() override;
     /// Fades out, then hides the panel (see the class comment).
@@ -77,7 +79,6 @@ protected:
     Platform::Tween canvasGroupFadeOutTween;
 
 private:
-    void RequireSetUp() const;
     void KillFades() const;
     void FinishDeactivate();
 

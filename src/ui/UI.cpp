@@ -35,7 +35,7 @@ std::string SlotName(const UI& root, std::size_t slot) {
 
 void UI::Init() {
     for (std::size_t slot = 0; slot < _subUIs.size(); ++slot) {
-        Pair(_subUIs[slot], slot);
+        Pair(_subUIPairs, _subUIs[slot], slot);
     }
     SetHasLevelCompleteUI(_subUIPairs.contains(GameStateEnum::LevelComplete));
     SetHasMainMenu(_subUIPairs.contains(GameStateEnum::MainMenu));
@@ -53,7 +53,14 @@ void UI::Init() {
     });
 }
 
-void UI::Pair(SubUI* screen, std::size_t slot) {
+void UI::RequireSetUp() const {
+    std::map<GameStateEnum, SubUI*> pairs;
+    for (std::size_t slot = 0; slot < _subUIs.size(); ++slot) {
+        Pair(pairs, _subUIs[slot], slot);
+    }
+}
+
+void UI::Pair(std::map<GameStateEnum, SubUI*>& pairs, SubUI* screen, std::size_t slot) const {
     if (!screen) {
         throw ScreenSetupError(SlotName(*this, slot) + " is empty; set it to a screen");
     }
@@ -64,7 +71,7 @@ void UI::Pair(SubUI* screen, std::size_t slot) {
                                "\", which pairs with no game state; name it MainMenuUI, "
                                "GameUI, LevelCompleteUI or LevelFailUI");
     }
-    if (!_subUIPairs.emplace(state->second, screen).second) {
+    if (!pairs.emplace(state->second, screen).second) {
         throw ScreenSetupError(SlotName(*this, slot) + " is a second screen named \"" + name +
                                "\"; each state has one screen");
     }

@@ -51,6 +51,8 @@ public:
     /// throws ScreenSetupError naming it; the pairs made before it stay, but the flags stay
     /// false and nothing is listened to, so state changes show and hide nothing.
     void Init() override;
+    /// Throws ScreenSetupError as Init does when a screen cannot be paired.
+    void RequireSetUp() const override;
 
     /// Handler of the level manager's OnLevelBuild: stops listening to it, nothing else.
     void OnLevelBuild(Level& level);
@@ -62,7 +64,7 @@ public:
     [[nodiscard]] SubUI* ScreenFor(GameStateEnum state) const;
 
 private:
-    void Pair(SubUI* screen, std::size_t slot);
+    void Pair(std::map<GameStateEnum, SubUI*>& pairs, SubUI* screen, std::size_t slot) const;
 
     std::map<GameStateEnum, SubUI*> _subUIPairs;
     Platform::EventToken _levelBuildToken;

@@ -25,7 +25,7 @@ std::string CoinAmount(int amount) {
 
 }  // namespace
 
-void ChallangeItem::Awake() {
+void ChallangeItem::RequireSetUp() const {
     using Trellis::UI::RequireField;
     RequireField(*this, locked != nullptr, "locked");
     RequireField(*this, unlocked != nullptr, "unlocked");
@@ -35,6 +35,10 @@ void ChallangeItem::Awake() {
     RequireField(*this, unlockText != nullptr, "unlockText");
     RequireField(*this, rewardText != nullptr, "rewardText");
     RequireField(*this, priceText != nullptr, "priceText");
+}
+
+void ChallangeItem::Awake() {
+    RequireSetUp();
     payButton->OnClick.Subscribe(this, &ChallangeItem::UnlockLevel);
 }
 

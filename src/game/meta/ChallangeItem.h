@@ -64,6 +64,8 @@ public:
     void OnBalanceChanged(double balance) override;
     /// Designer tooling: levelId := the card's sibling index.
     void OnValidate() override;
+    /// Throws Trellis::UI::ScreenSetupError naming the first required field that is unset.
+    void RequireSetUp() const override;
 
     /// Lays the card out from its flags and the player's level; binds play once.
     void SetItem();

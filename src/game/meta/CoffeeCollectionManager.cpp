@@ -19,7 +19,7 @@ constexpr std::int64_t kIncomePercentPerKind = 10;
 
 }  // namespace
 
-void CoffeeCollectionManager::Awake() {
+void CoffeeCollectionManager::RequireSetUp() const {
     using Trellis::UI::RequireField;
     RequireField(*this, coffeeCollection != nullptr, "coffeeCollection");
     RequireField(*this, gameUI != nullptr, "gameUI");
@@ -30,6 +30,10 @@ void CoffeeCollectionManager::Awake() {
     RequireField(*this, previousButton != nullptr, "previousButton");
     RequireField(*this, closeButton != nullptr, "closeButton");
     CheckModels();
+}
+
+void CoffeeCollectionManager::Awake() {
+    RequireSetUp();
     Singleton::Awake();
 }
 

@@ -61,6 +61,8 @@ public:
     /// Checks the fields: throws Trellis::UI::ScreenSetupError naming the first that is unset or
     /// does not fit (a model without its two children, unlock levels of another length).
     void Awake() override;
+    /// Throws Trellis::UI::ScreenSetupError as Awake does.
+    void RequireSetUp() const override;
     /// Binds the browse and close buttons, writes the income line and hides the previous button.
     void Start() override;
 

@@ -22,7 +22,7 @@ constexpr glm::vec4 kClear{0.0f};
 
 }  // namespace
 
-void NewCoffeeController::Awake() {
+void NewCoffeeController::RequireSetUp() const {
     using Trellis::UI::RequireField;
     RequireField(*this, _header != nullptr, "_header");
     RequireField(*this, _coffeeIcon != nullptr, "_coffeeIcon");
@@ -36,6 +36,10 @@ void NewCoffeeController::Awake() {
         throw Trellis::UI::ScreenSetupError("NewCoffeeController on \"" + Object().Path() +
                                             "\" has no child to be the pop-up's root");
     }
+}
+
+void NewCoffeeController::Awake() {
+    RequireSetUp();
     parent = &Object().Child(0).GetTransform();
 }
 

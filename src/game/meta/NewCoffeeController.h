@@ -49,6 +49,8 @@ public:
     /// Throws Trellis::UI::ScreenSetupError naming the first field left empty, or when the object
     /// has no child to be the pop-up's root.
     void Awake() override;
+    /// Throws Trellis::UI::ScreenSetupError as Awake does.
+    void RequireSetUp() const override;
     [[nodiscard]] const Platform::InvokeTable& Invokables() const override;
 
     /// Shows the pop-up for the kind `coffeeName` with `coffeeIcon` (may be null), counts the

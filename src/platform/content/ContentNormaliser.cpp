@@ -43,6 +43,23 @@ private:
     SceneObject& _holder;
 };
 
+// A scene of the build list is what the game starts from: built whole, every reference its
+// behaviours need must be set (a prefab file alone may leave those to its scene's overrides).
+void RequireSceneSetUp(ContentLibrary& library, const std::string& name,
+                       const std::vector<SceneObject*>& objects) {
+    const std::vector<std::string>& scenes = library.BuildScenes();
+    if (std::ranges::find(scenes, name) == scenes.end()) {
+        return;
+    }
+    for (const SceneObject* object : objects) {
+        for (const auto& component : object->Components()) {
+            if (const auto* behaviour = dynamic_cast<const Behaviour*>(component.get())) {
+                behaviour->RequireSetUp();
+            }
+        }
+    }
+}
+
 std::string NormaliseBuildList(ContentLibrary& library) {
     const std::vector<std::string>& scenes = library.BuildScenes();
     for (std::size_t i = 0; i < scenes.size(); ++i) {
@@ -65,6 +82,7 @@ std::string NormaliseTree(ContentLibrary& library, const std::string& name) {
         return stage.Build(plan);
     };
     const std::vector<SceneObject*> objects = build(source->Plan());
+    RequireSceneSetUp(library, name, objects);
     std::string text =
         FormatContentJson(ContentWriter(library.Registry(), build).Write(source->Plan(), objects));
     try {

@@ -55,6 +55,12 @@ public:
     virtual void OnApplicationPause(bool /*paused*/) {}
     /// Designer tooling: run by the content tool after loading, never in the game.
     virtual void OnValidate() {}
+    /// Throws, naming this behaviour and the field, when a reference that it needs to run is
+    /// unset. The content tool calls it on every object of each scene in the build list, built
+    /// whole with its prefab instances' overrides (a prefab file alone may leave references to
+    /// its scene unset), so that content that passes the check starts; a behaviour calls it
+    /// itself where it first needs the references.
+    virtual void RequireSetUp() const {}
 
     /// Starts a timed routine owned by this behaviour; it runs at once up to its first wait.
     RoutineId StartCoroutine(Routine routine);
