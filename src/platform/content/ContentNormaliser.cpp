@@ -1,6 +1,7 @@
 #include "platform/content/ContentNormaliser.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <vector>
 
 #include "platform/content/ContentError.h"
@@ -47,6 +48,9 @@ private:
 // behaviours need must be set (a prefab file alone may leave those to its scene's overrides).
 void RequireSceneSetUp(ContentLibrary& library, const std::string& name,
                        const std::vector<SceneObject*>& objects) {
+    if (!std::filesystem::exists(library.Root() / ContentLibrary::kBuildList)) {
+        return;  // a folder of parts, not of a game
+    }
     const std::vector<std::string>& scenes = library.BuildScenes();
     if (std::ranges::find(scenes, name) == scenes.end()) {
         return;
