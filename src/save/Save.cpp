@@ -232,8 +232,8 @@ LoadedSave TakeTheFurthestOf(LoadedSave current) {
 // The save, or with none, the progress saved beside a save that could not be read (the save is
 // gone since); empty when there is neither.
 std::filesystem::path FileToLoad() {
-    const std::filesystem::path file = Save::SavePath();
-    const std::filesystem::path beside = Save::UnreadFallbackPath();
+    std::filesystem::path file = Save::SavePath();
+    std::filesystem::path beside = Save::UnreadFallbackPath();
     if (std::filesystem::exists(file)) {
         return file;
     }

@@ -51,6 +51,16 @@ protected:
         }
         ASSERT_TRUE(Save::TrySaveGame());
     }
+    // A run that saves `saved`, then one that cannot read the save and saves `beside` beside it.
+    // Returns the save as the first run left it.
+    std::string SaveThenSaveBeside(const Progress& saved, const Progress& beside) {
+        Start();
+        Play(saved);
+        std::string savedBytes = folder.Read("save.dat");
+        StartUnreadable();
+        Play(beside);
+        return savedBytes;
+    }
     static Progress Live() {
         int won = 0;
         for (const std::int32_t entry : LevelManager::completedHardLevels) {
@@ -86,11 +96,7 @@ void PrintTo(const MergeCase& c, std::ostream* os) {
 class SaveMergeTest : public SaveBesideTest, public ::testing::WithParamInterface<MergeCase> {};
 
 TEST_P(SaveMergeTest, TheFurthestBecomesTheSaveAndTheOtherIsKeptAside) {
-    Start();
-    Play(GetParam().saved);
-    const std::string savedBytes = folder.Read("save.dat");
-    StartUnreadable();
-    Play(GetParam().beside);
+    const std::string savedBytes = SaveThenSaveBeside(GetParam().saved, GetParam().beside);
     ASSERT_EQ(folder.Read("save.dat"), savedBytes);
     const std::string besideBytes = folder.Read("save.dat.while-unreadable");
     Platform::LogCapture log;
@@ -126,10 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"a tie keeps the save", {3, 10, 1}, {3, 10, 1}, false}));
 
 TEST_F(SaveBesideTest, ASecondUnreadableStartGoesOnFromTheFirstsProgressRatherThanOverIt) {
-    Start();
-    Play({.level = 2});
-    StartUnreadable();
-    Play({.level = 4});
+    (void)SaveThenSaveBeside({.level = 2}, {.level = 4});
 
     StartUnreadable();
     EXPECT_EQ(LevelManager::LevelIndex, 4);
@@ -140,11 +143,7 @@ TEST_F(SaveBesideTest, ASecondUnreadableStartGoesOnFromTheFirstsProgressRatherTh
 }
 
 TEST_F(SaveBesideTest, WhenNeitherFileCanBeReadNothingIsSavedOverEither) {
-    Start();
-    Play({.level = 2});
-    StartUnreadable();
-    Play({.level = 4});
-    const std::string savedBytes = folder.Read("save.dat");
+    const std::string savedBytes = SaveThenSaveBeside({.level = 2}, {.level = 4});
     const std::string besideBytes = folder.Read("save.dat.while-unreadable");
 
     StartUnreadable({"save.dat", "save.dat.while-unreadable"});
@@ -160,10 +159,7 @@ TEST_F(SaveBesideTest, WhenNeitherFileCanBeReadNothingIsSavedOverEither) {
 }
 
 TEST_F(SaveBesideTest, WithTheSaveGoneTheProgressBesideTakesItsPlace) {
-    Start();
-    Play({.level = 2});
-    StartUnreadable();
-    Play({.level = 3});
+    (void)SaveThenSaveBeside({.level = 2}, {.level = 3});
     const std::string besideBytes = folder.Read("save.dat.while-unreadable");
     std::filesystem::remove(Save::SavePath());
 
