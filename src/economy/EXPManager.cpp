@@ -15,11 +15,15 @@ const SaveFields<EXPManager> savedFields{
 
 }  // namespace
 
-void EXPManager::Init() {
+void EXPManager::RequireSetUp() const {
     if (!_expBar) {
         throw std::logic_error("EXPManager on \"" + Object().Path() +
                                "\": _expBar is not set; link it to the experience bar");
     }
+}
+
+void EXPManager::Init() {
+    RequireSetUp();
     _expBar->SetLevel(EXP, false);
 }
 

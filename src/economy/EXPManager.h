@@ -22,6 +22,8 @@ public:
     /// Shows the loaded EXP on `_expBar`, animated. Throws std::logic_error naming the object
     /// when `_expBar` is not set.
     void Init() override;
+    /// Throws std::logic_error when _expBar is unset (Init checks).
+    void RequireSetUp() const override;
 };
 
 }  // namespace Trellis
