@@ -4,11 +4,13 @@
 // functions lay out (scripts/make-bench-boards). The cups' obstacles are lifted so that the whole
 // board is open, and each cup walks between its cell and the cell half the board in front of or
 // behind it. Reports the frame's time at the median and the 99th percentile, per cup, and the
-// heap allocations per frame.
+// heap allocations per frame (the main thread's). Beside the wall clock's figures, the thread's
+// CPU time per frame: on a shared machine the wall clock's tail is mostly the other processes'.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -36,8 +38,8 @@ using Clock = std::chrono::steady_clock;
 constexpr long kBuildFrames = 70;
 // After the obstacles lift: the carved tiles rebuilt and every cup under way.
 constexpr long kWarmFrames = 30;
-// Ten seconds of walking, well before the first bomb of Loop 2 goes off (30 s).
-constexpr long kMeasuredFrames = 600;
+// Twenty-five seconds of walking, before the first bomb of Loop 2 goes off (30 s in).
+constexpr long kMeasuredFrames = 1500;
 // How close to its end a walk counts as done, metres.
 constexpr float kArrived = 0.05f;
 
@@ -103,6 +105,12 @@ int TurnTheArrived(std::vector<Walker>& walkers) {
     return turned;
 }
 
+double ThreadCpuMicros() {
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
 double Percentile(std::vector<double> values, double fraction) {
     const auto at = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
     std::nth_element(values.begin(), values.begin() + static_cast<std::ptrdiff_t>(at),
@@ -131,24 +139,30 @@ void CupsWalking(benchmark::State& state, const std::string& board) {
 
     std::vector<Walker> walkers;
     std::vector<double> micros;
+    std::vector<double> cpuMicros;
     micros.reserve(kMeasuredFrames);
+    cpuMicros.reserve(kMeasuredFrames);
     std::size_t allocations = 0;
     long walksEnded = 0;
     std::size_t allocationsAtExit = 0;
     Clock::time_point exit = Clock::now();
+    double cpuAtExit = ThreadCpuMicros();
     const auto afterFrame = [&](long frame) {
         const Clock::time_point entry = Clock::now();
+        const double cpuAtEntry = ThreadCpuMicros();
         const long measured = frame - kBuildFrames - kWarmFrames;
         if (measured >= 0) {
             micros.push_back(std::chrono::duration<double, std::micro>(entry - exit).count());
-            allocations += Bench::AllocationCount() - allocationsAtExit;
+            cpuMicros.push_back(cpuAtEntry - cpuAtExit);
+            allocations += Bench::ThreadAllocationCount() - allocationsAtExit;
         }
         if (frame == kBuildFrames) {
             walkers = SendEveryCupWalking(session.CurrentLevel());
         } else if (frame > kBuildFrames) {
             walksEnded += TurnTheArrived(walkers);
         }
-        allocationsAtExit = Bench::AllocationCount();
+        allocationsAtExit = Bench::ThreadAllocationCount();
+        cpuAtExit = ThreadCpuMicros();
         exit = Clock::now();
         return measured + 1 < kMeasuredFrames;
     };
@@ -165,6 +179,8 @@ void CupsWalking(benchmark::State& state, const std::string& board) {
     state.counters["cups"] = cups;
     state.counters["frame_us_p50"] = p50;
     state.counters["frame_us_p99"] = Percentile(micros, 0.99);
+    state.counters["cpu_us_p50"] = Percentile(cpuMicros, 0.50);
+    state.counters["cpu_us_p99"] = Percentile(cpuMicros, 0.99);
     state.counters["us_per_cup_p50"] = p50 / cups;
     // About the measured seconds times the cups' speed over the walk's length: proof they walk.
     state.counters["walks_per_cup"] = static_cast<double>(walksEnded) / cups;
@@ -180,7 +196,12 @@ BENCHMARK(BM_Loop2CupsWalking)->Unit(benchmark::kSecond)->Iterations(1);
 void BM_BoardCupsWalking(benchmark::State& state) {
     CupsWalking(state, "Bench " + std::to_string(state.range(0)) + ".json");
 }
-BENCHMARK(BM_BoardCupsWalking)->Arg(25)->Arg(100)->Arg(400)->Unit(benchmark::kSecond)->Iterations(1);
+BENCHMARK(BM_BoardCupsWalking)
+    ->Arg(25)
+    ->Arg(100)
+    ->Arg(400)
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
 
