@@ -3,7 +3,8 @@
 // at the median and the 99th percentile, and the heap allocations per frame of play, the game's
 // (step and tap) apart from the bot's own look at the board. A level's build (its first half
 // second, with the navigation bake) and its last frame (completion and save) are left out of the
-// allocation counts: the goal is zero for everything in between.
+// allocation counts: the goal is zero for everything in between. The counts are the main thread's:
+// the workers beside it (a bake, a save being written) hold up no frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -33,13 +34,13 @@ class CountingPlayer final : public Brewline::Sim::Player {
 public:
     [[nodiscard]] const Platform::SceneObject* NextTap(
         long frame, double seconds, const Platform::SceneObject& level) override {
-        const std::size_t before = Bench::AllocationCount();
+        const std::size_t before = Bench::ThreadAllocationCount();
         const auto start = std::chrono::steady_clock::now();
         const Platform::SceneObject* target = _bot.NextTap(frame, seconds, level);
         micros +=
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count();
-        allocations += Bench::AllocationCount() - before;
+        allocations += Bench::ThreadAllocationCount() - before;
         return target;
     }
 
@@ -58,12 +59,12 @@ void PlayShippedLevels(std::vector<FrameRecord>& records, std::vector<std::size_
     Brewline::Sim::GameSession session;
     for (int index = 0; index < session.ShippedLevelCount(); ++index) {
         CountingPlayer bot;
-        std::size_t allocations = Bench::AllocationCount();
+        std::size_t allocations = Bench::ThreadAllocationCount();
         std::size_t botAllocations = 0;
         Clock::time_point last = Clock::now();
         (void)session.Play(index, bot, [&](long frame) {
             const Clock::time_point now = Clock::now();
-            const std::size_t count = Bench::AllocationCount();
+            const std::size_t count = Bench::ThreadAllocationCount();
             const std::size_t ofBot = bot.allocations - botAllocations;
             records.push_back({frame, count - allocations - ofBot, ofBot,
                                std::chrono::duration<double, std::micro>(now - last).count()});

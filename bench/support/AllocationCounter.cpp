@@ -6,14 +6,20 @@
 
 namespace {
 std::atomic<std::size_t> g_allocations{0};
-}
+thread_local std::size_t t_allocations = 0;
+}  // namespace
 
 std::size_t Bench::AllocationCount() {
     return g_allocations.load(std::memory_order_relaxed);
 }
 
+std::size_t Bench::ThreadAllocationCount() {
+    return t_allocations;
+}
+
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
+    ++t_allocations;
     if (void* p = std::malloc(size ? size : 1)) {
         return p;
     }

@@ -7,5 +7,8 @@ namespace Bench {
 /// Heap allocations made by this process so far (counted by the replaced global operator new
 /// of AllocationCounter.cpp, linked into every benchmark).
 std::size_t AllocationCount();
+/// Those made by the calling thread: a frame's own, without the workers' (a navigation bake, a
+/// save being written) that run beside it.
+std::size_t ThreadAllocationCount();
 
 }  // namespace Bench

@@ -6,6 +6,7 @@
 #include "platform/render/Screen.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -13,21 +14,32 @@
 namespace Platform {
 namespace {
 
-void CollectBelow(const SceneObject& object, const SceneObject& root, std::vector<Graphic*>& into) {
+// Visits the active, enabled graphics below `object` in drawing order, each with the product of
+// the alphas of the enabled canvas groups on and over it (`alpha` holds those above `object`):
+// one walk down instead of a walk up to the root from every graphic.
+template <typename Visit>
+void VisitGraphicsBelow(const SceneObject& object, const SceneObject& root, float alpha,
+                        Visit& visit) {
     if (!object.ActiveSelf()) {
         return;
     }
-    if (&object != &root && object.GetComponent<Canvas>()) {
-        return;  // a nested canvas draws its own subtree
+    for (const auto& component : object.Components()) {
+        if (&object != &root && dynamic_cast<const Canvas*>(component.get())) {
+            return;  // a nested canvas draws its own subtree
+        }
+        const auto* group = dynamic_cast<const CanvasGroup*>(component.get());
+        if (group && group->Enabled()) {
+            alpha *= std::clamp(group->Alpha(), 0.0f, 1.0f);
+        }
     }
     for (const auto& component : object.Components()) {
         auto* graphic = dynamic_cast<Graphic*>(component.get());
         if (graphic && graphic->Enabled()) {
-            into.push_back(graphic);
+            visit(*graphic, alpha);
         }
     }
     for (std::size_t i = 0; i < object.ChildCount(); ++i) {
-        CollectBelow(object.Child(i), root, into);
+        VisitGraphicsBelow(object.Child(i), root, alpha, visit);
     }
 }
 
@@ -68,10 +80,17 @@ void Canvas::FitToScreen(glm::vec2 screenSize) {
                                      glm::vec3(_scaleFactor));
 }
 
-void Canvas::CollectGraphics(std::vector<Graphic*>& into) const {
-    if (Object().ActiveInHierarchy()) {
-        CollectBelow(Object(), Object(), into);
+template <typename Visit>
+void Canvas::VisitGraphics(Visit&& visit) const {
+    const SceneObject& root = Object();
+    if (root.ActiveInHierarchy()) {
+        const SceneObject* above = root.Parent();
+        VisitGraphicsBelow(root, root, above ? CanvasGroup::AlphaOver(*above) : 1.0f, visit);
     }
+}
+
+void Canvas::CollectGraphics(std::vector<Graphic*>& into) const {
+    VisitGraphics([&into](Graphic& graphic, float) { into.push_back(&graphic); });
 }
 
 Graphic* Canvas::Raycast(glm::vec2 screenPoint) const {
@@ -84,11 +103,13 @@ Graphic* Canvas::Raycast(glm::vec2 screenPoint) const {
 }
 
 void Canvas::Build(FrameBuilder& frame) const {
-    _graphics.clear();
-    CollectGraphics(_graphics);
-    for (const Graphic* graphic : _graphics) {
+    _drawn.clear();
+    VisitGraphics([this](Graphic& graphic, float groupAlpha) {
+        _drawn.push_back({&graphic, groupAlpha});
+    });
+    for (const auto& [graphic, groupAlpha] : _drawn) {
         UIMeshBuilder mesh(frame, graphic->GetTransform().LocalToWorldMatrix(),
-                           graphic->DrawnColor(), graphic, _vertices);
+                           graphic->DrawnColor(groupAlpha), graphic, _vertices);
         graphic->Populate(mesh);
         mesh.Finish();
     }

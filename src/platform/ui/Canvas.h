@@ -56,12 +56,21 @@ public:
     void OnDisable() override;
 
 private:
+    struct DrawnGraphic {
+        const Graphic* graphic = nullptr;
+        float groupAlpha = 1.0f;
+    };
+
+    template <typename Visit>
+    void VisitGraphics(Visit&& visit) const;
+
     int _sortingOrder = 0;
     glm::vec2 _referenceResolution = kDefaultReferenceResolution;
     glm::vec2 _screenSize{0.0f};
     float _scaleFactor = 1.0f;
     // Reused every frame: no allocation in steady state.
     mutable std::vector<Graphic*> _graphics;
+    mutable std::vector<DrawnGraphic> _drawn;
     mutable std::vector<QuadVertex> _vertices;
 };
 

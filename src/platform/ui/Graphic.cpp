@@ -6,8 +6,12 @@
 namespace Platform {
 
 glm::vec4 Graphic::DrawnColor() const {
+    return DrawnColor(CanvasGroup::AlphaOver(Object()));
+}
+
+glm::vec4 Graphic::DrawnColor(float groupAlpha) const {
     glm::vec4 drawn = _color * _tint;
-    drawn.a *= CanvasGroup::AlphaOver(Object());
+    drawn.a *= groupAlpha;
     return drawn;
 }
 

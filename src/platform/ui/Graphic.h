@@ -34,6 +34,8 @@ public:
 
     /// The colour as drawn: colour x tint, alpha x the canvas groups' alpha.
     [[nodiscard]] glm::vec4 DrawnColor() const;
+    /// As DrawnColor, with the canvas groups' alpha already known.
+    [[nodiscard]] glm::vec4 DrawnColor(float groupAlpha) const;
 
     /// Whether the pointer at `screenPoint` hits this graphic: active, enabled, a raycast
     /// target, not under a group that lets the pointer through, and the point inside its

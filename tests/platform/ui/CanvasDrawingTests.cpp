@@ -49,6 +49,37 @@ TEST(CanvasGroupAlpha, MultipliesEveryGroupAboveIntoTheChildsAlpha) {
     EXPECT_EQ(DrawOf(scene.Frame(), icon), nullptr);
 }
 
+// The groups are gathered on the way down the canvas: a group counts for its own object's
+// graphics and everything below, never for a later sibling, and a nested canvas starts from the
+// groups above it in the outer one.
+TEST(CanvasGroupAlpha, CountsOnItsOwnObjectAndBelowOnlyAndReachesIntoNestedCanvases) {
+    UITestScene scene;
+    SceneObject& dimmed = scene.Element("Dimmed");
+    dimmed.AddComponent<CanvasGroup>().SetAlpha(0.25f);
+    auto& dimmedImage = scene.Element(dimmed, "Image").AddComponent<UIImage>();
+    auto& sibling = scene.Element("Sibling").AddComponent<UIImage>();
+    SceneObject& faded = scene.Element("Faded");
+    faded.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    SceneObject& inner = scene.Element(faded, "Inner Canvas");
+    inner.AddComponent<Platform::Canvas>();
+    SceneObject& own = scene.Element(inner, "Own Group");
+    own.AddComponent<CanvasGroup>().SetAlpha(0.5f);
+    auto& nested = own.AddComponent<UIImage>();
+
+    scene.engine.Step(1.0f / 60.0f);
+    const struct {
+        const UIImage& image;
+        float alpha;
+    } cases[] = {{dimmedImage, 0.25f}, {sibling, 1.0f}, {nested, 0.25f}};
+    for (const auto& [image, alpha] : cases) {
+        const auto* draw = DrawOf(scene.Frame(), image);
+        ASSERT_NE(draw, nullptr) << image.Object().Name();
+        EXPECT_FLOAT_EQ(scene.Frame().overlayVertices[draw->firstVertex].color.a, alpha)
+            << image.Object().Name();
+        EXPECT_FLOAT_EQ(image.DrawnColor().a, alpha) << image.Object().Name();
+    }
+}
+
 TEST(CanvasDrawing, FollowsHierarchyOrderAndSkipsInactiveAndDisabledGraphics) {
     UITestScene scene;
     auto& back = scene.Element("Back").AddComponent<UIImage>();
