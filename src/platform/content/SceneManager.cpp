@@ -159,7 +159,7 @@ bool SceneManager::AdvanceLoad(Request& request) {
         }
         if (!request.prepared) {
             // The wake gets a frame of its own: it is the heaviest step.
-            BuildSlice(request);
+            BuildOrPrepare(request);
             return false;
         }
         WakeBuilt(request);
@@ -197,7 +197,7 @@ void SceneManager::TakeRead(Request& request) {
     RaiseProgress(*request.operation, kReadShare);
 }
 
-void SceneManager::BuildSlice(Request& request) {
+void SceneManager::BuildOrPrepare(Request& request) {
     if (!request.built) {
         request.built = request.build->Advance(_buildStepsPerFrame);
         RaiseProgress(*request.operation,

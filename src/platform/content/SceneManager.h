@@ -148,7 +148,8 @@ private:
     void StartRead(Request& request);
     /// Once the file is read: the scene appears, to be built from the next frame on.
     void TakeRead(Request& request);
-    void BuildSlice(Request& request);
+    /// A frame of stage 2: a slice of the build, or of its preparation once it is built.
+    void BuildOrPrepare(Request& request);
     /// One frame of every preparer still at work on the built scene.
     void PrepareSlice(Request& request);
     void WakeBuilt(Request& request);

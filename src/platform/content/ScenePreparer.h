@@ -8,8 +8,9 @@ class Scene;
 /// between the build of its objects and its wake: the renderer makes the GPU copies of what the
 /// scene will draw, so that its first drawn frame makes none. The scene manager finds every
 /// system that implements this (Engine::SystemsImplementing) when a build ends, begins each, and
-/// continues them one frame at a time, in creation order, until all are done; the load's
-/// progress follows their fraction.
+/// then continues them one frame at a time, in creation order, until all are done; the load's
+/// progress follows their fraction. Every preparer is begun before any continues, so work done
+/// in BeginPreparing (glyphs rasterised) is there for what another sends later (the atlas).
 ///
 /// Main thread only. The scene's objects all exist with their fields set, and nothing of the
 /// scene has woken.

@@ -14,6 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+#include "platform/render/text/Font.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {
@@ -105,6 +106,11 @@ void RenderSystem::BeginPreparing(Scene& /*scene*/) {
     }
     for (const auto& material : assets.All<const Material>()) {
         _uploads.Add(material->texture);
+    }
+    // Made in code rather than named by content: the sprites' quad and the labels' glyphs.
+    _uploads.Add(Meshes::Find("Quad"));
+    if (const Font* font = Font::Default()) {
+        _uploads.Add(std::shared_ptr<const Texture>(font->Atlas()));
     }
 }
 

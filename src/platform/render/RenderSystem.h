@@ -56,9 +56,10 @@ private:
 ///
 /// For a scene that loads over frames it makes, before the scene wakes, the GPU copies of every
 /// mesh and picture the content read so far names (the scene's, its prefabs' and the level
-/// templates it holds), kUploadBytesPerFrame a frame, then readies the draw states: the frame
-/// that first draws the scene then sends and compiles nothing. Meshes made in code after the
-/// wake are still copied on their first draw.
+/// templates it holds), the sprites' quad and the default font's glyph atlas,
+/// kUploadBytesPerFrame a frame, then readies the draw states: the frame that first draws the
+/// scene then sends and compiles nothing. Meshes made in code after the wake, and glyphs first
+/// used then, are still sent on their first draw.
 class RenderSystem final : public EngineSystem, public ScenePreparer {
 public:
     /// GPU copies made per frame of a scene's preparation: a few milliseconds of upload on a
