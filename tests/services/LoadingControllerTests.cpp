@@ -139,19 +139,28 @@ void SaveLook(Platform::GlRenderBackend& window, const std::string& name) {
     EXPECT_TRUE(Platform::SavePng(*image, folder / name, error)) << error;
 }
 
-// The shipped screen drawn at the window's default size, while the bar is part-way.
-TEST(LoadingScreenLook, DrawsTheCaptionAndTheBarPartWay) {
+// The shipped content drawn into an offscreen window, from the loading scene on.
+class LoadingScreenLook : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::RegisterPlatformComponents(library.Registry());
+        Brewline::RegisterGameComponents(library.Registry());
+        window = Testing::OpenOffscreenWindow(engine.GetSystem<Platform::RenderSystem>());
+        ASSERT_NE(window, nullptr);
+        (void)Platform::SceneManager::Get().LoadScene(0, Platform::LoadSceneMode::Single);
+        controller = engine.FindObjectOfType<LoadingController>();
+        ASSERT_NE(controller, nullptr);
+    }
+
     Testing::DataFolder data;
     Platform::Engine engine;
-    Platform::ContentLibrary library(std::filesystem::path(BREWLINE_SOURCE_DIR) / "content");
-    Platform::RegisterPlatformComponents(library.Registry());
-    Brewline::RegisterGameComponents(library.Registry());
-    Platform::GlRenderBackend* window =
-        Testing::OpenOffscreenWindow(engine.GetSystem<Platform::RenderSystem>());
-    ASSERT_NE(window, nullptr);
-    (void)Platform::SceneManager::Get().LoadScene(0, Platform::LoadSceneMode::Single);
-    auto* controller = engine.FindObjectOfType<LoadingController>();
-    ASSERT_NE(controller, nullptr);
+    Platform::ContentLibrary library{std::filesystem::path(BREWLINE_SOURCE_DIR) / "content"};
+    Platform::GlRenderBackend* window = nullptr;
+    LoadingController* controller = nullptr;
+};
+
+// The shipped screen drawn at the window's default size, while the bar is part-way.
+TEST_F(LoadingScreenLook, DrawsTheCaptionAndTheBarPartWay) {
     controller->loadingMode = LoadingController::LoadingMode::PlaceHolder;
     while (Platform::Time::Now() < 0.5) {
         engine.Step(1.0f / 60.0f);
@@ -164,19 +173,7 @@ TEST(LoadingScreenLook, DrawsTheCaptionAndTheBarPartWay) {
 
 // The shipped start: the game scene's meshes and pictures go to the GPU, and its draw states are
 // readied, while the loading screen still shows, so its first drawn frame makes no copy.
-TEST(LoadingScreenLook, TheGameSceneIsOnTheGpuBeforeItsFirstDrawnFrame) {
-    Testing::DataFolder data;
-    Platform::Engine engine;
-    Platform::ContentLibrary library(std::filesystem::path(BREWLINE_SOURCE_DIR) / "content");
-    Platform::RegisterPlatformComponents(library.Registry());
-    Brewline::RegisterGameComponents(library.Registry());
-    Platform::GlRenderBackend* window =
-        Testing::OpenOffscreenWindow(engine.GetSystem<Platform::RenderSystem>());
-    ASSERT_NE(window, nullptr);
-    Platform::SceneManager& scenes = Platform::SceneManager::Get();
-    (void)scenes.LoadScene(0, Platform::LoadSceneMode::Single);
-    auto* controller = engine.FindObjectOfType<LoadingController>();
-    ASSERT_NE(controller, nullptr);
+TEST_F(LoadingScreenLook, TheGameSceneIsOnTheGpuBeforeItsFirstDrawnFrame) {
     engine.Step(1.0f / 60.0f);
     ASSERT_NE(controller->loadingOperation, nullptr);
     const std::shared_ptr<Platform::AsyncOperation> load = controller->loadingOperation;
