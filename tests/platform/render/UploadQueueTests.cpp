@@ -91,12 +91,13 @@ TEST(UploadQueue, SendsTexturesThenMeshesABudgetACallThenTheStatesInACallOfTheir
     queue.Add(small);
     queue.Add(large);
     queue.Add(Shape("box"));
-    queue.Add(small);  // once is enough
+    queue.Add(Picture("middle", 16));  // 1024 bytes
+    queue.Add(small);                  // once is enough
     queue.Add(std::shared_ptr<const Mesh>{});
     EXPECT_FLOAT_EQ(queue.Fraction(), 0.0f);
 
     const Calls calls = SendAll(queue, backend, 300);
-    EXPECT_EQ(calls.prepared, (Names{{"small", "large"}, {"cup", "box"}, {"states"}}))
+    EXPECT_EQ(calls.prepared, (Names{{"small", "large"}, {"middle"}, {"cup", "box"}, {"states"}}))
         << "the copy that crosses the budget goes whole";
     EXPECT_TRUE(queue.Done());
     EXPECT_EQ(calls.fractions.back(), 1.0f);
