@@ -1,6 +1,6 @@
-// The loading screen over the shipped loading scene, with a small scene after it in the build.
-// The placeholder test also writes build/<preset>/test-output/looks/loading.png for a person to
-// look at.
+// The loading screen over the shipped loading scene, with a small scene after it in the build,
+// and drawn over the shipped game scene. The drawn tests also write
+// build/<preset>/test-output/looks/loading.png and loading-realtime.png for a person to look at.
 #include "services/LoadingController.h"
 
 #include <gtest/gtest.h>
@@ -130,32 +130,75 @@ TEST_F(LoadingScreen, PlaceholderFillsForASecondLoadsAfterAQuarterMoreAndAnimate
     }
 }
 
-// The shipped screen drawn at the window's default size, while the bar is part-way.
-TEST(LoadingScreenLook, DrawsTheCaptionAndTheBarPartWay) {
+void SaveLook(Platform::GlRenderBackend& window, const std::string& name) {
+    std::string error;
+    const std::optional<Platform::Image> image = window.ReadPixels(error);
+    ASSERT_TRUE(image) << error;
+    const auto folder = std::filesystem::path(BREWLINE_BINARY_DIR) / "test-output" / "looks";
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(Platform::SavePng(*image, folder / name, error)) << error;
+}
+
+// The shipped content drawn into an offscreen window, from the loading scene on.
+class LoadingScreenLook : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Platform::RegisterPlatformComponents(library.Registry());
+        Brewline::RegisterGameComponents(library.Registry());
+        window = Testing::OpenOffscreenWindow(engine.GetSystem<Platform::RenderSystem>());
+        ASSERT_NE(window, nullptr);
+        (void)Platform::SceneManager::Get().LoadScene(0, Platform::LoadSceneMode::Single);
+        controller = engine.FindObjectOfType<LoadingController>();
+        ASSERT_NE(controller, nullptr);
+    }
+
     Testing::DataFolder data;
     Platform::Engine engine;
-    Platform::ContentLibrary library(std::filesystem::path(BREWLINE_SOURCE_DIR) / "content");
-    Platform::RegisterPlatformComponents(library.Registry());
-    Brewline::RegisterGameComponents(library.Registry());
-    Platform::GlRenderBackend* window =
-        Testing::OpenOffscreenWindow(engine.GetSystem<Platform::RenderSystem>());
-    ASSERT_NE(window, nullptr);
-    (void)Platform::SceneManager::Get().LoadScene(0, Platform::LoadSceneMode::Single);
-    auto* controller = engine.FindObjectOfType<LoadingController>();
-    ASSERT_NE(controller, nullptr);
+    Platform::ContentLibrary library{std::filesystem::path(BREWLINE_SOURCE_DIR) / "content"};
+    Platform::GlRenderBackend* window = nullptr;
+    LoadingController* controller = nullptr;
+};
+
+// The shipped screen drawn at the window's default size, while the bar is part-way.
+TEST_F(LoadingScreenLook, DrawsTheCaptionAndTheBarPartWay) {
     controller->loadingMode = LoadingController::LoadingMode::PlaceHolder;
     while (Platform::Time::Now() < 0.5) {
         engine.Step(1.0f / 60.0f);
     }
-    std::string error;
-    const std::optional<Platform::Image> image = window->ReadPixels(error);
-    ASSERT_TRUE(image) << error;
-    const auto folder = std::filesystem::path(BREWLINE_BINARY_DIR) / "test-output" / "looks";
-    std::filesystem::create_directories(folder);
-    EXPECT_TRUE(Platform::SavePng(*image, folder / "loading.png", error)) << error;
+    SaveLook(*window, "loading.png");
     EXPECT_EQ(controller->text->Text(), "Loading.");
     EXPECT_GT(controller->loadingBarFill->FillAmount(), 0.3f);
     EXPECT_LT(controller->loadingBarFill->FillAmount(), 1.0f);
+}
+
+// The shipped start: the game scene's meshes and pictures go to the GPU, and its draw states are
+// readied, while the loading screen still shows, so its first drawn frame makes no copy.
+TEST_F(LoadingScreenLook, TheGameSceneIsOnTheGpuBeforeItsFirstDrawnFrame) {
+    engine.Step(1.0f / 60.0f);
+    ASSERT_NE(controller->loadingOperation, nullptr);
+    const std::shared_ptr<Platform::AsyncOperation> load = controller->loadingOperation;
+
+    std::vector<float> bar;
+    bool shot = false;
+    long copiesInWakeFrame = -1;
+    for (int frame = 0; frame < 20'000 && !load->IsDone(); ++frame) {
+        bar.push_back(controller->loadingBarFill->FillAmount());
+        const long copies = window->CopiesMade();
+        engine.Step(1.0f / 60.0f);
+        if (load->IsDone()) {
+            copiesInWakeFrame = window->CopiesMade() - copies;
+        } else if (!shot && load->Progress() > Platform::SceneManager::kBuiltAt) {
+            SaveLook(*window, "loading-realtime.png");
+            shot = true;
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    ASSERT_TRUE(load->Succeeded()) << load->Error();
+    EXPECT_TRUE(shot) << "a frame while the GPU copies were made";
+    EXPECT_EQ(copiesInWakeFrame, 0) << "the frame that wakes and first draws the game scene";
+    bar.push_back(controller->loadingBarFill->FillAmount());
+    EXPECT_TRUE(std::is_sorted(bar.begin(), bar.end())) << "the bar never runs backwards";
+    EXPECT_EQ(bar.back(), 1.0f);
 }
 
 }  // namespace

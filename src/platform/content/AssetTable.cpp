@@ -57,6 +57,18 @@ const std::string* AssetTable::NameOf(std::type_index type, const void* asset) c
     return nullptr;
 }
 
+std::vector<std::shared_ptr<void>> AssetTable::AllOf(std::type_index type) const {
+    const std::scoped_lock lock(_mutex);
+    std::vector<std::shared_ptr<void>> assets;
+    const auto it = _kinds.find(type);
+    if (it != _kinds.end()) {
+        for (const auto& [name, asset] : it->second.assets) {
+            assets.push_back(asset);
+        }
+    }
+    return assets;
+}
+
 void AssetTable::Insert(std::type_index type, std::string name, std::shared_ptr<void> asset) {
     const std::scoped_lock lock(_mutex);
     auto& assets = _kinds[type].assets;

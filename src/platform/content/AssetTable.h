@@ -77,6 +77,17 @@ public:
         return std::static_pointer_cast<std::remove_const_t<T>>(Resolve(Key<T>(), name));
     }
 
+    /// Every asset of kind T handed out or added so far, in the order they came (what the
+    /// content read so far uses, e.g. for the renderer to make GPU copies ahead of drawing).
+    template <typename T>
+    [[nodiscard]] std::vector<std::shared_ptr<T>> All() const {
+        std::vector<std::shared_ptr<T>> assets;
+        for (std::shared_ptr<void>& asset : AllOf(Key<T>())) {
+            assets.push_back(std::static_pointer_cast<std::remove_const_t<T>>(std::move(asset)));
+        }
+        return assets;
+    }
+
     template <typename T>
     [[nodiscard]] static std::type_index Key() {
         return typeid(std::remove_const_t<T>);
@@ -88,6 +99,7 @@ public:
     [[nodiscard]] std::string KindName(std::type_index type) const;
     /// Null when the kind has no such asset and its resolver (if any) gives none.
     [[nodiscard]] std::shared_ptr<void> Resolve(std::type_index type, std::string_view name);
+    [[nodiscard]] std::vector<std::shared_ptr<void>> AllOf(std::type_index type) const;
     /// The name an asset was found or added under, or null if this table did not hand it out.
     [[nodiscard]] const std::string* NameOf(std::type_index type, const void* asset) const;
 

@@ -6,6 +6,7 @@
 #include "platform/base/BackgroundTask.h"
 #include "platform/base/Log.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/ScenePreparer.h"
 #include "platform/content/Template.h"
 #include "platform/content/detail/SceneBuild.h"
 
@@ -156,11 +157,9 @@ bool SceneManager::AdvanceLoad(Request& request) {
         if (!request.scene.Get()) {
             throw std::runtime_error("the scene was unloaded while it was being built");
         }
-        if (!request.built) {
+        if (!request.prepared) {
             // The wake gets a frame of its own: it is the heaviest step.
-            request.built = request.build->Advance(_buildStepsPerFrame);
-            RaiseProgress(operation,
-                          kReadShare + (kWokenAt - kReadShare) * request.build->Fraction());
+            BuildOrPrepare(request);
             return false;
         }
         WakeBuilt(request);
@@ -196,6 +195,39 @@ void SceneManager::TakeRead(Request& request) {
     request.scene = &scene;
     request.build = std::make_unique<SceneBuild>(std::move(source), scene);
     RaiseProgress(*request.operation, kReadShare);
+}
+
+void SceneManager::BuildOrPrepare(Request& request) {
+    if (!request.built) {
+        request.built = request.build->Advance(_buildStepsPerFrame);
+        RaiseProgress(*request.operation,
+                      kReadShare + (kBuiltAt - kReadShare) * request.build->Fraction());
+        if (!request.built) {
+            return;
+        }
+        // Found now, not at the request: a system may be created while the file is read.
+        for (ScenePreparer* preparer : Engine::Get().SystemsImplementing<ScenePreparer>()) {
+            preparer->BeginPreparing(*request.scene.Get());
+            request.preparations.push_back({preparer});
+        }
+    }
+    // Begun in the build's last frame: preparers with nothing to do cost the load no frame.
+    PrepareSlice(request);
+}
+
+void SceneManager::PrepareSlice(Request& request) {
+    float share = 0.0f;
+    request.prepared = true;
+    for (Preparation& preparation : request.preparations) {
+        preparation.done = preparation.done || preparation.preparer->ContinuePreparing();
+        share += preparation.done ? 1.0f : preparation.preparer->PreparedFraction();
+        request.prepared = request.prepared && preparation.done;
+    }
+    if (!request.preparations.empty()) {
+        share /= static_cast<float>(request.preparations.size());
+    }
+    RaiseProgress(*request.operation,
+                  kBuiltAt + (kWokenAt - kBuiltAt) * (request.prepared ? 1.0f : share));
 }
 
 void SceneManager::WakeBuilt(Request& request) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/base/Event.h"
 #include "platform/scene/Engine.h"
@@ -13,6 +14,7 @@ namespace Platform {
 
 class ContentLibrary;
 class SceneBuild;
+class ScenePreparer;
 class Template;
 template <typename T>
 class BackgroundTask;
@@ -62,14 +64,16 @@ enum class LoadSceneMode : std::uint8_t {
 ///     content library is busy meanwhile, and a load asked for on the main thread waits);
 ///  2. on the main thread, a new scene with the file's name and build index appears and its
 ///     objects are built a slice a frame (BuildStepsPerFrame), with its roots held inactive so
-///     nothing half-built updates or draws (progress rises from kReadShare towards kWokenAt);
+///     nothing half-built updates or draws (progress rises from kReadShare towards kBuiltAt);
+///     from the frame the build ends, the engine's ScenePreparer systems do their share a frame
+///     for the built scene (the renderer's GPU copies) until all are done (progress rises
+///     towards kWokenAt);
 ///  3. the frame after, the whole scene wakes at once, Awake and OnEnable across it in execution
 ///     order as for LoadScene (progress 1, done, `completed` raised).
 /// A load that fails at any stage leaves no scene behind. An unload destroys the scene's
 /// objects in the first frame after the request. The work happens at the start of the frame
 /// (the SceneLoading phase), so behaviours of a scene woken there get Start and Update in that
-/// same frame. Requests run one after another, in order. GPU resources are not made here: the
-/// renderer uploads meshes and pictures on the main thread when it first draws them.
+/// same frame. Requests run one after another, in order.
 /// Main thread only; one SceneManager per engine (Engine::GetSystem<SceneManager>()).
 class SceneManager : public EngineSystem {
 public:
@@ -96,7 +100,9 @@ public:
 
     /// The share of a load's progress that reading and parsing stands for.
     static constexpr float kReadShare = 0.3f;
-    /// The progress of a load whose objects are all built, before it wakes.
+    /// The progress of a load whose objects are all built, before its preparation.
+    static constexpr float kBuiltAt = 0.8f;
+    /// The progress of a load that is built and prepared, before it wakes.
     static constexpr float kWokenAt = 0.95f;
     /// Objects created, or objects' fields set, per frame of an asynchronous load (at least 1).
     /// The default keeps a frame of the shipped game scene's build well inside a 60 Hz frame.
@@ -113,6 +119,10 @@ public:
 
 private:
     using FileRead = BackgroundTask<std::shared_ptr<const Template>>;
+    struct Preparation {
+        ScenePreparer* preparer = nullptr;
+        bool done = false;
+    };
     struct Request {
         Request(std::shared_ptr<AsyncOperation> asked, int index, LoadSceneMode loadMode);
         Request(Request&&) noexcept;
@@ -122,11 +132,13 @@ private:
         std::shared_ptr<AsyncOperation> operation;
         int buildIndex = -1;  // a load
         LoadSceneMode mode = LoadSceneMode::Additive;
-        ContentLibrary* library = nullptr;  // that the file is read with
-        std::unique_ptr<FileRead> read;     // stage 1, while it runs
-        std::unique_ptr<SceneBuild> build;  // stage 2 on
-        Ref<Scene> scene;                   // the scene being built
-        bool built = false;                 // stage 3 next
+        ContentLibrary* library = nullptr;      // that the file is read with
+        std::unique_ptr<FileRead> read;         // stage 1, while it runs
+        std::unique_ptr<SceneBuild> build;      // stage 2 on
+        Ref<Scene> scene;                       // the scene being built
+        bool built = false;                     // preparation next
+        std::vector<Preparation> preparations;  // of the built scene
+        bool prepared = false;                  // stage 3 next
     };
 
     static ContentLibrary& Library();
@@ -136,6 +148,10 @@ private:
     void StartRead(Request& request);
     /// Once the file is read: the scene appears, to be built from the next frame on.
     void TakeRead(Request& request);
+    /// A frame of stage 2: a slice of the build, or of its preparation once it is built.
+    void BuildOrPrepare(Request& request);
+    /// One frame of every preparer still at work on the built scene.
+    void PrepareSlice(Request& request);
     void WakeBuilt(Request& request);
     void RaiseProgress(AsyncOperation& operation, float progress);
     void Finish(AsyncOperation& operation, std::string error = {});

@@ -160,6 +160,7 @@ struct GlRenderBackend::Impl {
     SDL_GLContext context = nullptr;
     std::string description;
     long frames = 0;
+    long copies = 0;
     std::unique_ptr<GlResources> gl;
     bool fullScreen = false;
     WindowPlacement windowed;
@@ -372,6 +373,7 @@ const GpuMesh& GlRenderBackend::Impl::Upload(const Mesh& m) {
     if (!added) {
         return gpu;
     }
+    ++copies;
     // Interleaved: position, normal, uv, outline normal.
     std::vector<float> data;
     data.reserve(m.Vertices().size() * 11);
@@ -420,6 +422,7 @@ void GlRenderBackend::Impl::BindTexture(const Texture* texture) {
     if (gpu.version == texture->Version()) {
         return;
     }
+    ++copies;
     const bool alpha = texture->PixelFormat() == Texture::Format::Alpha8;
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture->Width(), texture->Height(), 0,
@@ -679,8 +682,34 @@ std::optional<Image> GlRenderBackend::ReadPixels(std::string& /*error*/) {
     return image;
 }
 
+std::size_t GlRenderBackend::Prepare(const Mesh& mesh) {
+    if (_impl->gl->meshes.contains(mesh.Id())) {
+        return 0;
+    }
+    (void)_impl->Upload(mesh);
+    constexpr std::size_t kVertexBytes = 11 * sizeof(float);
+    return mesh.Vertices().size() * kVertexBytes + mesh.Indices().size() * sizeof(std::uint32_t);
+}
+
+std::size_t GlRenderBackend::Prepare(const Texture& texture) {
+    const auto resident = _impl->gl->textures.find(texture.Id());
+    if (resident != _impl->gl->textures.end() && resident->second.version == texture.Version()) {
+        return 0;
+    }
+    _impl->BindTexture(&texture);
+    return texture.Pixels().size();
+}
+
+void GlRenderBackend::PrepareStates(const FramePacket& frame) {
+    _impl->DrawFrame(frame);
+}
+
 long GlRenderBackend::FramesDrawn() const {
     return _impl->frames;
+}
+
+long GlRenderBackend::CopiesMade() const {
+    return _impl->copies;
 }
 
 glm::ivec2 GlRenderBackend::DrawableSize() const {

@@ -51,6 +51,12 @@ public:
     void Present() override;
     [[nodiscard]] std::optional<Image> ReadPixels(std::string& error) override;
     [[nodiscard]] long FramesDrawn() const override;
+    std::size_t Prepare(const Mesh& mesh) override;
+    std::size_t Prepare(const Texture& texture) override;
+    void PrepareStates(const FramePacket& frame) override;
+    /// GPU copies made so far, in frames and ahead of them: meshes sent, and textures sent or
+    /// refreshed (the glyph atlas after it grew).
+    [[nodiscard]] long CopiesMade() const;
 
     /// The framebuffer size in pixels (also given to Screen on every frame).
     [[nodiscard]] glm::ivec2 DrawableSize() const;

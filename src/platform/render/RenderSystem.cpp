@@ -5,11 +5,16 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/content/ContentLibrary.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/Outline.h"
 #include "platform/render/Renderer.h"
+#include "platform/render/Sprite.h"
 #include "platform/render/Texture.h"
+#include "platform/render/text/Font.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {
@@ -84,6 +89,37 @@ void RenderSystem::RunPhase(FramePhase /*phase*/) {
     BuildFrame();
     _backend->Draw(_packet);
     _backend->Present();
+}
+
+void RenderSystem::BeginPreparing(Scene& /*scene*/) {
+    _uploads.Clear();
+    ContentLibrary* library = ContentLibrary::Current();
+    if (!library) {
+        return;
+    }
+    const AssetTable& assets = library->Registry().Assets();
+    for (const auto& mesh : assets.All<const Mesh>()) {
+        _uploads.Add(mesh);
+    }
+    for (const auto& sprite : assets.All<const Sprite>()) {
+        _uploads.Add(sprite->texture);
+    }
+    for (const auto& material : assets.All<const Material>()) {
+        _uploads.Add(material->texture);
+    }
+    // Made in code rather than named by content: the sprites' quad and the labels' glyphs.
+    _uploads.Add(Meshes::Find("Quad"));
+    if (const Font* font = Font::Default()) {
+        _uploads.Add(std::shared_ptr<const Texture>(font->Atlas()));
+    }
+}
+
+bool RenderSystem::ContinuePreparing() {
+    const bool done = _uploads.Send(*_backend, kUploadBytesPerFrame);
+    if (done) {
+        _uploads.Clear();  // holds the assets no longer than the load
+    }
+    return done;
 }
 
 void RenderSystem::SetBackend(std::unique_ptr<RenderBackend> backend) {

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "platform/base/Event.h"
+#include "platform/content/ScenePreparer.h"
 #include "platform/render/FramePacket.h"
 #include "platform/render/RenderBackend.h"
+#include "platform/render/UploadQueue.h"
 #include "platform/scene/Engine.h"
 
 namespace Platform {
@@ -51,8 +53,19 @@ private:
 ///
 /// The backend is the null renderer until SetBackend installs another (the game installs
 /// the OpenGL one with its window); the packet of the last frame is kept either way.
-class RenderSystem final : public EngineSystem {
+///
+/// For a scene that loads over frames it makes, before the scene wakes, the GPU copies of every
+/// mesh and picture the content read so far names (the scene's, its prefabs' and the level
+/// templates it holds), the sprites' quad and the default font's glyph atlas,
+/// kUploadBytesPerFrame a frame, then readies the draw states: the frame that first draws the
+/// scene then sends and compiles nothing. Meshes made in code after the wake, and glyphs first
+/// used then, are still sent on their first draw.
+class RenderSystem final : public EngineSystem, public ScenePreparer {
 public:
+    /// GPU copies made per frame of a scene's preparation: a few milliseconds of upload on a
+    /// software renderer, well inside a frame of play.
+    static constexpr std::size_t kUploadBytesPerFrame = std::size_t{512} * 1024;
+
     RenderSystem();
     ~RenderSystem() override;
 
@@ -97,6 +110,10 @@ public:
     /// The live engine's render system (created on first use).
     static RenderSystem& Get();
 
+    void BeginPreparing(Scene& scene) override;
+    bool ContinuePreparing() override;
+    [[nodiscard]] float PreparedFraction() const override { return _uploads.Fraction(); }
+
 private:
     void BuildFrame();
     void SetUpView(const Camera* camera);
@@ -110,6 +127,7 @@ private:
     std::vector<Outline*> _outlines;
     Color _ambient{0.4f, 0.4f, 0.42f, 1.0f};
     FramePacket _packet;
+    UploadQueue _uploads;
     bool _drawsEachFrame = true;
 };
 

@@ -15,7 +15,8 @@ SpriteRenderer::SpriteRenderer() {
 }
 
 void SpriteRenderer::Collect(FrameBuilder& frame) const {
-    static const std::shared_ptr<const Mesh> quad = Meshes::Quad();
+    // The shared built-in, so that a scene's preparation sends it ahead (RenderSystem).
+    static const std::shared_ptr<const Mesh> quad = Meshes::Find("Quad");
     const glm::vec2 size = _sprite ? _sprite->size : glm::vec2(1.0f);
     const Transform& t = GetTransform();
     MeshDraw draw;

@@ -136,6 +136,18 @@ public:
     [[nodiscard]] T* FindSystem() const {
         return static_cast<T*>(FindSystem(typeid(T)));
     }
+    /// The created systems that also implement the interface T (a floor below reaching work of
+    /// the floors above without naming them), in the order they were created.
+    template <typename T>
+    [[nodiscard]] std::vector<T*> SystemsImplementing() const {
+        std::vector<T*> found;
+        for (const auto& entry : _systems) {
+            if (T* system = dynamic_cast<T*>(entry.second.get())) {
+                found.push_back(system);
+            }
+        }
+        return found;
+    }
 
     [[nodiscard]] Scheduler& GetScheduler() { return _scheduler; }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Selectable.h"
+#include "platform/ui/TextGlyphs.h"
 
 namespace Platform {
 namespace {
@@ -36,6 +37,10 @@ UISystem::~UISystem() {
 
 std::span<const FramePhase> UISystem::Phases() const {
     return kPhases;
+}
+
+void UISystem::BeginPreparing(Scene& scene) {
+    RasteriseLabelGlyphs(scene);
 }
 
 void UISystem::RunPhase(FramePhase /*phase*/) {

@@ -7,6 +7,7 @@
 
 #include "platform/base/Event.h"
 #include "platform/base/Ref.h"
+#include "platform/content/ScenePreparer.h"
 #include "platform/scene/Engine.h"
 
 namespace Platform {
@@ -37,7 +38,7 @@ class Selectable;
 /// that does not block raycasts, is never hit; every other hit graphic takes the press, even an
 /// invisible one and even over a non-interactable button, so a tap on the UI never reaches the
 /// world behind it.
-class UISystem final : public EngineSystem {
+class UISystem final : public EngineSystem, public ScenePreparer {
 public:
     UISystem();
     ~UISystem() override;
@@ -46,6 +47,13 @@ public:
 
     [[nodiscard]] std::span<const FramePhase> Phases() const override;
     void RunPhase(FramePhase phase) override;
+
+    /// A scene loaded over frames has its labels' glyphs rasterised before it wakes
+    /// (RasteriseLabelGlyphs), all at once, so that the render system, which sends the glyph
+    /// atlas in the frames after, sends it whole.
+    void BeginPreparing(Scene& scene) override;
+    bool ContinuePreparing() override { return true; }
+    [[nodiscard]] float PreparedFraction() const override { return 1.0f; }
 
     // Screen ----------------------------------------------------------------------------------
     /// The screen size in pixels that canvases fit to (Screen's size; canvases follow a change

@@ -9,6 +9,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/content/ContentLibrary.h"
+#include "platform/content/ScenePreparer.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/scene/SceneObject.h"
 #include "support/DataFolder.h"
@@ -134,15 +135,65 @@ TEST_F(SceneManagerTest, TheBuildIsSlicedOverFramesWithItsRootsAsleepUntilTheLas
     }
     EXPECT_EQ(game->Roots().size(), 2u);
     const float read = SceneManager::kReadShare;
-    const float span = SceneManager::kWokenAt - read;
+    const float span = SceneManager::kBuiltAt - read;
     EXPECT_EQ(progress, (std::vector<float>{read, read + span * 0.25f, read + span * 0.5f,
-                                            read + span * 0.75f, read + span}));
+                                            read + span * 0.75f, SceneManager::kWokenAt}))
+        << "nothing to prepare: the build's last frame ends the preparation too";
     EXPECT_FALSE(load->IsDone());
     Step();
     EXPECT_TRUE(load->Succeeded());
     EXPECT_EQ(Marker::awakened, 1);
     EXPECT_EQ(load->TargetScene(), game);
     EXPECT_TRUE(game->Find("Board")->ActiveInHierarchy());
+}
+
+// A system of a floor above that needs three frames for each built scene, and notes what it
+// saw of the scene when it began.
+class ThreeFramePreparer final : public Platform::EngineSystem, public Platform::ScenePreparer {
+public:
+    static constexpr int kFrames = 3;
+    [[nodiscard]] std::span<const Platform::FramePhase> Phases() const override { return {}; }
+    void RunPhase(Platform::FramePhase /*phase*/) override {}
+    void BeginPreparing(Platform::Scene& scene) override {
+        begun = &scene;
+        rootsAtBegin = scene.Roots().size();
+        left = kFrames;
+    }
+    bool ContinuePreparing() override { return --left == 0; }
+    [[nodiscard]] float PreparedFraction() const override {
+        return static_cast<float>(kFrames - left) / kFrames;
+    }
+
+    Platform::Scene* begun = nullptr;
+    std::size_t rootsAtBegin = 0;
+    int left = 0;
+};
+
+TEST_F(SceneManagerTest, ABuiltSceneSleepsUntilEveryPreparerIsDoneWithTheProgressFollowingThem) {
+    auto& preparer = engine.GetSystem<ThreeFramePreparer>();
+    manager.SetBuildStepsPerFrame(4);  // the whole build in one frame
+    const auto load = manager.LoadSceneAsync(1);
+    while (load->Progress() < SceneManager::kReadShare) {
+        Step();
+        std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
+    Platform::Scene* game = manager.GetSceneByBuildIndex(1);
+    std::vector<float> progress;
+    for (int frame = 0; frame < ThreeFramePreparer::kFrames; ++frame) {
+        Step();
+        progress.push_back(load->Progress());
+        EXPECT_EQ(Marker::awakened, 0) << "frame " << frame;
+    }
+    EXPECT_EQ(preparer.begun, game);
+    EXPECT_EQ(preparer.rootsAtBegin, 2u) << "begun once every object is built";
+    const float built = SceneManager::kBuiltAt;
+    const float span = SceneManager::kWokenAt - built;
+    EXPECT_EQ(progress, (std::vector<float>{built + span / 3.0f, built + span * (2.0f / 3.0f),
+                                            SceneManager::kWokenAt}));
+    EXPECT_FALSE(load->IsDone());
+    Step();
+    EXPECT_TRUE(load->Succeeded());
+    EXPECT_EQ(Marker::awakened, 1) << "the wake follows in a frame of its own";
 }
 
 TEST_F(SceneManagerTest, AnInactiveRootStaysAsleepAfterTheSlicedBuild) {
