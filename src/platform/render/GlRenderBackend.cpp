@@ -160,6 +160,7 @@ struct GlRenderBackend::Impl {
     SDL_GLContext context = nullptr;
     std::string description;
     long frames = 0;
+    long drawCalls = 0;  // in the frame being drawn, or the last one
     std::unique_ptr<GlResources> gl;
     bool fullScreen = false;
     WindowPlacement windowed;
@@ -440,6 +441,7 @@ void GlRenderBackend::Impl::DrawFrame(const FramePacket& frame) {
     const FrameView& view = frame.view;
     const glm::ivec2 size = DrawableSize();
     Screen::SetSize(size.x, size.y);
+    drawCalls = 0;
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, size.x, size.y);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -515,6 +517,7 @@ void GlRenderBackend::Impl::DrawMesh(const MeshDraw& draw) {
     BindTexture(draw.texture);
     glBindVertexArray(gpu.vao);
     glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls;
 }
 
 void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame,
@@ -542,6 +545,7 @@ void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame,
         glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(NormalMatrix(draw.model)));
         glBindVertexArray(gpu.vao);
         glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
+        ++drawCalls;
     };
     for (const OutlineDraw& draw : frame.outlines) {
         drawHull(draw);
@@ -610,6 +614,7 @@ void GlRenderBackend::Impl::DrawQuadRange(const QuadDraw& draw) {
     const std::size_t firstIndex = std::size_t{draw.firstVertex} / 4 * 6;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.vertexCount / 4 * 6), GL_UNSIGNED_INT,
                    BufferOffset(firstIndex * sizeof(std::uint32_t)));
+    ++drawCalls;
 }
 
 GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
@@ -681,6 +686,14 @@ std::optional<Image> GlRenderBackend::ReadPixels(std::string& /*error*/) {
 
 long GlRenderBackend::FramesDrawn() const {
     return _impl->frames;
+}
+
+long GlRenderBackend::DrawCallsLastFrame() const {
+    return _impl->drawCalls;
+}
+
+void GlRenderBackend::WaitUntilDrawn() const {
+    glFinish();
 }
 
 glm::ivec2 GlRenderBackend::DrawableSize() const {

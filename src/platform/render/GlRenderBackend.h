@@ -51,6 +51,11 @@ public:
     void Present() override;
     [[nodiscard]] std::optional<Image> ReadPixels(std::string& error) override;
     [[nodiscard]] long FramesDrawn() const override;
+    /// The GL draw calls the last Draw made.
+    [[nodiscard]] long DrawCallsLastFrame() const;
+    /// Returns once the driver has drawn everything asked of it so far: a frame's time measured
+    /// up to here is the time it takes to draw, not just to ask for (benchmarks).
+    void WaitUntilDrawn() const;
 
     /// The framebuffer size in pixels (also given to Screen on every frame).
     [[nodiscard]] glm::ivec2 DrawableSize() const;
