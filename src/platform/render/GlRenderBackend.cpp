@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
+#include <initializer_list>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -28,9 +29,10 @@ const void* BufferOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
 }
 
-GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
+// `sources` are joined in order, as GLSL takes them.
+GLuint CompileShader(GLenum kind, std::initializer_list<const char*> sources, std::string& error) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, static_cast<GLsizei>(sources.size()), sources.begin(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -45,8 +47,9 @@ GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
 // A linked program with its uniform locations looked up once.
 class Program {
 public:
-    bool Build(const char* vertex, const char* fragment, std::string& error) {
-        const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error);
+    bool Build(const char* vertex, std::initializer_list<const char*> fragment,
+               std::string& error) {
+        const GLuint vs = CompileShader(GL_VERTEX_SHADER, {vertex}, error);
         const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, error);
         _id = glCreateProgram();
         glAttachShader(_id, vs);
@@ -84,6 +87,20 @@ struct MeshUniforms {
           lightDirection(p.At("uLightDirection")),
           lightColor(p.At("uLightColor")),
           ambient(p.At("uAmbient")) {}
+};
+
+// The mesh shader in one of its two forms (see GlShaders::kTextured).
+struct MeshProgram {
+    Program program;
+    std::unique_ptr<MeshUniforms> uniforms;
+
+    bool Build(std::initializer_list<const char*> fragment, std::string& error) {
+        if (!program.Build(GlShaders::kMeshVertex, fragment, error)) {
+            return false;
+        }
+        uniforms = std::make_unique<MeshUniforms>(program);
+        return true;
+    }
 };
 
 struct OutlineUniforms {
@@ -148,10 +165,11 @@ std::pair<std::uint32_t, std::uint32_t> QuadSpan(const QuadDraw& first, const Qu
 
 // Everything made in the GL context, released before the context goes.
 struct GlResources {
-    Program meshProgram;
+    MeshProgram plainMesh;
+    MeshProgram texturedMesh;
+    const MeshProgram* boundMesh = nullptr;  // in use, from SetMeshFrameUniforms on
     Program outlineProgram;
     Program quadProgram;
-    std::unique_ptr<MeshUniforms> mesh;
     std::unique_ptr<OutlineUniforms> outline;
     GLint quadViewProjection = -1;
     GLint quadTexture = -1;
@@ -351,12 +369,13 @@ bool GlRenderBackend::Impl::CreateWindowAndContext(const WindowDef& def, std::st
 
 bool GlRenderBackend::Impl::CreatePrograms(std::string& error) {
     gl = std::make_unique<GlResources>();
-    if (!gl->meshProgram.Build(GlShaders::kMeshVertex, GlShaders::kMeshFragment, error) ||
-        !gl->outlineProgram.Build(GlShaders::kOutlineVertex, GlShaders::kFlatFragment, error) ||
-        !gl->quadProgram.Build(GlShaders::kQuadVertex, GlShaders::kQuadFragment, error)) {
+    using namespace GlShaders;
+    if (!gl->plainMesh.Build({kVersion, kMeshFragment}, error) ||
+        !gl->texturedMesh.Build({kVersion, kTextured, kMeshFragment}, error) ||
+        !gl->outlineProgram.Build(kOutlineVertex, {kFlatFragment}, error) ||
+        !gl->quadProgram.Build(kQuadVertex, {kQuadFragment}, error)) {
         return false;
     }
-    gl->mesh = std::make_unique<MeshUniforms>(gl->meshProgram);
     gl->outline = std::make_unique<OutlineUniforms>(gl->outlineProgram);
     gl->quadViewProjection = gl->quadProgram.At("uViewProjection");
     gl->quadTexture = gl->quadProgram.At("uTexture");
@@ -573,13 +592,16 @@ InstanceBases GlRenderBackend::Impl::UploadInstances(const FramePacket& frame) {
 
 void GlRenderBackend::Impl::SetMeshFrameUniforms(const FrameView& view,
                                                  const glm::mat4& viewProjection) {
-    const MeshUniforms& u = *gl->mesh;
-    gl->meshProgram.Use();
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(u.lightDirection, 1, glm::value_ptr(view.lightDirection));
-    glUniform3fv(u.lightColor, 1, glm::value_ptr(view.lightColor));
-    glUniform3fv(u.ambient, 1, glm::value_ptr(view.ambient));
-    glUniform1i(u.texture, 0);
+    for (const MeshProgram* mesh : {&gl->plainMesh, &gl->texturedMesh}) {
+        const MeshUniforms& u = *mesh->uniforms;
+        mesh->program.Use();
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(u.lightDirection, 1, glm::value_ptr(view.lightDirection));
+        glUniform3fv(u.lightColor, 1, glm::value_ptr(view.lightColor));
+        glUniform3fv(u.ambient, 1, glm::value_ptr(view.ambient));
+        glUniform1i(u.texture, 0);
+    }
+    gl->boundMesh = &gl->texturedMesh;
 }
 
 // The state a batch shares, from its first draw.
@@ -589,8 +611,15 @@ void GlRenderBackend::Impl::SetMeshState(const MeshDraw& draw) {
     } else {
         glEnable(GL_CULL_FACE);
     }
-    glUniform1i(gl->mesh->unlit, draw.unlit ? 1 : 0);
-    BindTexture(draw.texture);
+    const MeshProgram& mesh = draw.texture ? gl->texturedMesh : gl->plainMesh;
+    if (gl->boundMesh != &mesh) {
+        mesh.program.Use();
+        gl->boundMesh = &mesh;
+    }
+    glUniform1i(mesh.uniforms->unlit, draw.unlit ? 1 : 0);
+    if (draw.texture) {
+        BindTexture(draw.texture);
+    }
 }
 
 // GL 3.3 has no base instance: the instance attributes point at the batch's first instance.

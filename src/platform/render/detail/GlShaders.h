@@ -28,7 +28,12 @@ void main() {
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+inline constexpr const char* kVersion = "#version 330 core\n";
+// Put before kMeshFragment (after kVersion): the form that samples uTexture. Without it the
+// colour stands alone, which spares a software rasteriser a texture fetch at every pixel.
+inline constexpr const char* kTextured = "#define TEXTURED\n";
+
+inline constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
 flat in vec4 vColor;
@@ -39,7 +44,10 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-    vec4 base = vColor * texture(uTexture, vUv);
+    vec4 base = vColor;
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     if (!uUnlit) {
         vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
         base.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
