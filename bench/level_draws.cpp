@@ -92,6 +92,7 @@ void DrawnLevelBesideEmptyFrame(benchmark::State& state) {
 
     const Platform::FramePacket empty;
     std::vector<double> cleared;
+    cleared.reserve(kEmptyFrames);
     for (int frame = 0; frame < kEmptyFrames; ++frame) {
         cleared.push_back(TimedMs([&] {
             gl.Draw(empty);

@@ -123,11 +123,12 @@ TEST(DrawBatches, EachMemberKeepsItsOwnColourAndPlaceAndHiddenOnesLeaveTheBatch)
 
 TEST(DrawBatches, BatchesAndTheirMembersRunNearToFar) {
     BatchScene scene;
+    // Added in another order than near to far, kinds and members alike.
+    scene.Add("Sphere", 4.0f);
+    scene.Add("Cylinder", 9.0f);
     scene.Add("Cube", 6.0f);
     scene.Add("Cylinder", 2.0f);
     scene.Add("Cube", 1.0f);
-    scene.Add("Cylinder", 9.0f);
-    scene.Add("Sphere", 4.0f);
     scene.Add("Cube", 3.0f);
     const FramePacket& frame = scene.Frame();
     std::vector<float> nearest;
