@@ -9,26 +9,8 @@ namespace {
 
 // Draws group by the identity of their mesh and texture; batches are then ordered by depth and
 // by when they were added, so the order of addresses never shows in a frame.
-template <typename T>
-bool PointerBefore(const T* a, const T* b) {
-    return std::less<const T*>()(a, b);
-}
-
-bool SameOpaqueState(const MeshDraw& a, const MeshDraw& b) {
-    return a.mesh == b.mesh && a.texture == b.texture && a.unlit == b.unlit &&
-           a.twoSided == b.twoSided && a.marksOutline == b.marksOutline;
-}
-
-// Any strict order that keeps draws of one state together.
-bool OpaqueStateBefore(const MeshDraw& a, const MeshDraw& b) {
-    if (a.mesh != b.mesh) {
-        return PointerBefore(a.mesh, b.mesh);
-    }
-    if (a.texture != b.texture) {
-        return PointerBefore(a.texture, b.texture);
-    }
-    return std::tie(a.unlit, a.twoSided, a.marksOutline) <
-           std::tie(b.unlit, b.twoSided, b.marksOutline);
+bool PointerBefore(const void* a, const void* b) {
+    return std::less<const void*>()(a, b);
 }
 
 bool SameTransparentState(const FramePacket& packet, const TransparentDraw& a,
@@ -79,73 +61,73 @@ void DrawBatcher::Batch(FramePacket& packet) {
         packet.overlayBatches);
 }
 
+// An opaque draw marks the stencil when an outline names its renderer; an outline that no
+// opaque draw names is left to be marked on its own.
 void DrawBatcher::MarkOutlinedDraws(FramePacket& packet) {
     _outlined.clear();
-    for (const OutlineDraw& outline : packet.outlines) {
-        _outlined.push_back(outline.source);
+    for (std::uint32_t i = 0; i < packet.outlines.size(); ++i) {
+        _outlined.push_back({packet.outlines[i].source, i});
     }
-    std::sort(_outlined.begin(), _outlined.end(), PointerBefore<Component>);
-    _drawnOpaque.clear();
+    const auto sourceBefore = [](const Outlined& a, const Outlined& b) {
+        return PointerBefore(a.source, b.source);
+    };
+    std::sort(_outlined.begin(), _outlined.end(), sourceBefore);
+    _markedByOpaque.assign(packet.outlines.size(), 0);
     for (MeshDraw& draw : packet.opaque) {
-        draw.marksOutline = std::binary_search(_outlined.begin(), _outlined.end(), draw.source,
-                                               PointerBefore<Component>);
-        _drawnOpaque.push_back(draw.source);
+        const auto [first, last] = std::equal_range(_outlined.begin(), _outlined.end(),
+                                                    Outlined{draw.source, 0}, sourceBefore);
+        draw.marksOutline = first != last;
+        for (auto it = first; it != last; ++it) {
+            _markedByOpaque[it->index] = 1;
+        }
     }
-    std::sort(_drawnOpaque.begin(), _drawnOpaque.end(), PointerBefore<Component>);
 }
 
+// Members carry their draw's state, so that sorting reads no draw.
 void DrawBatcher::BatchOpaque(FramePacket& packet) {
-    const std::vector<MeshDraw>& draws = packet.opaque;
     _members.clear();
-    for (std::uint32_t i = 0; i < draws.size(); ++i) {
-        _members.push_back({i, draws[i].depth});
+    for (std::uint32_t i = 0; i < packet.opaque.size(); ++i) {
+        const MeshDraw& draw = packet.opaque[i];
+        const auto flags = static_cast<std::uint8_t>(
+            (draw.unlit ? 1 : 0) | (draw.twoSided ? 2 : 0) | (draw.marksOutline ? 4 : 0));
+        _members.push_back({draw.mesh, draw.texture, flags, draw.depth, i});
     }
-    std::sort(_members.begin(), _members.end(), [&draws](const Member& a, const Member& b) {
-        const MeshDraw& x = draws[a.index];
-        const MeshDraw& y = draws[b.index];
-        if (!SameOpaqueState(x, y)) {
-            return OpaqueStateBefore(x, y);
-        }
-        return std::tie(a.depth, a.index) < std::tie(b.depth, b.index);
-    });
-    EmitRuns([&draws](const Member& a,
-                      const Member& b) { return SameOpaqueState(draws[a.index], draws[b.index]); },
-             [](const Run& a, const Run& b) {
-                 return std::tie(a.nearest, a.firstAdded) < std::tie(b.nearest, b.firstAdded);
-             },
-             packet.opaqueOrder, packet.opaqueBatches);
+    SortAndEmit(
+        [](const Run& a, const Run& b) {
+            return std::tie(a.nearest, a.firstAdded) < std::tie(b.nearest, b.firstAdded);
+        },
+        packet.opaqueOrder, packet.opaqueBatches);
 }
 
 void DrawBatcher::BatchOutlines(const FramePacket& packet, bool onlyUnmasked,
                                 std::vector<std::uint32_t>& order,
                                 std::vector<DrawBatch>& batches) {
-    const std::vector<OutlineDraw>& outlines = packet.outlines;
     _members.clear();
-    for (std::uint32_t i = 0; i < outlines.size(); ++i) {
-        if (!onlyUnmasked || !std::binary_search(_drawnOpaque.begin(), _drawnOpaque.end(),
-                                                 outlines[i].source, PointerBefore<Component>)) {
-            _members.push_back({i, 0.0f});
+    for (std::uint32_t i = 0; i < packet.outlines.size(); ++i) {
+        if (!onlyUnmasked || _markedByOpaque[i] == 0) {
+            _members.push_back({packet.outlines[i].mesh, nullptr, 0, 0.0f, i});
         }
     }
-    std::sort(_members.begin(), _members.end(), [&outlines](const Member& a, const Member& b) {
-        const Mesh* x = outlines[a.index].mesh;
-        const Mesh* y = outlines[b.index].mesh;
-        return x != y ? PointerBefore(x, y) : a.index < b.index;
-    });
-    EmitRuns(
-        [&outlines](const Member& a, const Member& b) {
-            return outlines[a.index].mesh == outlines[b.index].mesh;
-        },
-        [](const Run& a, const Run& b) { return a.firstAdded < b.firstAdded; }, order, batches);
+    SortAndEmit([](const Run& a, const Run& b) { return a.firstAdded < b.firstAdded; }, order,
+                batches);
 }
 
-template <typename SameState, typename Before>
-void DrawBatcher::EmitRuns(SameState same, Before before, std::vector<std::uint32_t>& order,
-                           std::vector<DrawBatch>& batches) {
+template <typename Before>
+void DrawBatcher::SortAndEmit(Before before, std::vector<std::uint32_t>& order,
+                              std::vector<DrawBatch>& batches) {
+    std::sort(_members.begin(), _members.end(), [](const Member& a, const Member& b) {
+        if (!SameState(a, b)) {
+            if (a.mesh != b.mesh) {
+                return PointerBefore(a.mesh, b.mesh);
+            }
+            return a.texture != b.texture ? PointerBefore(a.texture, b.texture) : a.flags < b.flags;
+        }
+        return std::tie(a.depth, a.index) < std::tie(b.depth, b.index);
+    });
     _runs.clear();
     for (std::uint32_t i = 0; i < _members.size(); ++i) {
         const Member& member = _members[i];
-        if (_runs.empty() || !same(_members[i - 1], member)) {
+        if (_runs.empty() || !SameState(_members[i - 1], member)) {
             _runs.push_back({i, 0, member.depth, member.index});
         }
         Run& run = _runs.back();

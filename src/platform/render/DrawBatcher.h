@@ -32,9 +32,13 @@ public:
     void Batch(FramePacket& packet);
 
 private:
+    // A draw to batch, with the state it shares with its batch: mesh, texture and flags.
     struct Member {
-        std::uint32_t index;
+        const void* mesh;
+        const void* texture;
+        std::uint8_t flags;
         float depth;
+        std::uint32_t index;  // in its list
     };
     struct Run {
         std::uint32_t start;  // into _members
@@ -42,22 +46,30 @@ private:
         float nearest;
         std::uint32_t firstAdded;
     };
+    struct Outlined {
+        const Component* source;
+        std::uint32_t index;  // in the packet's outlines
+    };
+
+    static bool SameState(const Member& a, const Member& b) {
+        return a.mesh == b.mesh && a.texture == b.texture && a.flags == b.flags;
+    }
 
     void MarkOutlinedDraws(FramePacket& packet);
     void BatchOpaque(FramePacket& packet);
     // The outlines (all, or only those whose renderer drew no opaque draw) by mesh.
     void BatchOutlines(const FramePacket& packet, bool onlyUnmasked,
                        std::vector<std::uint32_t>& order, std::vector<DrawBatch>& batches);
-    // Cuts _members (sorted so that equal states are neighbours) into runs, then writes them to
-    // `order` and `batches` in the order of `Before`.
-    template <typename SameState, typename Before>
-    void EmitRuns(SameState same, Before before, std::vector<std::uint32_t>& order,
-                  std::vector<DrawBatch>& batches);
+    // Sorts _members so that equal states are neighbours, near to far among them, cuts them
+    // into runs and writes those to `order` and `batches` in the order of `Before`.
+    template <typename Before>
+    void SortAndEmit(Before before, std::vector<std::uint32_t>& order,
+                     std::vector<DrawBatch>& batches);
 
     std::vector<Member> _members;
     std::vector<Run> _runs;
-    std::vector<const Component*> _outlined;
-    std::vector<const Component*> _drawnOpaque;
+    std::vector<Outlined> _outlined;
+    std::vector<std::uint8_t> _markedByOpaque;  // per outline
 };
 
 }  // namespace Platform
