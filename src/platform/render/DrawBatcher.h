@@ -23,8 +23,9 @@ class Component;
 ///
 /// Per-draw values (placement, colour, picture rectangle, outline colour and width) stay per
 /// draw: a batch draws each of its members with its own. Tie-breaks use the order in which the
-/// draws were added, so the same scene always gives the same batches. Keeps its scratch between
-/// frames: a warm frame allocates nothing.
+/// draws were added, so the same scene always gives the same batches. Surfaces that coincide
+/// exactly in depth no longer draw in adding order: which one shows there is not promised.
+/// Keeps its scratch between frames: a warm frame allocates nothing.
 class DrawBatcher {
 public:
     /// Fills the packet's batch and order lists from its draw lists (the back-to-front list
