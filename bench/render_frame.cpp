@@ -44,8 +44,9 @@ void BuildBoard(Platform::Engine& engine) {
 
 void RunFrames(benchmark::State& state, Platform::Engine& engine) {
     Bench::StepFrames(state, engine, 5);
-    state.counters["draws"] =
-        static_cast<double>(engine.GetSystem<Platform::RenderSystem>().LastFrame().opaque.size());
+    const Platform::FramePacket& frame = engine.GetSystem<Platform::RenderSystem>().LastFrame();
+    state.counters["opaque_draws"] = static_cast<double>(frame.opaque.size());
+    state.counters["draw_calls"] = static_cast<double>(frame.DrawCalls());
 }
 
 // Offscreen: SDL's offscreen video driver, the game's own GL path with no display server.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,6 +46,9 @@ struct MeshDraw {
     bool unlit = false;
     bool twoSided = false;              // drawn from behind too (sprites)
     const Component* source = nullptr;  // who asked for it (tests and diagnostics)
+    float depth = 0.0f;                 // of its bounds' centre along the camera's forward
+    /// An outlined renderer's draw: it marks where the outline hulls stay off (DrawBatcher).
+    bool marksOutline = false;
 };
 
 /// A mesh drawn again as a hull pushed out along its outline normals, `width` pixels wide,
@@ -72,6 +76,13 @@ struct QuadDraw {
     const Component* source = nullptr;
 };
 
+/// Draws made as one call: `count` entries from `first` of the list the batch runs over (see
+/// FramePacket's batch lists).
+struct DrawBatch {
+    std::uint32_t first = 0;
+    std::uint32_t count = 0;
+};
+
 /// One entry of the back-to-front list of see-through things.
 struct TransparentDraw {
     enum class Kind : std::uint8_t { Mesh, Quads };
@@ -94,6 +105,23 @@ struct FramePacket {
     std::vector<QuadDraw> overlay;
     std::vector<QuadVertex> overlayVertices;  // screen pixels, z ignored
 
+    // How the lists above are drawn (filled by DrawBatcher): one call per batch.
+    std::vector<std::uint32_t> opaqueOrder;   // indices into opaque, batch after batch
+    std::vector<DrawBatch> opaqueBatches;     // over opaqueOrder, near to far
+    std::vector<std::uint32_t> outlineOrder;  // indices into outlines, batch after batch
+    std::vector<DrawBatch> outlineBatches;    // over outlineOrder: the hulls
+    /// Outlines whose renderer drew no opaque draw, marked on their own before the hulls.
+    std::vector<std::uint32_t> outlineMaskOrder;
+    std::vector<DrawBatch> outlineMaskBatches;  // over outlineMaskOrder
+    std::vector<DrawBatch> transparentBatches;  // over transparent, far to near
+    std::vector<DrawBatch> overlayBatches;      // over overlay, in its order
+
+    /// The draw calls that drawing this packet takes.
+    [[nodiscard]] std::size_t DrawCalls() const {
+        return opaqueBatches.size() + outlineMaskBatches.size() + outlineBatches.size() +
+               transparentBatches.size() + overlayBatches.size();
+    }
+
     void Clear() {
         opaque.clear();
         outlines.clear();
@@ -103,6 +131,14 @@ struct FramePacket {
         transparent.clear();
         overlay.clear();
         overlayVertices.clear();
+        opaqueOrder.clear();
+        opaqueBatches.clear();
+        outlineOrder.clear();
+        outlineBatches.clear();
+        outlineMaskOrder.clear();
+        outlineMaskBatches.clear();
+        transparentBatches.clear();
+        overlayBatches.clear();
     }
 };
 

@@ -10,6 +10,7 @@
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
+#include <initializer_list>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -28,9 +29,10 @@ const void* BufferOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr)
 }
 
-GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
+// `sources` are joined in order, as GLSL takes them.
+GLuint CompileShader(GLenum kind, std::initializer_list<const char*> sources, std::string& error) {
     const GLuint shader = glCreateShader(kind);
-    glShaderSource(shader, 1, &source, nullptr);
+    glShaderSource(shader, static_cast<GLsizei>(sources.size()), sources.begin(), nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -45,8 +47,9 @@ GLuint CompileShader(GLenum kind, const char* source, std::string& error) {
 // A linked program with its uniform locations looked up once.
 class Program {
 public:
-    bool Build(const char* vertex, const char* fragment, std::string& error) {
-        const GLuint vs = CompileShader(GL_VERTEX_SHADER, vertex, error);
+    bool Build(const char* vertex, std::initializer_list<const char*> fragment,
+               std::string& error) {
+        const GLuint vs = CompileShader(GL_VERTEX_SHADER, {vertex}, error);
         const GLuint fs = CompileShader(GL_FRAGMENT_SHADER, fragment, error);
         _id = glCreateProgram();
         glAttachShader(_id, vs);
@@ -76,14 +79,9 @@ private:
 };
 
 struct MeshUniforms {
-    GLint model, viewProjection, normalMatrix, uvRect, color, texture, unlit, lightDirection,
-        lightColor, ambient;
+    GLint viewProjection, texture, unlit, lightDirection, lightColor, ambient;
     explicit MeshUniforms(const Program& p)
-        : model(p.At("uModel")),
-          viewProjection(p.At("uViewProjection")),
-          normalMatrix(p.At("uNormalMatrix")),
-          uvRect(p.At("uUvRect")),
-          color(p.At("uColor")),
+        : viewProjection(p.At("uViewProjection")),
           texture(p.At("uTexture")),
           unlit(p.At("uUnlit")),
           lightDirection(p.At("uLightDirection")),
@@ -91,15 +89,40 @@ struct MeshUniforms {
           ambient(p.At("uAmbient")) {}
 };
 
+// The mesh shader in one of its two forms (see GlShaders::kTextured).
+struct MeshProgram {
+    Program program;
+    std::unique_ptr<MeshUniforms> uniforms;
+
+    bool Build(std::initializer_list<const char*> fragment, std::string& error) {
+        if (!program.Build(GlShaders::kMeshVertex, fragment, error)) {
+            return false;
+        }
+        uniforms = std::make_unique<MeshUniforms>(program);
+        return true;
+    }
+};
+
 struct OutlineUniforms {
-    GLint model, viewProjection, normalMatrix, viewportSize, width, color;
+    GLint viewProjection, viewportSize;
     explicit OutlineUniforms(const Program& p)
-        : model(p.At("uModel")),
-          viewProjection(p.At("uViewProjection")),
-          normalMatrix(p.At("uNormalMatrix")),
-          viewportSize(p.At("uViewportSize")),
-          width(p.At("uWidth")),
-          color(p.At("uColor")) {}
+        : viewProjection(p.At("uViewProjection")), viewportSize(p.At("uViewportSize")) {}
+};
+
+// One instance of an instanced draw, at attribute locations 4 to 13 (see GlShaders).
+struct GpuInstance {
+    glm::mat4 model;
+    glm::mat3 normalMatrix;
+    glm::vec4 color;
+    glm::vec4 uvRect;
+    float outlineWidth;
+};
+
+// Where each list's instances start in the frame's instance buffer.
+struct InstanceBases {
+    std::size_t masks = 0;
+    std::size_t hulls = 0;
+    std::size_t transparent = 0;
 };
 
 struct GpuMesh {
@@ -118,14 +141,35 @@ glm::mat3 NormalMatrix(const glm::mat4& model) {
     return glm::transpose(glm::inverse(glm::mat3(model)));
 }
 
+GpuInstance InstanceOf(const MeshDraw& draw) {
+    return {draw.model, NormalMatrix(draw.model), draw.color, draw.uvRect, 0.0f};
+}
+
+GpuInstance InstanceOf(const OutlineDraw& draw, float width) {
+    return {draw.model, NormalMatrix(draw.model), draw.color, glm::vec4(0.0f), width};
+}
+
+void InstanceAttribute(GLuint location, GLint floats, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, floats, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
+                          BufferOffset(offset));
+    glVertexAttribDivisor(location, 1);
+}
+
+// The first vertex and the vertex count of quads that lie one after another in the vertices.
+std::pair<std::uint32_t, std::uint32_t> QuadSpan(const QuadDraw& first, const QuadDraw& last) {
+    return {first.firstVertex, last.firstVertex + last.vertexCount - first.firstVertex};
+}
+
 }  // namespace
 
 // Everything made in the GL context, released before the context goes.
 struct GlResources {
-    Program meshProgram;
+    MeshProgram plainMesh;
+    MeshProgram texturedMesh;
+    const MeshProgram* boundMesh = nullptr;  // in use, from SetMeshFrameUniforms on
     Program outlineProgram;
     Program quadProgram;
-    std::unique_ptr<MeshUniforms> mesh;
     std::unique_ptr<OutlineUniforms> outline;
     GLint quadViewProjection = -1;
     GLint quadTexture = -1;
@@ -136,6 +180,8 @@ struct GlResources {
     GLuint quadVbo = 0;
     GLuint quadIbo = 0;
     std::size_t quadIndexCapacity = 0;  // quads the index buffer covers
+    GLuint instanceVbo = 0;
+    std::vector<GpuInstance> instances;  // the frame's, kept so a warm frame allocates nothing
 
     GlResources() = default;
     GlResources(const GlResources&) = delete;
@@ -152,6 +198,7 @@ struct GlResources {
         glDeleteVertexArrays(1, &quadVao);
         glDeleteBuffers(1, &quadVbo);
         glDeleteBuffers(1, &quadIbo);
+        glDeleteBuffers(1, &instanceVbo);
     }
 };
 
@@ -161,6 +208,7 @@ struct GlRenderBackend::Impl {
     std::string description;
     long frames = 0;
     long copies = 0;
+    long drawCalls = 0;  // in the frame being drawn, or the last one
     std::unique_ptr<GlResources> gl;
     bool fullScreen = false;
     WindowPlacement windowed;
@@ -196,11 +244,20 @@ struct GlRenderBackend::Impl {
     void EnsureQuadIndices(std::size_t quads);
 
     void DrawFrame(const FramePacket& frame);
+    void ClearFrame(const FrameView& view, glm::ivec2 size);
+    InstanceBases UploadInstances(const FramePacket& frame);
     void SetMeshFrameUniforms(const FrameView& view, const glm::mat4& viewProjection);
-    void DrawMesh(const MeshDraw& draw);
-    void DrawOutlines(const FramePacket& frame, const glm::mat4& viewProjection);
-    void DrawTransparent(const FramePacket& frame, const glm::mat4& viewProjection);
-    void DrawQuadRange(const QuadDraw& draw);
+    void SetMeshState(const MeshDraw& draw);
+    void DrawInstances(const Mesh& mesh, std::size_t firstInstance, std::uint32_t count);
+    void DrawOpaque(const FramePacket& frame);
+    void DrawOutlines(const FramePacket& frame, const glm::mat4& viewProjection,
+                      const InstanceBases& bases);
+    void DrawOutlineBatches(const FramePacket& frame, const std::vector<DrawBatch>& batches,
+                            const std::vector<std::uint32_t>& order, std::size_t firstInstance);
+    void DrawTransparent(const FramePacket& frame, const glm::mat4& viewProjection,
+                         std::size_t firstInstance);
+    void DrawOverlay(const FramePacket& frame, glm::ivec2 size);
+    void DrawQuads(const Texture* texture, std::pair<std::uint32_t, std::uint32_t> span);
     void UploadQuadVertices(const std::vector<QuadVertex>& vertices);
 };
 
@@ -313,16 +370,18 @@ bool GlRenderBackend::Impl::CreateWindowAndContext(const WindowDef& def, std::st
 
 bool GlRenderBackend::Impl::CreatePrograms(std::string& error) {
     gl = std::make_unique<GlResources>();
-    if (!gl->meshProgram.Build(GlShaders::kMeshVertex, GlShaders::kMeshFragment, error) ||
-        !gl->outlineProgram.Build(GlShaders::kOutlineVertex, GlShaders::kFlatFragment, error) ||
-        !gl->quadProgram.Build(GlShaders::kQuadVertex, GlShaders::kQuadFragment, error)) {
+    using namespace GlShaders;
+    if (!gl->plainMesh.Build({kVersion, kMeshFragment}, error) ||
+        !gl->texturedMesh.Build({kVersion, kTextured, kMeshFragment}, error) ||
+        !gl->outlineProgram.Build(kOutlineVertex, {kFlatFragment}, error) ||
+        !gl->quadProgram.Build(kQuadVertex, {kQuadFragment}, error)) {
         return false;
     }
-    gl->mesh = std::make_unique<MeshUniforms>(gl->meshProgram);
     gl->outline = std::make_unique<OutlineUniforms>(gl->outlineProgram);
     gl->quadViewProjection = gl->quadProgram.At("uViewProjection");
     gl->quadTexture = gl->quadProgram.At("uTexture");
     CreateQuadBuffers();
+    glGenBuffers(1, &gl->instanceVbo);
     glFrontFace(GL_CW);  // the world is left-handed: outward faces appear clockwise
     glCullFace(GL_BACK);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
@@ -443,14 +502,8 @@ void GlRenderBackend::Impl::DrawFrame(const FramePacket& frame) {
     const FrameView& view = frame.view;
     const glm::ivec2 size = DrawableSize();
     Screen::SetSize(size.x, size.y);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, size.x, size.y);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glStencilMask(0xFF);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClearStencil(0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    drawCalls = 0;
+    ClearFrame(view, size);
     if (view.hasCamera) {
         const ScreenRect& vp = view.viewport;
         const auto x = static_cast<GLint>(vp.x);
@@ -460,21 +513,241 @@ void GlRenderBackend::Impl::DrawFrame(const FramePacket& frame) {
         glViewport(x, y, w, h);
         glScissor(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
-        glClearColor(view.background.r, view.background.g, view.background.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
         const glm::mat4 viewProjection = view.projection * view.view;
+        const InstanceBases bases = UploadInstances(frame);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);
         SetMeshFrameUniforms(view, viewProjection);
-        for (const MeshDraw& draw : frame.opaque) {
-            DrawMesh(draw);
-        }
-        DrawOutlines(frame, viewProjection);
-        DrawTransparent(frame, viewProjection);
+        DrawOpaque(frame);
+        DrawOutlines(frame, viewProjection, bases);
+        DrawTransparent(frame, viewProjection, bases.transparent);
         glDisable(GL_SCISSOR_TEST);
     }
-    // The overlay covers the whole drawable in pixels.
+    DrawOverlay(frame, size);
+}
+
+// One clear of the whole drawable, in the camera's background colour; the bars that letterbox
+// the scene, when the window's shape leaves any, are filled black in strips.
+void GlRenderBackend::Impl::ClearFrame(const FrameView& view, glm::ivec2 size) {
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, size.x, size.y);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glStencilMask(0xFF);
+    const Color background = view.hasCamera ? view.background : Color{0.0f, 0.0f, 0.0f, 1.0f};
+    glClearColor(background.r, background.g, background.b, 1.0f);
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    if (!view.hasCamera) {
+        return;
+    }
+    const ScreenRect& vp = view.viewport;
+    const auto left = static_cast<GLint>(vp.x);
+    const auto bottom = static_cast<GLint>(vp.y);
+    const auto right = left + static_cast<GLint>(vp.width);
+    const auto top = bottom + static_cast<GLint>(vp.height);
+    const GLint bars[][4] = {{0, 0, left, size.y},
+                             {right, 0, size.x - right, size.y},
+                             {0, 0, size.x, bottom},
+                             {0, top, size.x, size.y - top}};
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    for (const auto& bar : bars) {
+        if (bar[2] > 0 && bar[3] > 0) {
+            glScissor(bar[0], bar[1], bar[2], bar[3]);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+    }
+    glDisable(GL_SCISSOR_TEST);
+}
+
+// Every instance of the frame in one buffer, in drawing order: opaque batches, outline masks,
+// hulls, then the see-through meshes from back to front.
+InstanceBases GlRenderBackend::Impl::UploadInstances(const FramePacket& frame) {
+    std::vector<GpuInstance>& instances = gl->instances;
+    instances.clear();
+    for (const std::uint32_t index : frame.opaqueOrder) {
+        instances.push_back(InstanceOf(frame.opaque[index]));
+    }
+    InstanceBases bases;
+    bases.masks = instances.size();
+    for (const std::uint32_t index : frame.outlineMaskOrder) {
+        instances.push_back(InstanceOf(frame.outlines[index], 0.0f));
+    }
+    bases.hulls = instances.size();
+    for (const std::uint32_t index : frame.outlineOrder) {
+        const OutlineDraw& draw = frame.outlines[index];
+        instances.push_back(InstanceOf(draw, draw.width));
+    }
+    bases.transparent = instances.size();
+    for (const TransparentDraw& item : frame.transparent) {
+        if (item.kind == TransparentDraw::Kind::Mesh) {
+            instances.push_back(InstanceOf(frame.transparentMeshes[item.index]));
+        }
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gl->instanceVbo);
+    // Orphan the old storage so the driver need not wait for last frame's draws.
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(GpuInstance)),
+                 instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
+    return bases;
+}
+
+void GlRenderBackend::Impl::SetMeshFrameUniforms(const FrameView& view,
+                                                 const glm::mat4& viewProjection) {
+    for (const MeshProgram* mesh : {&gl->plainMesh, &gl->texturedMesh}) {
+        const MeshUniforms& u = *mesh->uniforms;
+        mesh->program.Use();
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+        glUniform3fv(u.lightDirection, 1, glm::value_ptr(view.lightDirection));
+        glUniform3fv(u.lightColor, 1, glm::value_ptr(view.lightColor));
+        glUniform3fv(u.ambient, 1, glm::value_ptr(view.ambient));
+        glUniform1i(u.texture, 0);
+    }
+    gl->boundMesh = &gl->texturedMesh;
+}
+
+// The state a batch shares, from its first draw.
+void GlRenderBackend::Impl::SetMeshState(const MeshDraw& draw) {
+    if (draw.twoSided) {
+        glDisable(GL_CULL_FACE);
+    } else {
+        glEnable(GL_CULL_FACE);
+    }
+    const MeshProgram& mesh = draw.texture ? gl->texturedMesh : gl->plainMesh;
+    if (gl->boundMesh != &mesh) {
+        mesh.program.Use();
+        gl->boundMesh = &mesh;
+    }
+    glUniform1i(mesh.uniforms->unlit, draw.unlit ? 1 : 0);
+    if (draw.texture) {
+        BindTexture(draw.texture);
+    }
+}
+
+// GL 3.3 has no base instance: the instance attributes point at the batch's first instance.
+void GlRenderBackend::Impl::DrawInstances(const Mesh& mesh, std::size_t firstInstance,
+                                          std::uint32_t count) {
+    const GpuMesh& gpu = Upload(mesh);
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gl->instanceVbo);
+    const std::size_t base = firstInstance * sizeof(GpuInstance);
+    for (GLuint column = 0; column < 4; ++column) {
+        InstanceAttribute(4 + column, 4,
+                          base + offsetof(GpuInstance, model) + column * sizeof(glm::vec4));
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        InstanceAttribute(8 + column, 3,
+                          base + offsetof(GpuInstance, normalMatrix) + column * sizeof(glm::vec3));
+    }
+    InstanceAttribute(11, 4, base + offsetof(GpuInstance, color));
+    InstanceAttribute(12, 4, base + offsetof(GpuInstance, uvRect));
+    InstanceAttribute(13, 1, base + offsetof(GpuInstance, outlineWidth));
+    glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(count));
+    ++drawCalls;
+}
+
+// Outlined models mark the stencil as they draw, hidden parts included (a depth failure marks
+// too), so that no hull covers any of them and the outlines need no pass of their own.
+void GlRenderBackend::Impl::DrawOpaque(const FramePacket& frame) {
+    glEnable(GL_STENCIL_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
+    for (const DrawBatch& batch : frame.opaqueBatches) {
+        const MeshDraw& first = frame.opaque[frame.opaqueOrder[batch.first]];
+        glStencilMask(first.marksOutline ? 0xFF : 0x00);
+        SetMeshState(first);
+        DrawInstances(*first.mesh, batch.first, batch.count);
+    }
+    glStencilMask(0xFF);
+    glDisable(GL_STENCIL_TEST);
+}
+
+void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame, const glm::mat4& viewProjection,
+                                         const InstanceBases& bases) {
+    if (frame.outlines.empty()) {
+        return;
+    }
+    const OutlineUniforms& u = *gl->outline;
+    gl->outlineProgram.Use();
+    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform2f(u.viewportSize, frame.view.viewport.width, frame.view.viewport.height);
+    glEnable(GL_STENCIL_TEST);
+    glEnable(GL_CULL_FACE);
+    // Outlined models that drew no opaque draw (see-through ones) mark the stencil here.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_DEPTH_TEST);
+    glStencilFunc(GL_ALWAYS, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
+    DrawOutlineBatches(frame, frame.outlineMaskBatches, frame.outlineMaskOrder, bases.masks);
+    // The hulls are solid: they write depth, so that the pictures drawn after them (sprites on
+    // the ground, particles) stay behind the outlines of the models standing in front of them.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    DrawOutlineBatches(frame, frame.outlineBatches, frame.outlineOrder, bases.hulls);
+    glDisable(GL_STENCIL_TEST);
+    glDepthFunc(GL_LESS);
+}
+
+void GlRenderBackend::Impl::DrawOutlineBatches(const FramePacket& frame,
+                                               const std::vector<DrawBatch>& batches,
+                                               const std::vector<std::uint32_t>& order,
+                                               std::size_t firstInstance) {
+    for (const DrawBatch& batch : batches) {
+        const Mesh& mesh = *frame.outlines[order[batch.first]].mesh;
+        DrawInstances(mesh, firstInstance + batch.first, batch.count);
+    }
+}
+
+void GlRenderBackend::Impl::DrawTransparent(const FramePacket& frame,
+                                            const glm::mat4& viewProjection,
+                                            std::size_t firstInstance) {
+    if (frame.transparent.empty()) {
+        return;
+    }
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    UploadQuadVertices(frame.quadVertices);
+    // Meshes and quads interleave by depth; switch programs only when the kind changes.
+    enum class Bound { None, Mesh, Quads } bound = Bound::None;
+    std::size_t instance = firstInstance;
+    for (const DrawBatch& batch : frame.transparentBatches) {
+        const TransparentDraw& first = frame.transparent[batch.first];
+        if (first.kind == TransparentDraw::Kind::Mesh) {
+            if (bound != Bound::Mesh) {
+                SetMeshFrameUniforms(frame.view, viewProjection);
+                bound = Bound::Mesh;
+            }
+            const MeshDraw& draw = frame.transparentMeshes[first.index];
+            SetMeshState(draw);
+            DrawInstances(*draw.mesh, instance, batch.count);
+            instance += batch.count;
+            continue;
+        }
+        if (bound != Bound::Quads) {
+            gl->quadProgram.Use();
+            glUniformMatrix4fv(gl->quadViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform1i(gl->quadTexture, 0);
+            glDisable(GL_CULL_FACE);
+            bound = Bound::Quads;
+        }
+        const QuadDraw& firstQuads = frame.quads[first.index];
+        const QuadDraw& lastQuads =
+            frame.quads[frame.transparent[batch.first + batch.count - 1].index];
+        DrawQuads(firstQuads.texture, QuadSpan(firstQuads, lastQuads));
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+// The overlay covers the whole drawable in pixels.
+void GlRenderBackend::Impl::DrawOverlay(const FramePacket& frame, glm::ivec2 size) {
     glViewport(0, 0, size.x, size.y);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
@@ -485,117 +758,21 @@ void GlRenderBackend::Impl::DrawFrame(const FramePacket& frame) {
     glUniformMatrix4fv(gl->quadViewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
     glUniform1i(gl->quadTexture, 0);
     UploadQuadVertices(frame.overlayVertices);
-    for (const QuadDraw& draw : frame.overlay) {
-        DrawQuadRange(draw);
+    for (const DrawBatch& batch : frame.overlayBatches) {
+        const QuadDraw& first = frame.overlay[batch.first];
+        DrawQuads(first.texture, QuadSpan(first, frame.overlay[batch.first + batch.count - 1]));
     }
     glBindVertexArray(0);
 }
 
-void GlRenderBackend::Impl::SetMeshFrameUniforms(const FrameView& view,
-                                                 const glm::mat4& viewProjection) {
-    const MeshUniforms& u = *gl->mesh;
-    gl->meshProgram.Use();
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(u.lightDirection, 1, glm::value_ptr(view.lightDirection));
-    glUniform3fv(u.lightColor, 1, glm::value_ptr(view.lightColor));
-    glUniform3fv(u.ambient, 1, glm::value_ptr(view.ambient));
-    glUniform1i(u.texture, 0);
-}
-
-void GlRenderBackend::Impl::DrawMesh(const MeshDraw& draw) {
-    const MeshUniforms& u = *gl->mesh;
-    const GpuMesh& gpu = Upload(*draw.mesh);
-    if (draw.twoSided) {
-        glDisable(GL_CULL_FACE);
-    } else {
-        glEnable(GL_CULL_FACE);
-    }
-    glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-    glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(NormalMatrix(draw.model)));
-    glUniform4fv(u.uvRect, 1, glm::value_ptr(draw.uvRect));
-    glUniform4fv(u.color, 1, glm::value_ptr(draw.color));
-    glUniform1i(u.unlit, draw.unlit ? 1 : 0);
-    BindTexture(draw.texture);
-    glBindVertexArray(gpu.vao);
-    glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-}
-
-void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame,
-                                         const glm::mat4& viewProjection) {
-    if (frame.outlines.empty()) {
-        return;
-    }
-    const OutlineUniforms& u = *gl->outline;
-    gl->outlineProgram.Use();
-    glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform2f(u.viewportSize, frame.view.viewport.width, frame.view.viewport.height);
-    glEnable(GL_STENCIL_TEST);
-    glEnable(GL_CULL_FACE);
-    // First every outlined silhouette into the stencil, hidden parts included, so that no hull
-    // covers any of the outlined models; then the hulls round them.
-    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_DEPTH_TEST);
-    glStencilFunc(GL_ALWAYS, 1, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    glUniform1f(u.width, 0.0f);
-    const auto drawHull = [&](const OutlineDraw& draw) {
-        const GpuMesh& gpu = Upload(*draw.mesh);
-        glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(draw.model));
-        glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(NormalMatrix(draw.model)));
-        glBindVertexArray(gpu.vao);
-        glDrawElements(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr);
-    };
-    for (const OutlineDraw& draw : frame.outlines) {
-        drawHull(draw);
-    }
-    // The hulls are solid: they write depth, so that the pictures drawn after them (sprites on
-    // the ground, particles) stay behind the outlines of the models standing in front of them.
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
-    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    for (const OutlineDraw& draw : frame.outlines) {
-        glUniform1f(u.width, draw.width);
-        glUniform4fv(u.color, 1, glm::value_ptr(draw.color));
-        drawHull(draw);
-    }
-    glDisable(GL_STENCIL_TEST);
-    glDepthFunc(GL_LESS);
-}
-
-void GlRenderBackend::Impl::DrawTransparent(const FramePacket& frame,
-                                            const glm::mat4& viewProjection) {
-    if (frame.transparent.empty()) {
-        return;
-    }
-    glEnable(GL_BLEND);
-    glDepthMask(GL_FALSE);
-    UploadQuadVertices(frame.quadVertices);
-    // Meshes and quads interleave by depth; switch programs only when the kind changes.
-    enum class Bound { None, Mesh, Quads } bound = Bound::None;
-    for (const TransparentDraw& item : frame.transparent) {
-        if (item.kind == TransparentDraw::Kind::Mesh) {
-            if (bound != Bound::Mesh) {
-                SetMeshFrameUniforms(frame.view, viewProjection);
-                bound = Bound::Mesh;
-            }
-            DrawMesh(frame.transparentMeshes[item.index]);
-            continue;
-        }
-        if (bound != Bound::Quads) {
-            gl->quadProgram.Use();
-            glUniformMatrix4fv(gl->quadViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniform1i(gl->quadTexture, 0);
-            glDisable(GL_CULL_FACE);
-            bound = Bound::Quads;
-        }
-        DrawQuadRange(frame.quads[item.index]);
-    }
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
+void GlRenderBackend::Impl::DrawQuads(const Texture* texture,
+                                      std::pair<std::uint32_t, std::uint32_t> span) {
+    BindTexture(texture);
+    glBindVertexArray(gl->quadVao);
+    const std::size_t firstIndex = std::size_t{span.first} / 4 * 6;
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(span.second / 4 * 6), GL_UNSIGNED_INT,
+                   BufferOffset(firstIndex * sizeof(std::uint32_t)));
+    ++drawCalls;
 }
 
 void GlRenderBackend::Impl::UploadQuadVertices(const std::vector<QuadVertex>& vertices) {
@@ -605,14 +782,6 @@ void GlRenderBackend::Impl::UploadQuadVertices(const std::vector<QuadVertex>& ve
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
                  vertices.empty() ? nullptr : vertices.data(), GL_STREAM_DRAW);
     EnsureQuadIndices(vertices.size() / 4);
-}
-
-void GlRenderBackend::Impl::DrawQuadRange(const QuadDraw& draw) {
-    BindTexture(draw.texture);
-    glBindVertexArray(gl->quadVao);
-    const std::size_t firstIndex = std::size_t{draw.firstVertex} / 4 * 6;
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(draw.vertexCount / 4 * 6), GL_UNSIGNED_INT,
-                   BufferOffset(firstIndex * sizeof(std::uint32_t)));
 }
 
 GlRenderBackend::GlRenderBackend(std::unique_ptr<Impl> impl) : _impl(std::move(impl)) {}
@@ -710,6 +879,12 @@ long GlRenderBackend::FramesDrawn() const {
 
 long GlRenderBackend::CopiesMade() const {
     return _impl->copies;
+long GlRenderBackend::DrawCallsLastFrame() const {
+    return _impl->drawCalls;
+}
+
+void GlRenderBackend::WaitUntilDrawn() const {
+    glFinish();
 }
 
 glm::ivec2 GlRenderBackend::DrawableSize() const {

@@ -57,6 +57,11 @@ public:
     /// GPU copies made so far, in frames and ahead of them: meshes sent, and textures sent or
     /// refreshed (the glyph atlas after it grew).
     [[nodiscard]] long CopiesMade() const;
+    /// The GL draw calls the last Draw made.
+    [[nodiscard]] long DrawCallsLastFrame() const;
+    /// Returns once the driver has drawn everything asked of it so far: a frame's time measured
+    /// up to here is the time it takes to draw, not just to ask for (benchmarks).
+    void WaitUntilDrawn() const;
 
     /// The framebuffer size in pixels (also given to Screen on every frame).
     [[nodiscard]] glm::ivec2 DrawableSize() const;

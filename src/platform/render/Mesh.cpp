@@ -108,6 +108,24 @@ std::vector<std::array<std::uint32_t, 3>> Triangulate(const std::vector<glm::vec
     return triangles;
 }
 
+// The cuts of a grid of `steps` even cells over -0.5..0.5 that a box rounded beyond `inner`
+// needs: inside -inner..inner the box is flat and straight, so the cuts there would only split
+// flat cells in the same plane; only the outermost flat cut on each side stays. Same surface,
+// same normals, a fraction of the triangles.
+std::vector<float> BendingCuts(int steps, float inner) {
+    const auto at = [steps](int i) {
+        return static_cast<float>(i) / static_cast<float>(steps) - 0.5f;
+    };
+    const auto flat = [&](int i) { return std::abs(at(i)) <= inner; };
+    std::vector<float> cuts;
+    for (int i = 0; i <= steps; ++i) {
+        if (i == 0 || i == steps || !flat(i) || !flat(i - 1) || !flat(i + 1)) {
+            cuts.push_back(at(i));
+        }
+    }
+    return cuts;
+}
+
 // One slab of an Extrusion: the top and bottom faces and a wall of flat quads.
 void AppendSlab(MeshBuilder& builder, std::vector<glm::vec2> outline, float thickness) {
     if (SignedArea(outline) < 0.0f) {
@@ -175,11 +193,12 @@ std::shared_ptr<const Mesh> RoundedBox(float radius, int segments) {
     radius = std::clamp(radius, 0.001f, 0.5f);
     const float inner = 0.5f - radius;
     MeshBuilder builder;
-    builder.CubeFaces(segments * 2 + 1, [inner, radius](const glm::vec3& p, const glm::vec3&) {
-        const glm::vec3 core = glm::clamp(p, glm::vec3(-inner), glm::vec3(inner));
-        const glm::vec3 normal = glm::normalize(p - core);
-        return std::pair{core + normal * radius, normal};
-    });
+    builder.CubeFaces(BendingCuts(segments * 2 + 1, inner),
+                      [inner, radius](const glm::vec3& p, const glm::vec3&) {
+                          const glm::vec3 core = glm::clamp(p, glm::vec3(-inner), glm::vec3(inner));
+                          const glm::vec3 normal = glm::normalize(p - core);
+                          return std::pair{core + normal * radius, normal};
+                      });
     return builder.Build("RoundedBox");
 }
 

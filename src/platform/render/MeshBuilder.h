@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <utility>
 #include <vector>
@@ -56,12 +57,16 @@ public:
     /// which bends or moves the box (rounded corners, a bar of a row).
     template <typename Shape>
     void CubeFace(int axis, float sign, int steps, Shape shape);
-    /// The six faces of the unit cube, as CubeFace.
+    /// As CubeFace, on the grid whose lines cross each of the face's two axes at `cuts` (from
+    /// -0.5 to 0.5, increasing), so that cells can be wide where the shape is flat.
     template <typename Shape>
-    void CubeFaces(int steps, Shape shape) {
+    void CubeFace(int axis, float sign, std::span<const float> cuts, Shape shape);
+    /// The six faces of the unit cube, as CubeFace (`grid`: a step count or the cuts).
+    template <typename Grid, typename Shape>
+    void CubeFaces(const Grid& grid, Shape shape) {
         for (int axis = 0; axis < 3; ++axis) {
-            CubeFace(axis, 1.0f, steps, shape);
-            CubeFace(axis, -1.0f, steps, shape);
+            CubeFace(axis, 1.0f, grid, shape);
+            CubeFace(axis, -1.0f, grid, shape);
         }
     }
 
@@ -81,24 +86,33 @@ void AppendQuarterCircle(std::vector<MeshBuilder::Ring>& rings, float radius, fl
 
 template <typename Shape>
 void MeshBuilder::CubeFace(int axis, float sign, int steps, Shape shape) {
+    std::vector<float> cuts;
+    for (int i = 0; i <= steps; ++i) {
+        cuts.push_back(static_cast<float>(i) / static_cast<float>(steps) - 0.5f);
+    }
+    CubeFace(axis, sign, std::span<const float>(cuts), shape);
+}
+
+template <typename Shape>
+void MeshBuilder::CubeFace(int axis, float sign, std::span<const float> cuts, Shape shape) {
     const int u = (axis + 1) % 3;
     const int v = (axis + 2) % 3;
     std::vector<std::uint32_t> ids;
-    for (int j = 0; j <= steps; ++j) {
-        for (int i = 0; i <= steps; ++i) {
+    for (const float cutV : cuts) {
+        for (const float cutU : cuts) {
             glm::vec3 p(0.0f);
             p[axis] = 0.5f * sign;
-            p[u] = static_cast<float>(i) / static_cast<float>(steps) - 0.5f;
-            p[v] = static_cast<float>(j) / static_cast<float>(steps) - 0.5f;
+            p[u] = cutU;
+            p[v] = cutV;
             glm::vec3 faceNormal(0.0f);
             faceNormal[axis] = sign;
             const auto [position, normal] = shape(p, faceNormal);
             ids.push_back(Vertex(position, normal, {p[u] + 0.5f, p[v] + 0.5f}));
         }
     }
-    const auto row = static_cast<std::uint32_t>(steps + 1);
-    for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(steps); ++j) {
-        for (std::uint32_t i = 0; i < static_cast<std::uint32_t>(steps); ++i) {
+    const auto row = static_cast<std::uint32_t>(cuts.size());
+    for (std::uint32_t j = 0; j + 1 < row; ++j) {
+        for (std::uint32_t i = 0; i + 1 < row; ++i) {
             QuadFace(ids[j * row + i], ids[j * row + i + 1], ids[(j + 1) * row + i + 1],
                      ids[(j + 1) * row + i]);
         }

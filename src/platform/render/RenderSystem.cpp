@@ -49,6 +49,7 @@ float FrameBuilder::DepthOf(const glm::vec3& world) const {
 void FrameBuilder::AddMesh(const MeshDraw& draw, bool transparent, const glm::vec3& centre) {
     if (!transparent) {
         _packet.opaque.push_back(draw);
+        _packet.opaque.back().depth = DepthOf(centre);
         return;
     }
     _packet.transparent.push_back(
@@ -172,6 +173,7 @@ void RenderSystem::BuildFrame() {
         SortTransparent();
     }
     OnDrawOverlay.Raise(builder);
+    _batcher.Batch(_packet);
 }
 
 void RenderSystem::SetUpView(const Camera* camera) {

@@ -9,6 +9,7 @@
 
 #include "platform/base/Event.h"
 #include "platform/content/ScenePreparer.h"
+#include "platform/render/DrawBatcher.h"
 #include "platform/render/FramePacket.h"
 #include "platform/render/RenderBackend.h"
 #include "platform/render/UploadQueue.h"
@@ -31,8 +32,8 @@ public:
     /// Distance of a world point along the camera's forward.
     [[nodiscard]] float DepthOf(const glm::vec3& world) const;
 
-    /// Opaque draws go straight in; transparent ones join the back-to-front list at the depth
-    /// of `centre` (world).
+    /// Opaque draws go straight in (sorted near to far by the depth of `centre`, world, when
+    /// batched); transparent ones join the back-to-front list at that depth.
     void AddMesh(const MeshDraw& draw, bool transparent, const glm::vec3& centre);
     void AddOutline(const OutlineDraw& draw) { _packet.outlines.push_back(draw); }
     /// Room for `quadCount` world-space quads (4 corners each) drawn with `texture` in the
@@ -49,7 +50,8 @@ private:
 
 /// Draws the scene once a frame, in the Render phase: the main camera's view of every active,
 /// enabled renderer; opaque meshes, then outlines, then see-through meshes, particles and
-/// world text from back to front, then the screen overlay.
+/// world text from back to front, then the screen overlay. The packet's draws are batched
+/// (DrawBatcher) so that repeated meshes cost one draw call.
 ///
 /// The backend is the null renderer until SetBackend installs another (the game installs
 /// the OpenGL one with its window); the packet of the last frame is kept either way.
@@ -128,6 +130,7 @@ private:
     Color _ambient{0.4f, 0.4f, 0.42f, 1.0f};
     FramePacket _packet;
     UploadQueue _uploads;
+    DrawBatcher _batcher;
     bool _drawsEachFrame = true;
 };
 

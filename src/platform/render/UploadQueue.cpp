@@ -2,6 +2,7 @@
 
 #include <glm/ext/matrix_transform.hpp>
 
+#include "platform/render/DrawBatcher.h"
 #include "platform/render/FramePacket.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderBackend.h"
@@ -45,8 +46,10 @@ FramePacket StatesFrame(const Mesh* mesh, const std::vector<const Texture*>& tex
         AddQuad(frame.overlay, frame.overlayVertices, *texture);
     }
     if (mesh) {
+        frame.opaque.push_back({.mesh = mesh, .model = kSpeck});  // the untextured program
         frame.outlines.push_back({.mesh = mesh, .model = kSpeck});
     }
+    DrawBatcher().Batch(frame);  // the backend draws batches, as it does every frame
     return frame;
 }
 

@@ -1,9 +1,14 @@
 // The procedural shapes as solids: closed, wound outwards, of the volume their outline says.
 #include <gtest/gtest.h>
 
+#include <utility>
 #include <vector>
 
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
+
 #include "platform/render/Mesh.h"
+#include "platform/render/MeshBuilder.h"
 #include "support/MeshSolids.h"
 
 namespace Platform {
@@ -24,6 +29,23 @@ TEST(MeshShapes, TorusFillsTheUnitBoxInXAndZ) {
     const auto mesh = Meshes::Find("Torus");
     ASSERT_TRUE(mesh);
     Testing::MeshSolids::ExpectBounds(*mesh, {-0.5f, -0.125f, -0.5f}, {0.5f, 0.125f, 0.5f});
+}
+
+// The rounded box keeps its even grid's cuts only where it bends: the same solid as the even
+// grid of 13 cells a side that the default (radius 0.12, 6 segments) stands for.
+TEST(MeshShapes, ARoundedBoxIsTheEvenGridsSolidWithoutItsFlatCells) {
+    constexpr float kInner = 0.5f - 0.12f;
+    MeshBuilder even;
+    even.CubeFaces(13, [](const glm::vec3& p, const glm::vec3&) {
+        const glm::vec3 core = glm::clamp(p, glm::vec3(-kInner), glm::vec3(kInner));
+        const glm::vec3 normal = glm::normalize(p - core);
+        return std::pair{core + normal * 0.12f, normal};
+    });
+    const auto reference = even.Build("Even");
+    const auto box = Meshes::Find("RoundedBox");
+    EXPECT_NEAR(SignedVolume(*box), SignedVolume(*reference), 1e-5f);
+    Testing::MeshSolids::ExpectBounds(*box, reference->BoundsMin(), reference->BoundsMax());
+    EXPECT_LE(box->Indices().size() * 5, reference->Indices().size());
 }
 
 TEST(MeshShapes, ExtrusionVolumeIsOutlineAreaTimesThickness) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderBackend.h"
@@ -47,7 +48,8 @@ class SceneRender : public ::testing::Test {
 protected:
     void SetUp() override {
         system = &engine.GetSystem<RenderSystem>();
-        ASSERT_NE(Testing::OpenOffscreenWindow(*system, windowDef), nullptr);
+        backend = Testing::OpenOffscreenWindow(*system, windowDef);
+        ASSERT_NE(backend, nullptr);
         SceneObject& cameraObject = engine.CreateObject("Main Camera");
         cameraObject.SetTag(Camera::kMainCameraTag);
         cameraObject.GetTransform().SetPosition({0.0f, 9.0f, -7.0f});
@@ -96,6 +98,7 @@ protected:
     WindowDef windowDef{.vsync = false};
     Engine engine;
     RenderSystem* system = nullptr;
+    GlRenderBackend* backend = nullptr;
     Camera* camera = nullptr;
 };
 
@@ -140,6 +143,43 @@ TEST_F(SceneRender, ShapesAppearWhereTheCameraProjectsThem) {
     EXPECT_GE(band, 4);
     EXPECT_LE(band, 6);
     EXPECT_TRUE(Near(image.PixelAt(x - 1, row), kBackground, 0.05f));
+}
+
+TEST_F(SceneRender, RepeatedMeshesDrawInOneCallEachInItsOwnColour) {
+    LookDown();
+    std::vector<glm::vec3> places;
+    for (int i = 0; i < 6; ++i) {
+        places.push_back({0.0f, 0.5f, static_cast<float>(i) * 1.6f - 4.0f});
+        AddShape("Cube", "Cube", places.back(), i % 2 == 0 ? kRed : kGreen);
+    }
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(backend->DrawCallsLastFrame(), 1);
+
+    const Image image = Capture("repeated.png");
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        const Color top = PixelUnder(image, places[i] + glm::vec3(0.0f, 0.5f, 0.0f));
+        EXPECT_EQ(top.r > top.g, i % 2 == 0) << "cube " << i;
+        EXPECT_GT(std::max(top.r, top.g), 0.4f) << "cube " << i;
+    }
+}
+
+// A see-through model drew nothing opaque to keep its hull off it: it is outlined round its
+// edge, and its middle still shows the ground through it.
+TEST_F(SceneRender, ASeeThroughModelIsOutlinedRoundItsEdgeOnly) {
+    LookDown();
+    constexpr Color kGlass{0.2f, 0.3f, 1.0f, 0.5f};
+    MeshRenderer& glass = AddShape("Glass", "Cube", {0.0f, 0.5f, 0.0f}, kGlass);
+    glass.GetTransform().SetLocalScale(glm::vec3(3.0f));
+    auto& outline = glass.Object().AddComponent<Outline>();
+    outline.SetOutlineWidth(5.0f);
+    outline.SetOutlineColor(kOutlineColor);
+    engine.Step(1.0f / 60.0f);
+
+    const Image image = Capture("outlined-glass.png");
+    const Color middle = PixelUnder(image, {0.0f, 2.0f, 0.0f});
+    EXPECT_GT(middle.b, middle.r) << "blue glass over the dark ground, no yellow hull under it";
+    EXPECT_GT(CountNear(image, {1.5f, 2.0f, 0.0f}, 8, kOutlineColor, 0.15f), 10)
+        << "the band at its right edge";
 }
 
 SpriteRenderer& AddSprite(Engine& engine, const char* name, glm::vec3 position, float size,

@@ -161,7 +161,15 @@ TEST(UploadQueue, TheStatesFrameHasEveryPassForEachPixelFormatAndNoArea) {
         EXPECT_EQ(uses(frame.quads), 1) << texture->Name();
         EXPECT_EQ(uses(frame.overlay), 1) << texture->Name();
     }
+    EXPECT_EQ(std::count_if(frame.opaque.begin(), frame.opaque.end(),
+                            [](const MeshDraw& d) { return d.texture == nullptr; }),
+              1)
+        << "the untextured program";
     EXPECT_EQ(frame.outlines.size(), 1u);
+    EXPECT_EQ(frame.opaqueOrder.size(), frame.opaque.size()) << "batched, as frames are drawn";
+    EXPECT_FALSE(frame.outlineBatches.empty());
+    EXPECT_FALSE(frame.transparentBatches.empty());
+    EXPECT_FALSE(frame.overlayBatches.empty());
     EXPECT_EQ(frame.transparent.size(), frame.transparentMeshes.size() + frame.quads.size());
     for (const MeshDraw& draw : frame.opaque) {
         const glm::vec4 far = draw.model * glm::vec4(1000.0f, 1000.0f, 1000.0f, 1.0f);

@@ -2,29 +2,41 @@
 
 // GLSL sources of the OpenGL backend. Lighting is in world space; a mirrored view (the world
 // is left-handed) leaves it untouched.
+//
+// Meshes are drawn instanced: locations 0 to 3 are the mesh's vertex (position, normal, uv,
+// outline normal), 4 to 13 the instance's (model matrix, normal matrix, colour, picture
+// rectangle, outline width), as GpuInstance in GlRenderBackend.cpp lays them out.
 namespace Platform::GlShaders {
 
 inline constexpr const char* kMeshVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aColor;
+layout(location = 12) in vec4 aUvRect;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
-uniform vec4 uUvRect;
 out vec3 vNormal;
 out vec2 vUv;
+flat out vec4 vColor;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
-    vUv = uUvRect.xy + aUv * (uUvRect.zw - uUvRect.xy);
-    gl_Position = uViewProjection * uModel * vec4(aPosition, 1.0);
+    vNormal = aNormalMatrix * aNormal;
+    vUv = aUvRect.xy + aUv * (aUvRect.zw - aUvRect.xy);
+    vColor = aColor;
+    gl_Position = uViewProjection * aModel * vec4(aPosition, 1.0);
 }
 )";
 
-inline constexpr const char* kMeshFragment = R"(#version 330 core
+inline constexpr const char* kVersion = "#version 330 core\n";
+// Put before kMeshFragment (after kVersion): the form that samples uTexture. Without it the
+// colour stands alone, which spares a software rasteriser a texture fetch at every pixel.
+inline constexpr const char* kTextured = "#define TEXTURED\n";
+
+inline constexpr const char* kMeshFragment = R"(
 in vec3 vNormal;
 in vec2 vUv;
-uniform vec4 uColor;
+flat in vec4 vColor;
 uniform sampler2D uTexture;
 uniform bool uUnlit;
 uniform vec3 uLightDirection;
@@ -32,7 +44,10 @@ uniform vec3 uLightColor;
 uniform vec3 uAmbient;
 out vec4 fragColor;
 void main() {
-    vec4 base = uColor * texture(uTexture, vUv);
+    vec4 base = vColor;
+#ifdef TEXTURED
+    base *= texture(uTexture, vUv);
+#endif
     if (!uUnlit) {
         vec3 n = normalize(gl_FrontFacing ? vNormal : -vNormal);
         base.rgb *= uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0);
@@ -45,26 +60,29 @@ void main() {
 inline constexpr const char* kOutlineVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 3) in vec3 aOutlineNormal;
-uniform mat4 uModel;
+layout(location = 4) in mat4 aModel;
+layout(location = 8) in mat3 aNormalMatrix;
+layout(location = 11) in vec4 aColor;
+layout(location = 13) in float aWidth;
 uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform vec2 uViewportSize;
-uniform float uWidth;
+flat out vec4 vColor;
 void main() {
-    vec4 clip = uViewProjection * uModel * vec4(aPosition, 1.0);
-    vec4 clipNormal = uViewProjection * vec4(normalize(uNormalMatrix * aOutlineNormal), 0.0);
+    vec4 clip = uViewProjection * aModel * vec4(aPosition, 1.0);
+    vec4 clipNormal = uViewProjection * vec4(normalize(aNormalMatrix * aOutlineNormal), 0.0);
     vec2 pixels = clipNormal.xy * uViewportSize;
     if (dot(pixels, pixels) > 1e-12) {
-        clip.xy += normalize(pixels) * uWidth * 2.0 / uViewportSize * clip.w;
+        clip.xy += normalize(pixels) * aWidth * 2.0 / uViewportSize * clip.w;
     }
+    vColor = aColor;
     gl_Position = clip;
 }
 )";
 
 inline constexpr const char* kFlatFragment = R"(#version 330 core
-uniform vec4 uColor;
+flat in vec4 vColor;
 out vec4 fragColor;
-void main() { fragColor = uColor; }
+void main() { fragColor = vColor; }
 )";
 
 inline constexpr const char* kQuadVertex = R"(#version 330 core

@@ -1,0 +1,122 @@
+// A shipped level (Loop 2, the biggest board: 24 cups) at rest in the game scene, HUD included,
+// drawn offscreen through the game's own GL path at a small and a large phone's size. Beside
+// each, an empty frame at the same size (the clear and the present alone). Reports the GL draw
+// calls of a frame, the median drawn and empty frame times and their ratio (the goal: within 3x
+// at 1080x2340, with at most 60 draw calls). Each timed frame waits until the driver has drawn
+// it: a software driver asks for a clear in microseconds and does it later.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "bench/support/AllocationCounter.h"
+#include "bench/support/GameBoot.h"
+#include "core/Game.h"
+#include "game/app/GameApp.h"
+#include "levels/LevelManager.h"
+#include "platform/render/FramePacket.h"
+
+namespace {
+
+using Trellis::Core::Game;
+
+constexpr float kDt = 1.0f / 60.0f;
+constexpr int kLoop2 = 25;          // LevelIndex of Loop 2: after the 24 starting levels
+constexpr int kSettleFrames = 120;  // past the cups' pop-in and the first box's arrival
+constexpr int kEmptyFrames = 200;
+
+double Median(std::vector<double> values) {
+    const auto middle = values.begin() + static_cast<std::ptrdiff_t>(values.size() / 2);
+    std::nth_element(values.begin(), middle, values.end());
+    return *middle;
+}
+
+template <typename Frame>
+double TimedMs(Frame&& frame) {
+    const auto start = std::chrono::steady_clock::now();
+    frame();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+        .count();
+}
+
+// The game standing in Loop 2, its HUD up, settled.
+void StandInLoop2(Bench::GameBoot& game) {
+    Platform::Engine& engine = game.Engine();
+    engine.SetActiveScene(
+        game.Library().LoadScene(game.Library().BuildIndexOf(Brewline::kGameSceneFile)));
+    for (int frame = 0; frame < 30; ++frame) {
+        engine.Step(kDt);
+    }
+    Game::Activate();
+    Trellis::LevelManager::LevelIndex = kLoop2;
+    Game::Restart();
+    for (int frame = 0; frame < kSettleFrames; ++frame) {
+        engine.Step(kDt);
+    }
+}
+
+void DrawnLevelBesideEmptyFrame(benchmark::State& state) {
+    const int width = static_cast<int>(state.range(0));
+    const int height = static_cast<int>(state.range(1));
+    Bench::GameBoot game(false);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    auto backend = Platform::GlRenderBackend::Open(
+        {.width = width, .height = height, .vsync = false, .hidden = true}, error);
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    Platform::GlRenderBackend& gl = *backend;
+    state.SetLabel(gl.Description());
+    auto& render = game.Engine().GetSystem<Platform::RenderSystem>();
+    render.SetBackend(std::move(backend));
+    StandInLoop2(game);
+
+    std::vector<double> drawn;
+    drawn.reserve(static_cast<std::size_t>(state.max_iterations));
+    const std::size_t allocationsBefore = Bench::AllocationCount();
+    for (auto _ : state) {
+        drawn.push_back(TimedMs([&] {
+            game.Engine().Step(kDt);
+            gl.WaitUntilDrawn();
+        }));
+        state.SetIterationTime(drawn.back() / 1000.0);
+    }
+    const double allocations = static_cast<double>(Bench::AllocationCount() - allocationsBefore) /
+                               static_cast<double>(drawn.size());
+    const auto drawCalls = static_cast<double>(gl.DrawCallsLastFrame());
+
+    const Platform::FramePacket empty;
+    std::vector<double> cleared;
+    cleared.reserve(kEmptyFrames);
+    for (int frame = 0; frame < kEmptyFrames; ++frame) {
+        cleared.push_back(TimedMs([&] {
+            gl.Draw(empty);
+            gl.Present();
+            gl.WaitUntilDrawn();
+        }));
+    }
+    const double drawnMs = Median(drawn);
+    const double emptyMs = Median(cleared);
+    state.counters["draw_calls"] = drawCalls;
+    state.counters["frame_ms_p50"] = drawnMs;
+    state.counters["empty_frame_ms_p50"] = emptyMs;
+    state.counters["ratio_to_empty"] = drawnMs / emptyMs;
+    state.counters["allocs_per_frame"] = allocations;
+}
+BENCHMARK(DrawnLevelBesideEmptyFrame)
+    ->Name("BM_Loop2Drawn")
+    ->Args({414, 896})
+    ->Args({1080, 2340})
+    ->ArgNames({"w", "h"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(300);
+
+}  // namespace
+
+BENCHMARK_MAIN();
