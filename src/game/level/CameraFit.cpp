@@ -49,11 +49,10 @@ private:
     bool _empty = true;
 };
 
-template <typename Piece>
-void AddPieces(const Trellis::Level& level, const glm::vec3& halfSize, BoundsBuilder& bounds) {
-    for (const Piece* piece : level.Object().GetComponentsInChildren<Piece>(true)) {
-        bounds.Add(piece->Object().GetTransform().Position(), halfSize);
-    }
+// A piece of the board: a cup, a bomb or a holder slot.
+bool IsPiece(const Platform::Component& component) {
+    return dynamic_cast<const Coffee*>(&component) || dynamic_cast<const Bomb*>(&component) ||
+           dynamic_cast<const CupHolder*>(&component);
 }
 
 }  // namespace
@@ -82,16 +81,19 @@ OrthographicView FitOrthographic(const Platform::Bounds& content, const glm::qua
             .size = size};
 }
 
+// One walk over the level: it is the largest part of a level's build.
 Platform::Bounds CameraFit::ContentOf(const Trellis::Level& level) const {
     BoundsBuilder bounds;
-    AddPieces<Coffee>(level, pieceHalfSize, bounds);
-    AddPieces<Bomb>(level, pieceHalfSize, bounds);
-    AddPieces<CupHolder>(level, pieceHalfSize, bounds);
-    for (const BoxController* line : level.Object().GetComponentsInChildren<BoxController>(true)) {
-        if (!line->lines.empty() && line->lines.front()) {
-            bounds.Add(line->lines.front()->Position(), boxHalfSize);
+    level.Object().Visit(true, [this, &bounds](const Platform::SceneObject& object) {
+        for (const auto& component : object.Components()) {
+            if (IsPiece(*component)) {
+                bounds.Add(object.GetTransform().Position(), pieceHalfSize);
+            } else if (const auto* line = dynamic_cast<const BoxController*>(component.get());
+                       line && !line->lines.empty() && line->lines.front()) {
+                bounds.Add(line->lines.front()->Position(), boxHalfSize);
+            }
         }
-    }
+    });
     return bounds.Result();
 }
 
