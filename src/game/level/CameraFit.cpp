@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <typeinfo>
 
 #include <glm/geometric.hpp>
 
@@ -49,10 +50,22 @@ private:
     bool _empty = true;
 };
 
-// A piece of the board: a cup, a bomb or a holder slot.
-bool IsPiece(const Platform::Component& component) {
-    return dynamic_cast<const Coffee*>(&component) || dynamic_cast<const Bomb*>(&component) ||
-           dynamic_cast<const CupHolder*>(&component);
+// A piece of the board: a cup, a bomb or a holder slot. The types are final, so comparing the
+// type is the cast, at a fraction of its cost over a level's thousands of components.
+bool IsPiece(const std::type_info& type) {
+    return type == typeid(Coffee) || type == typeid(Bomb) || type == typeid(CupHolder);
+}
+
+// Without the std::function of SceneObject::Visit: the fit is the largest part of a level's
+// build after its objects.
+template <typename Visit>
+void VisitComponents(const Platform::SceneObject& object, const Visit& visit) {
+    for (const auto& component : object.Components()) {
+        visit(object, *component);
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        VisitComponents(object.Child(i), visit);
+    }
 }
 
 }  // namespace
@@ -81,16 +94,17 @@ OrthographicView FitOrthographic(const Platform::Bounds& content, const glm::qua
             .size = size};
 }
 
-// One walk over the level: it is the largest part of a level's build.
 Platform::Bounds CameraFit::ContentOf(const Trellis::Level& level) const {
     BoundsBuilder bounds;
-    level.Object().Visit(true, [this, &bounds](const Platform::SceneObject& object) {
-        for (const auto& component : object.Components()) {
-            if (IsPiece(*component)) {
-                bounds.Add(object.GetTransform().Position(), pieceHalfSize);
-            } else if (const auto* line = dynamic_cast<const BoxController*>(component.get());
-                       line && !line->lines.empty() && line->lines.front()) {
-                bounds.Add(line->lines.front()->Position(), boxHalfSize);
+    VisitComponents(level.Object(), [this, &bounds](const Platform::SceneObject& object,
+                                                    const Platform::Component& component) {
+        const std::type_info& type = typeid(component);
+        if (IsPiece(type)) {
+            bounds.Add(object.GetTransform().Position(), pieceHalfSize);
+        } else if (type == typeid(BoxController)) {
+            const auto& line = static_cast<const BoxController&>(component);
+            if (!line.lines.empty() && line.lines.front()) {
+                bounds.Add(line.lines.front()->Position(), boxHalfSize);
             }
         }
     });
