@@ -143,10 +143,6 @@ void LevelManagerMulti::BuildAhead() {
     }
 }
 
-void LevelManagerMulti::OnDestroy() {
-    _ahead.reset();
-}
-
 Level& LevelManagerMulti::CurrentLevel() const {
     return LiveLevel(_currentLevel, "Build() it first");
 }

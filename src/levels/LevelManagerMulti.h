@@ -60,7 +60,6 @@ public:
     void OnValidate() override;
     /// Builds the next normal level ahead while the level-complete screen stands.
     void Update() override;
-    void OnDestroy() override;
 
     /// Objects created, or objects' fields set, per frame of building ahead: the largest
     /// shipped level (9,821 objects) stands ready 52 frames after the screen shows, at about

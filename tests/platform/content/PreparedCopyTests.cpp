@@ -11,18 +11,9 @@ namespace {
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
-constexpr std::string_view kTree =
-    R"({"objects": [{"name": "Root", "components": [{"type": "ContentTest::Probe"}],
-      "children": [
-        {"name": "Asleep", "active": false, "components": [{"type": "ContentTest::Probe"}]},
-        {"name": "Late", "components": [{"type": "ContentTest::Probe",
-            "fields": {"partner": {"path": "Root/Early", "type": "ContentTest::Probe"}}}]},
-        {"name": "Early", "components": [{"type": "ContentTest::Probe"}, {"type": "ContentTest::EarlyProbe"}]}
-      ]}]})";
-
 class PreparedCopyTest : public ContentFixture {
 protected:
-    PreparedCopyTest() { Write("Tree.json", kTree); }
+    PreparedCopyTest() { Write("Tree.json", kWakeOrderTree); }
 
     Platform::SceneObject& parent = engine.CreateObject("Levels");
 };
