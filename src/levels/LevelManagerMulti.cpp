@@ -1,11 +1,13 @@
 #include "levels/LevelManagerMulti.h"
 
 #include <algorithm>
+#include <exception>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <utility>
 
+#include "core/Game.h"
 #include "platform/content/TemplatePlan.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -56,7 +58,7 @@ void LevelManagerMulti::OnValidate() {
     }
 }
 
-const Platform::Template& LevelManagerMulti::TemplateAt(
+const LevelManagerMulti::TemplatePtr& LevelManagerMulti::TemplateAt(
     const std::vector<std::shared_ptr<const Platform::Template>>& list, std::string_view listName,
     int index) const {
     if (list.empty()) {
@@ -69,10 +71,10 @@ const Platform::Template& LevelManagerMulti::TemplateAt(
                                std::to_string(index) + " (it has " + std::to_string(list.size()) +
                                ")");
     }
-    return *list[position];
+    return list[position];
 }
 
-const Platform::Template& LevelManagerMulti::ChosenTemplate() const {
+const LevelManagerMulti::TemplatePtr& LevelManagerMulti::ChosenTemplate() const {
     if (isHardLevel) {
         if (hardLevelIndex < 0 || static_cast<std::size_t>(hardLevelIndex) >= _hardLevels.size()) {
             throw std::logic_error(Where() + "_hardLevels has no template " +
@@ -81,6 +83,10 @@ const Platform::Template& LevelManagerMulti::ChosenTemplate() const {
         }
         return TemplateAt(_hardLevels, "_hardLevels", hardLevelIndex);
     }
+    return NormalTemplate();
+}
+
+const LevelManagerMulti::TemplatePtr& LevelManagerMulti::NormalTemplate() const {
     // Once the starting list is exhausted the loop list is indexed by LevelIndex itself, not
     // by the distance past the starting list.
     if (static_cast<std::size_t>(LevelIndex) < _startingLevels.size()) {
@@ -90,8 +96,8 @@ const Platform::Template& LevelManagerMulti::ChosenTemplate() const {
 }
 
 void LevelManagerMulti::Build() {
-    const Platform::Template& chosen = ChosenTemplate();
-    Platform::SceneObject& copy = Platform::Instantiate(chosen, &Object());
+    const Platform::Template& chosen = *ChosenTemplate();
+    Platform::SceneObject& copy = CopyOf(chosen);
     Level* level = copy.GetComponent<Level>();
     if (!level) {
         Platform::Engine::Get().DestroyImmediate(copy);
@@ -106,6 +112,35 @@ void LevelManagerMulti::Build() {
     }
     level->Configure();
     OnLevelBuild.Raise(*level);
+}
+
+Platform::SceneObject& LevelManagerMulti::CopyOf(const Platform::Template& chosen) {
+    const std::unique_ptr<Platform::PreparedCopy> ahead = std::move(_ahead);
+    _aheadFailed = false;
+    if (ahead && &ahead->Source() == &chosen && ahead->Intact()) {
+        return ahead->Take();
+    }
+    return Platform::Instantiate(chosen, &Object());
+}
+
+// LevelIndex has moved on when the screen shows, so the next level is known.
+void LevelManagerMulti::Update() {
+    if (Core::Game::CurrentState() == UI::GameStateEnum::LevelComplete && !_aheadFailed) {
+        BuildAhead();
+    }
+}
+
+void LevelManagerMulti::BuildAhead() {
+    try {
+        const TemplatePtr& next = NormalTemplate();
+        if (!_ahead || &_ahead->Source() != next.get() || !_ahead->Intact()) {
+            _ahead = std::make_unique<Platform::PreparedCopy>(next, Object());
+        }
+        _ahead->Advance(kStepsAheadPerFrame);
+    } catch (const std::exception&) {
+        _ahead.reset();
+        _aheadFailed = true;
+    }
 }
 
 Level& LevelManagerMulti::CurrentLevel() const {

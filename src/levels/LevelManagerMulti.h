@@ -8,6 +8,7 @@
 #include "levels/Level.h"
 #include "levels/LevelManager.h"
 #include "platform/base/Ref.h"
+#include "platform/content/PreparedCopy.h"
 #include "platform/content/Template.h"
 
 namespace Trellis {
@@ -20,6 +21,10 @@ namespace Trellis {
 /// then the loop list, each at LevelIndex modulo the list's length. With 10 starting and 7 loop
 /// templates, LevelIndex 10 builds loop template 3 (10 % 7), 14 builds loop template 0. A
 /// challenge level (isHardLevel) builds _hardLevels[hardLevelIndex].
+///
+/// While the level-complete screen stands, the normal level that follows (the continue always
+/// leads to one) is built ahead, inactive, a slice a frame; the next Build of that template
+/// wakes that copy instead of building one, so the frame of the continue carries no whole build.
 class LevelManagerMulti : public LevelManager {
 public:
     /// Designer-set: played once, in order, from the first start.
@@ -41,7 +46,8 @@ public:
     void HardLevel() { Build(); }
     /// Activates the current level.
     void Activate() override;
-    /// Unloads the current level (it goes at the end of the frame) and builds the next at once.
+    /// Unloads the current level (it goes at the end of the frame) and builds the next at once
+    /// (waking the copy built ahead, when there is one).
     void NextLevel() override;
     /// Unloads the current level and builds the same choice again.
     void RestartLevel() override;
@@ -52,16 +58,31 @@ public:
     /// game reaches it after the starting levels) or an entry of any list is missing or has
     /// no Level on its root.
     void OnValidate() override;
+    /// Builds the next normal level ahead while the level-complete screen stands.
+    void Update() override;
+
+    /// Objects created, or objects' fields set, per frame of building ahead: the largest
+    /// shipped level (9,821 objects) stands ready 52 frames after the screen shows, at about
+    /// half a millisecond a frame. A continue pressed sooner builds the rest at once.
+    static constexpr std::size_t kStepsAheadPerFrame = 384;
 
 private:
     /// "LevelManagerMulti on \"<path>\": ", the start of each error.
     [[nodiscard]] std::string Where() const;
-    [[nodiscard]] const Platform::Template& ChosenTemplate() const;
-    [[nodiscard]] const Platform::Template& TemplateAt(
+    using TemplatePtr = std::shared_ptr<const Platform::Template>;
+    [[nodiscard]] const TemplatePtr& ChosenTemplate() const;
+    [[nodiscard]] const TemplatePtr& NormalTemplate() const;
+    [[nodiscard]] const TemplatePtr& TemplateAt(
         const std::vector<std::shared_ptr<const Platform::Template>>& list,
         std::string_view listName, int index) const;
     [[nodiscard]] Level& CurrentLevel() const;
+    [[nodiscard]] Platform::SceneObject& CopyOf(const Platform::Template& chosen);
+    void BuildAhead();
     void Rebuild();
+
+    std::unique_ptr<Platform::PreparedCopy> _ahead;
+    // A template that failed to build ahead is left to Build, which reports the fault.
+    bool _aheadFailed = false;
 };
 
 }  // namespace Trellis

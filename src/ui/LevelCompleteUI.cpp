@@ -134,9 +134,10 @@ void LevelCompleteUI::FlyCoin(Platform::Transform& coin, CoinFlight flight, cons
 }
 
 // The level's save came before its coins: once the last has landed the reward is in the
-// balance, and a game closed or killed on this screen must keep it.
+// balance, and a game closed or killed on this screen must keep it. Written off the frame, as
+// the level's own save: the screen is still animating.
 void LevelCompleteUI::SaveReward() {
-    Save::TrySaveGame();
+    Save::TrySaveGameInBackground();
 }
 
 void LevelCompleteUI::AudioWithDelay() {

@@ -94,7 +94,8 @@ private:
     };
     void FlyCoin(Platform::Transform& coin, CoinFlight flight, const glm::vec3& spawn,
                  const glm::vec3& destination) const;
-    /// Saves the game (Save::TrySaveGame) once the last coin of a burst has landed.
+    /// Saves the game off the frame (Save::TrySaveGameInBackground) once the last coin of a
+    /// burst has landed.
     static void SaveReward();
 
     bool _ready = false;

@@ -96,6 +96,51 @@ TEST_F(LevelManagerTest, NextLevelBuildsWhatTheAdvancedIndexSelects) {
     EXPECT_THAT(BuiltLevels(manager), ElementsAre("Loop 2"));
 }
 
+// The next normal level stands built and asleep once the screen has had its frames; the
+// continue after a challenge leads to a normal level too.
+TEST_F(LevelManagerTest, TheLevelCompleteScreenBuildsTheNextNormalLevelAheadAndNextLevelWakesIt) {
+    auto& manager =
+        world.AddManager(world.StagelessList("Start", 2), world.StagelessList("Loop", 3),
+                         world.StagelessList("Hard", 1));
+    manager.isHardLevel = true;
+    manager.Build();
+    LevelManager::LevelIndex = 1;
+    world.Step();
+    EXPECT_THAT(BuiltLevels(manager), ElementsAre("Hard 0"));  // nothing ahead during play
+
+    Trellis::Core::Game::SetCurrentState(GameStateEnum::LevelComplete);
+    world.Step();
+    ASSERT_THAT(BuiltLevels(manager), ElementsAre("Hard 0", "Start 1"));
+    const Platform::SceneObject& ahead = manager.Object().Child(1);
+    EXPECT_FALSE(ahead.ActiveSelf());
+
+    manager.isHardLevel = false;
+    Trellis::Core::Game::Continue();
+    world.Step();
+
+    EXPECT_EQ(&manager._currentLevel->Object(), &ahead);
+    EXPECT_TRUE(ahead.ActiveInHierarchy());
+    EXPECT_THAT(BuiltLevels(manager), ElementsAre("Start 1"));
+}
+
+TEST_F(LevelManagerTest, ALevelBuiltAheadForAnotherChoiceIsDroppedAndTheChosenOneBuilt) {
+    auto& manager =
+        world.AddManager(world.StagelessList("Start", 3), world.StagelessList("Loop", 2));
+    manager.Build();
+    Trellis::Core::Game::SetCurrentState(GameStateEnum::LevelComplete);
+    LevelManager::LevelIndex = 1;
+    world.Step();
+    const Platform::SceneObject& ahead = manager.Object().Child(1);
+
+    LevelManager::LevelIndex = 2;
+    Trellis::Core::Game::Continue();
+    EXPECT_NE(&manager._currentLevel->Object(), &ahead);
+    world.Step();
+
+    EXPECT_THAT(BuiltLevels(manager), ElementsAre("Start 2"));
+    EXPECT_TRUE(manager._currentLevel->Object().ActiveInHierarchy());
+}
+
 TEST_F(LevelManagerTest, OnLevelBuildFollowsConfigureOnEveryBuildWithTheNewLevel) {
     Trellis::MultiStageLevel::StageIndex = 1;
     auto& manager = world.AddManager({world.MultiStage("Staged", 3)}, {});

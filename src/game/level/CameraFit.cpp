@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <limits>
+#include <typeinfo>
 
 #include <glm/geometric.hpp>
 
@@ -49,10 +50,21 @@ private:
     bool _empty = true;
 };
 
-template <typename Piece>
-void AddPieces(const Trellis::Level& level, const glm::vec3& halfSize, BoundsBuilder& bounds) {
-    for (const Piece* piece : level.Object().GetComponentsInChildren<Piece>(true)) {
-        bounds.Add(piece->Object().GetTransform().Position(), halfSize);
+// A piece of the board: a cup, a bomb or a holder slot. The types are final, so comparing the
+// type is the cast, at a fraction of its cost over a level's thousands of components.
+bool IsPiece(const std::type_info& type) {
+    return type == typeid(Coffee) || type == typeid(Bomb) || type == typeid(CupHolder);
+}
+
+// Without the std::function of SceneObject::Visit: the fit is the largest part of a level's
+// build after its objects.
+template <typename Visit>
+void VisitComponents(const Platform::SceneObject& object, const Visit& visit) {
+    for (const auto& component : object.Components()) {
+        visit(object, *component);
+    }
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        VisitComponents(object.Child(i), visit);
     }
 }
 
@@ -84,14 +96,18 @@ OrthographicView FitOrthographic(const Platform::Bounds& content, const glm::qua
 
 Platform::Bounds CameraFit::ContentOf(const Trellis::Level& level) const {
     BoundsBuilder bounds;
-    AddPieces<Coffee>(level, pieceHalfSize, bounds);
-    AddPieces<Bomb>(level, pieceHalfSize, bounds);
-    AddPieces<CupHolder>(level, pieceHalfSize, bounds);
-    for (const BoxController* line : level.Object().GetComponentsInChildren<BoxController>(true)) {
-        if (!line->lines.empty() && line->lines.front()) {
-            bounds.Add(line->lines.front()->Position(), boxHalfSize);
+    VisitComponents(level.Object(), [this, &bounds](const Platform::SceneObject& object,
+                                                    const Platform::Component& component) {
+        const std::type_info& type = typeid(component);
+        if (IsPiece(type)) {
+            bounds.Add(object.GetTransform().Position(), pieceHalfSize);
+        } else if (type == typeid(BoxController)) {
+            const auto& line = static_cast<const BoxController&>(component);
+            if (!line.lines.empty() && line.lines.front()) {
+                bounds.Add(line.lines.front()->Position(), boxHalfSize);
+            }
         }
-    }
+    });
     return bounds.Result();
 }
 

@@ -9,8 +9,16 @@
 
 namespace Platform {
 
-SceneBuild::SceneBuild(std::shared_ptr<const Template> source, Scene& scene)
-    : _source(std::move(source)), _scene(scene), _objects(_source->Plan().nodes.size(), nullptr) {}
+SceneBuild::SceneBuild(std::shared_ptr<const Template> source, Scene& scene, SceneObject* parent)
+    : _source(std::move(source)),
+      _scene(scene),
+      _parent(parent),
+      _underParent(parent != nullptr),
+      _objects(_source->Plan().nodes.size(), nullptr) {}
+
+bool SceneBuild::SceneAlive() const {
+    return _scene.Get() != nullptr && (!_underParent || _parent.Get() != nullptr);
+}
 
 bool SceneBuild::Advance(std::size_t steps) {
     for (; steps > 0 && _fieldsSet < NodeCount() && SceneAlive(); --steps) {
@@ -32,7 +40,7 @@ float SceneBuild::Fraction() const {
 void SceneBuild::CreateNext() {
     const PlanNode& node = _source->Plan().nodes[_created];
     SceneObject* parent =
-        node.parent < 0 ? nullptr : _objects[static_cast<std::size_t>(node.parent)];
+        node.parent < 0 ? _parent.Get() : _objects[static_cast<std::size_t>(node.parent)];
     // A root waits inactive for Wake; below it the file's own flags hold.
     const bool active = node.parent >= 0 && node.active;
     _objects[_created] = &CreatePlannedObject(node, active, *_scene.Get(), parent);

@@ -20,7 +20,7 @@ SceneObject& CreatePlannedObject(const PlanNode& node, bool active, Scene& scene
     object.SetActive(active);
     for (const PlanComponent& planned : node.components) {
         Component& component = object.AddComponent(planned.type->Create());
-        if (auto* behaviour = dynamic_cast<Behaviour*>(&component); behaviour && !planned.enabled) {
+        if (auto* behaviour = component.AsBehaviour(); behaviour && !planned.enabled) {
             behaviour->SetEnabled(false);
         }
     }

@@ -28,6 +28,7 @@ public:
     Behaviour() = default;
     ~Behaviour() override;
 
+    [[nodiscard]] Behaviour* AsBehaviour() final { return this; }
     [[nodiscard]] bool Enabled() const { return _enabled; }
     /// Turning a behaviour off calls OnDisable (when it was on and awake); on again, OnEnable.
     void SetEnabled(bool enabled);

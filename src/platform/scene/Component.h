@@ -7,6 +7,7 @@
 
 namespace Platform {
 
+class Behaviour;
 class SceneObject;
 class Transform;
 
@@ -26,6 +27,9 @@ public:
 
     /// The readable type name used in logs and content errors ("Brewline::Coffee").
     [[nodiscard]] virtual std::string TypeName() const;
+    /// This component as a Behaviour, or null: what a dynamic_cast answers, without its cost on
+    /// the walks over a whole level (its build, activation and destruction).
+    [[nodiscard]] virtual Behaviour* AsBehaviour() { return nullptr; }
 
     template <typename T>
     [[nodiscard]] T* GetComponent() const;

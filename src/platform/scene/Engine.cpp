@@ -211,7 +211,7 @@ void Engine::DestroyImmediate(SceneObject& object) {
 
 void Engine::DestroyImmediate(Component& component) {
     Ref<Component> alive(component);
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&component)) {
+    if (auto* behaviour = component.AsBehaviour()) {
         CallOnDisable(*behaviour);
         if (!alive) {
             return;
@@ -259,7 +259,7 @@ void Engine::ForSubtreeBehaviours(SceneObject& root, bool includeInactive, bool 
     const std::size_t first = _subtreeScratch.size();
     root.Visit(includeInactive, [this, awakeOnly](const SceneObject& o) {
         for (const auto& component : o._components) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get());
+            if (auto* behaviour = component->AsBehaviour();
                 behaviour && (behaviour->_awake || !awakeOnly)) {
                 _subtreeScratch.emplace_back(*behaviour);
             }

@@ -51,7 +51,7 @@ void SceneObject::ActivateHierarchy() {
     Engine::ActivationBatch batch(*engine);
     Visit(false, [engine](const SceneObject& o) {
         for (const auto& component : o._components) {
-            if (auto* behaviour = dynamic_cast<Behaviour*>(component.get())) {
+            if (auto* behaviour = component->AsBehaviour()) {
                 engine->RequestAwake(*behaviour);
             }
         }
@@ -185,7 +185,7 @@ Component& SceneObject::AddComponent(std::unique_ptr<Component> component) {
     component->_object = this;
     _components.push_back(std::move(component));
     Component& added = *_components.back();
-    if (auto* behaviour = dynamic_cast<Behaviour*>(&added); behaviour && ActiveInHierarchy()) {
+    if (auto* behaviour = added.AsBehaviour(); behaviour && ActiveInHierarchy()) {
         if (Engine* engine = Engine::Current()) {
             engine->RequestAwake(*behaviour);
         }

@@ -2,7 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <glm/gtc/quaternion.hpp>
+
+#include "game/board/Coffee.h"
+#include "game/bomb/Bomb.h"
+#include "game/boxline/BoxController.h"
+#include "game/holders/CupHolder.h"
+#include "levels/StagelessLevel.h"
+#include "platform/scene/Engine.h"
+#include "platform/scene/SceneObject.h"
 
 namespace Brewline {
 namespace {
@@ -32,6 +42,42 @@ TEST(FitOrthographic, ATallContentWidensTheViewToFitTheBand) {
     const OrthographicView view = FitOrthographic(content, kDown, {}, kAspect, kFraming);
     const float band = 2.0f * view.size * 0.7f * 0.9f;
     EXPECT_NEAR(band, 20.0f, 1e-4f) << "the content's depth fills the band less the margins";
+}
+
+}  // namespace
+}  // namespace Brewline
+
+namespace Brewline {
+namespace {
+
+// The pieces of a level as built, asleep: reading them needs no lifecycle. A cup in a nested
+// group and a bomb on an inactive branch still count; a box line counts by its serving station
+// with the box's size; anything else (here a holder row's own object) counts for nothing.
+TEST(CameraFitContent, ThePiecesAndTheServingStationBoundTheLevel) {
+    Platform::Engine engine;
+    Platform::SceneObject& root = engine.CreateObject("Level");
+    root.SetActive(false);
+    const auto& level = root.AddComponent<Trellis::StagelessLevel>();
+    auto place = [](Platform::SceneObject& object, glm::vec3 position) -> Platform::SceneObject& {
+        object.GetTransform().SetPosition(position);
+        return object;
+    };
+    place(root.CreateChild("Group").CreateChild("Cup"), {-4, 0, 1}).AddComponent<Coffee>();
+    Platform::SceneObject& hidden = root.CreateChild("Hidden");
+    hidden.SetActive(false);
+    place(hidden.CreateChild("Bomb"), {3, 0, -2}).AddComponent<Bomb>();
+    place(root.CreateChild("Slot"), {0, 0, -6}).AddComponent<CupHolder>();
+    place(root.CreateChild("Row"), {50, 50, 50});
+    Platform::SceneObject& station = place(root.CreateChild("Station"), {1, 0, 8});
+    root.CreateChild("Line").AddComponent<BoxController>().lines.push_back(&station.GetTransform());
+
+    CameraFit fit;
+    const Platform::Bounds content = fit.ContentOf(level);
+
+    const glm::vec3 piece = fit.pieceHalfSize;
+    const glm::vec3 box = fit.boxHalfSize;
+    EXPECT_EQ(content.min, glm::vec3(-4.0f - piece.x, -std::max(piece.y, box.y), -6.0f - piece.z));
+    EXPECT_EQ(content.max, glm::vec3(3.0f + piece.x, std::max(piece.y, box.y), 8.0f + box.z));
 }
 
 }  // namespace

@@ -81,6 +81,17 @@ inline constexpr std::string_view kCupPrefab = R"({"objects": [{"name": "Cup", "
   "children": [{"name": "Model", "children": [
       {"name": "Latte", "active": false}, {"name": "Mocha", "active": false}]}]}]})";
 
+/// A tree whose wake-up shows the order of a batch: "Early" carries an EarlyProbe (it wakes
+/// first), "Late" refers to "Early", "Asleep" is inactive.
+inline constexpr std::string_view kWakeOrderTree =
+    R"({"objects": [{"name": "Root", "components": [{"type": "ContentTest::Probe"}],
+      "children": [
+        {"name": "Asleep", "active": false, "components": [{"type": "ContentTest::Probe"}]},
+        {"name": "Late", "components": [{"type": "ContentTest::Probe",
+            "fields": {"partner": {"path": "Root/Early", "type": "ContentTest::Probe"}}}]},
+        {"name": "Early", "components": [{"type": "ContentTest::Probe"}, {"type": "ContentTest::EarlyProbe"}]}
+      ]}]})";
+
 void RegisterTestComponents(Platform::ComponentRegistry& registry);
 
 /// A content folder in a fresh temporary directory, an engine, and a library over both.

@@ -87,14 +87,7 @@ TEST_F(InstantiateTest, TemplatesAreParsedOnceAndBuildWithoutTheFile) {
 }
 
 TEST_F(InstantiateTest, AwakeRunsAfterTheWholeCopyInExecutionOrderAndSkipsInactiveObjects) {
-    Write("Tree.json",
-          R"({"objects": [{"name": "Root", "components": [{"type": "ContentTest::Probe"}],
-      "children": [
-        {"name": "Asleep", "active": false, "components": [{"type": "ContentTest::Probe"}]},
-        {"name": "Late", "components": [{"type": "ContentTest::Probe",
-            "fields": {"partner": {"path": "Root/Early", "type": "ContentTest::Probe"}}}]},
-        {"name": "Early", "components": [{"type": "ContentTest::Probe"}, {"type": "ContentTest::EarlyProbe"}]}
-      ]}]})");
+    Write("Tree.json", kWakeOrderTree);
     auto& tree = Platform::Instantiate(*library.LoadTemplate("Tree.json"));
     EXPECT_THAT(Probe::Calls(),
                 ElementsAre("EarlyAwake:Early", "Awake:Root", "OnEnable:Root", "Awake:Late",

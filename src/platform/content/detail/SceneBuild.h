@@ -19,13 +19,17 @@ class Template;
 /// file has active inside one activation batch: Awake and OnEnable run across the whole scene in
 /// execution order, then hierarchy order, exactly as for a scene built in one go.
 ///
+/// Built under a `parent`, the file's roots become its last children instead (a template's copy
+/// prepared ahead, PreparedCopy).
+///
 /// Main thread only. A step is one object created or one object's fields set. If a step throws
-/// (a field that cannot be set), the caller unloads the scene; nothing has woken by then.
+/// (a field that cannot be set), the caller unloads the scene or destroys the roots; nothing has
+/// woken by then.
 class SceneBuild {
 public:
     /// `source` is a loaded scene file; `scene` is empty and outlives the build, or is unloaded
-    /// (the build then stops).
-    SceneBuild(std::shared_ptr<const Template> source, Scene& scene);
+    /// (the build then stops). With a `parent` (in `scene`), the build stops when it goes.
+    SceneBuild(std::shared_ptr<const Template> source, Scene& scene, SceneObject* parent = nullptr);
 
     /// Takes up to `steps` more steps; true when every step is taken and Wake() remains.
     bool Advance(std::size_t steps);
@@ -33,8 +37,11 @@ public:
     [[nodiscard]] float Fraction() const;
     /// Activates the file's active roots. Call once, after Advance returned true.
     void Wake();
-    /// False once the scene was unloaded under the build.
-    [[nodiscard]] bool SceneAlive() const { return _scene.Get() != nullptr; }
+    /// False once the scene was unloaded under the build, or its parent destroyed.
+    [[nodiscard]] bool SceneAlive() const;
+    /// The built object of plan node `index` (null before it is created).
+    [[nodiscard]] SceneObject* ObjectAt(std::size_t index) const { return _objects[index]; }
+    [[nodiscard]] const Template& Source() const { return *_source; }
 
 private:
     [[nodiscard]] std::size_t NodeCount() const { return _objects.size(); }
@@ -43,6 +50,8 @@ private:
 
     std::shared_ptr<const Template> _source;
     Ref<Scene> _scene;
+    Ref<SceneObject> _parent;
+    bool _underParent = false;
     std::vector<SceneObject*> _objects;  // of each plan node, in plan order
     std::size_t _created = 0;
     std::size_t _fieldsSet = 0;
