@@ -879,6 +879,8 @@ long GlRenderBackend::FramesDrawn() const {
 
 long GlRenderBackend::CopiesMade() const {
     return _impl->copies;
+}
+
 long GlRenderBackend::DrawCallsLastFrame() const {
     return _impl->drawCalls;
 }
