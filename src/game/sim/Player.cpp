@@ -6,6 +6,7 @@
 
 #include "game/board/Coffee.h"
 #include "game/bomb/Bomb.h"
+#include "game/sim/SequencePlayer.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Brewline::Sim {
@@ -15,16 +16,63 @@ const Platform::SceneObject* BotPlayer::NextTap(long /*frame*/, double seconds,
     if (seconds < _nextTapAt) {
         return nullptr;
     }
+    _board.Follow(level);
+    if (_plans && _planner.Follow(level)) {
+        return PlannedMove(seconds, level);
+    }
     if (_usesBoosters && _boosters.PressIfFailing(level)) {
         _nextTapAt = seconds + _tapInterval;
         return nullptr;
     }
-    _board.Follow(level);
     const Platform::SceneObject* target = Choose(seconds, _board.Read());
     if (target) {
-        _nextTapAt = seconds + _tapInterval;
-        _lastTapAt = seconds;
+        Tapped(seconds);
     }
+    return target;
+}
+
+void BotPlayer::Tapped(double seconds) {
+    _nextTapAt = seconds + _tapInterval;
+    _lastTapAt = seconds;
+}
+
+// A booster the HUD refuses, or a tap the model has no piece for, leaves the model behind the
+// game: the bot goes on without it.
+const Platform::SceneObject* BotPlayer::PlannedMove(double seconds,
+                                                    const Platform::SceneObject& level) {
+    if (!IsBoardAtRest(level)) {
+        return nullptr;
+    }
+    const BoardReading reading = _board.Read();
+    const std::optional<Solver::Move> move =
+        reading.handShown ? std::nullopt
+                          : _planner.Next(_usesBoosters ? BoosterUse::Offer(level) : BoosterOffer{});
+    if (move && move->kind != Solver::MoveKind::Tap) {
+        if (_boosters.Press(move->kind, level)) {
+            _planner.Played(*move);
+        } else {
+            _planner.Abandon();
+        }
+        _nextTapAt = seconds + _tapInterval;
+        return nullptr;
+    }
+    if (!move && _usesBoosters && _boosters.PressIfFailing(level)) {
+        _planner.Abandon();
+        _nextTapAt = seconds + _tapInterval;
+        return nullptr;
+    }
+    const Platform::SceneObject* target =
+        move ? &_planner.ObjectOf(move->cup) : Choose(seconds, reading);
+    if (!target) {
+        return nullptr;
+    }
+    const int piece = _planner.PieceOf(*target);
+    if (piece < 0) {
+        _planner.Abandon();
+    } else {
+        _planner.Played({.kind = Solver::MoveKind::Tap, .cup = piece});
+    }
+    Tapped(seconds);
     return target;
 }
 

@@ -61,14 +61,14 @@ TEST_F(BoosterUseTest, AFullRowGetsTheBonusRowAndTheLevelGoesOn) {
 // Twelve Frappes in front of three Lattes, the Latte box first: a bot that keeps no slot spare
 // fills the row with Frappes.
 TEST_F(BoosterUseTest, TheBotBuysBoostersOnlyWhenAskedAndReportsThem) {
-    const BotDef careless{.lookAhead = 0, .spareSlots = 0};
+    const BotDef careless{.lookAhead = 0, .spareSlots = 0, .plans = false};
     auto session = SessionWith("tests/game/sim/CrowdedLevel.json", 120.0);
     BotPlayer never(careless);
     const LevelResult without = session->Play(kLevel, never);
     EXPECT_EQ(without.boosters.Total(), 0);
 
     BotPlayer whenFailing(careless, BotPlayer::kDefaultTapInterval,
-                          BotPlayer::Boosters::WhenFailing);
+                          BotPlayer::Boosters::Allowed);
     const LevelResult with = session->Play(kLevel, whenFailing);
     EXPECT_EQ(with.outcome, LevelOutcome::Completed);
     EXPECT_GT(with.boosters.bonusRows, 0) << "the row filled up";
