@@ -1,12 +1,12 @@
 #include "game/sim/BoosterUse.h"
 
+#include "economy/CurrencyManager.h"
 #include "game/boosters/HelperController.h"
 #include "game/boxline/BoxController.h"
 #include "game/holders/CupHolderController.h"
 #include "platform/prefs/Prefs.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/ui/Button.h"
-#include "economy/CurrencyManager.h"
 #include "ui/GameUI.h"
 #include "ui/UI.h"
 

@@ -4,8 +4,8 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <random>
 #include <iostream>
+#include <random>
 
 #include "game/board/Coffee.h"
 #include "game/bomb/Bomb.h"
@@ -45,8 +45,7 @@ bool Planner::Follow(const Platform::SceneObject& level) {
     _lost = false;
     try {
         Read(level);
-    } catch (const Solver::PuzzleError& e) {
-        std::cerr << "DBG " << e.what() << "\n";
+    } catch (const Solver::PuzzleError&) {
         _lost = true;
     }
     return !_lost;
@@ -80,9 +79,10 @@ void Planner::Read(const Platform::SceneObject& level) {
     }
 }
 
-// What the boxes ask for, less the kinds in sight, goes to the covered cups: in board order, the
-// kinds of the earlier boxes first, for the first guess; shuffled for the others. Put right as
-// each cup is revealed.
+// What the boxes ask for, less the kinds in sight, goes to the covered cups. The first guess is
+// the gloomy one: the kinds of the earlier boxes go to the cups furthest back (revealed last, as
+// a rule), so that a plan does not wait on a covered cup for a box soon due. The others shuffle.
+// Put right as each cup is revealed.
 void Planner::GuessHiddenKinds() {
     std::array<int, kCoffeeTypeCount> unseen{};
     for (const CoffeeType kind : _puzzle.boxes) {
@@ -104,7 +104,7 @@ void Planner::GuessHiddenKinds() {
         std::shuffle(kinds.begin(), kinds.end(), shuffle);
     }
     std::size_t next = 0;
-    for (std::size_t i = 0; i < _puzzle.cups.size() && next < kinds.size(); ++i) {
+    for (std::size_t i = _puzzle.cups.size(); i-- > 0 && next < kinds.size();) {
         if (_cups[i] && !_kindSeen[i]) {
             _puzzle.cups[i].kind = kinds[next++];
         }
@@ -123,6 +123,7 @@ bool Planner::SeeReveals() {
         _puzzle.cups[i].kind = cup->coffeeType;
     }
     if (surprised) {
+        std::cerr << "DBG surprise at " << _history.size() << "\n";
         GuessHiddenKinds();
     }
     return surprised;
@@ -132,7 +133,8 @@ bool Planner::SeeReveals() {
 // which boxes the cups already in the row went to.
 bool Planner::Replay() {
     _slots = _puzzle.openSlots;
-    _state = Solver::BoardModel(_puzzle, _slots).Start({.rewinds = kUncounted, .pickers = kUncounted});
+    _state =
+        Solver::BoardModel(_puzzle, _slots).Start({.rewinds = kUncounted, .pickers = kUncounted});
     for (const Solver::Move& move : _history) {
         if (move.kind == Solver::MoveKind::BonusRow) {
             _slots += _puzzle.bonusSlots;
@@ -169,44 +171,39 @@ bool Planner::MatchesTheBoard() const {
             free = _cups[i]->coffeStage == CoffeeStates::CanMove;
         }
         if (gone != _state.gone.Test(piece) || (!gone && free != _state.free.Test(piece))) {
-            std::cerr << "DBG piece " << i << " " << _puzzle.cups[i].path << " game gone " << gone << " free " << free << " model gone " << _state.gone.Test(piece) << " free " << _state.free.Test(piece) << " stage " << (_cups[i] ? int(_cups[i]->coffeStage) : -1) << "\n";
-            for (auto& m : _history) { std::cerr << " " << int(m.kind) << ":" << m.cup; } std::cerr << "\n";
             return false;
         }
     }
-    if (_counter && _puzzle.CupCount() - _counter->coffeeCounter != _state.served) std::cerr << "DBG served " << _puzzle.CupCount() - _counter->coffeeCounter << " model " << int(_state.served) << "\n";
     return !_counter || _puzzle.CupCount() - _counter->coffeeCounter == _state.served;
 }
 
-bool Planner::PlanStillWins() const {
+// On the model as it stands: the cups served once the rest of the plan is played, or by the
+// move of it that loses.
+int Planner::ServedByThePlan() const {
     Solver::State state = _state;
     int slots = _slots;
     for (std::size_t i = _nextInPlan; i < _plan.size(); ++i) {
         if (_plan[i].kind == Solver::MoveKind::BonusRow) {
             slots += _puzzle.bonusSlots;
-            continue;
-        }
-        switch (Solver::BoardModel(_puzzle, slots).Apply(state, _plan[i])) {
-            case Solver::MoveResult::Won:
-                return true;
-            case Solver::MoveResult::Lost:
-                return false;
-            case Solver::MoveResult::Settled:
-                break;
+        } else if (Solver::BoardModel(_puzzle, slots).Apply(state, _plan[i]) !=
+                   Solver::MoveResult::Settled) {
+            break;
         }
     }
-    return false;
+    return state.served;
 }
 
-bool Planner::SearchWith(const Solver::Boosters& boosters, Solver::BlockedCups blocked) {
+bool Planner::PlanStillWins() const {
+    return ServedByThePlan() == _puzzle.CupCount();
+}
+
+bool Planner::SearchWith(const Attempt& attempt) {
+    const Solver::Boosters& boosters = attempt.boosters;
     Solver::State from = _state;
-    std::cerr << "DBG  try guess " << _guess << " b" << boosters.bonusRow << " r" << boosters.rewinds << " p" << boosters.pickers << " " << int(blocked) << "\n";
     from.rewindsLeft = static_cast<std::uint8_t>(boosters.rewinds);
     from.pickersLeft = static_cast<std::uint8_t>(boosters.pickers);
-    Solver::Solver solver(_puzzle, _slots, boosters, kBudget, blocked);
-    const auto verdict = solver.SolveFrom(from);
-    std::cerr << "DBG   -> " << int(verdict) << " states " << solver.StatesSeen() << "\n";
-    if (verdict != Solver::Verdict::Winnable) {
+    Solver::Solver solver(_puzzle, _slots - attempt.spareSlots, boosters, kBudget, attempt.blocked);
+    if (solver.SolveFrom(from) != Solver::Verdict::Winnable) {
         return false;
     }
     _plan = solver.Moves();
@@ -217,16 +214,20 @@ bool Planner::SearchWith(const Solver::Boosters& boosters, Solver::BlockedCups b
     return !_plan.empty();
 }
 
-// Taps alone first, one tap a cup if it can be done; then the cheapest boosters that the player
-// can pay for. Each with every guess at the covered cups in turn, until one shows a way to win.
-// The bonus row, once open, is in the slot count.
+// Taps alone first: with a slot to spare for a surprise, then without, one tap a cup if it can
+// be done; then the cheapest boosters that the player can pay for. Each with every guess at the
+// covered cups. The bonus row, once open, is in the slot count.
 bool Planner::Search(const BoosterOffer& offer) {
+    for (const int spare : {1, 0}) {
+        for (const Solver::BlockedCups blocked :
+             {Solver::BlockedCups::Skipped, Solver::BlockedCups::Tapped}) {
+            if (SearchEachGuess({.boosters = {}, .blocked = blocked, .spareSlots = spare})) {
+                return true;
+            }
+        }
+    }
     const bool bonusRowOpen = _slots > _puzzle.openSlots;
     std::vector<Solver::Boosters> tried;
-    if (SearchEachGuess({}, Solver::BlockedCups::Skipped) ||
-        SearchEachGuess({}, Solver::BlockedCups::Tapped)) {
-        return true;
-    }
     for (Solver::Boosters boosters : Solver::kBoosterLadder) {
         boosters.bonusRow = boosters.bonusRow && !bonusRowOpen;
         const bool triedAlready = std::any_of(tried.begin(), tried.end(), [&](const auto& other) {
@@ -236,30 +237,82 @@ bool Planner::Search(const BoosterOffer& offer) {
             continue;
         }
         tried.push_back(boosters);
-        if (SearchEachGuess(boosters, Solver::BlockedCups::Tapped)) {
+        if (SearchEachGuess(
+                {.boosters = boosters, .blocked = Solver::BlockedCups::Tapped, .spareSlots = 0})) {
             return true;
         }
     }
     return false;
 }
 
-// The moves made so far are played again on each guess: a covered cup that left the board
-// unseen may have gone to another box under another guess.
-bool Planner::SearchEachGuess(const Solver::Boosters& boosters, Solver::BlockedCups blocked) {
+// The moves made so far are played again on the guess: a covered cup that left the board unseen
+// may have gone to another box under another guess.
+bool Planner::TakeGuess(int guess) {
+    _guess = guess;
+    GuessHiddenKinds();
+    if (!Replay()) {
+        return false;
+    }
+    CatchUpWithTheBombs();
+    return true;
+}
+
+// Of the plans that win on some guess, the one that serves the most cups over all the guesses:
+// the guess it was made for may well be wrong.
+bool Planner::SearchEachGuess(const Attempt& attempt) {
+    struct Found {
+        int guess = 0;
+        std::vector<Solver::Move> plan;
+        int served = 0;
+    };
+    std::vector<Found> found;
     for (int guess = 0; guess < kGuesses; ++guess) {
-        _guess = guess;
-        GuessHiddenKinds();
-        if (Replay()) {
-            CatchUpWithTheBombs();
-            if (SearchWith(boosters, blocked)) {
-                return true;
-            }
+        if (TakeGuess(guess) && SearchWith(attempt)) {
+            found.push_back({.guess = guess, .plan = _plan, .served = 0});
         }
     }
+    if (found.empty()) {
+        return false;
+    }
+    for (int guess = 0; found.size() > 1 && guess < kGuesses; ++guess) {
+        for (Found& each : found) {
+            _plan = each.plan;
+            _nextInPlan = 0;
+            each.served += TakeGuess(guess) ? ServedByThePlan() : 0;
+        }
+    }
+    const Found& best =
+        *std::max_element(found.begin(), found.end(),
+                          [](const Found& a, const Found& b) { return a.served < b.served; });
+    (void)TakeGuess(best.guess);
+    _plan = best.plan;
+    _nextInPlan = 0;
+    return true;
+}
+
+bool Planner::KeepsAWin(const Solver::Move& move) {
+    const int held = _guess;
+    for (int guess = 0; guess < kProposalGuesses; ++guess) {
+        if (!TakeGuess(guess)) {
+            continue;
+        }
+        Solver::State next = _state;
+        next.rewindsLeft = 0;
+        next.pickersLeft = 0;
+        const Solver::MoveResult result = Solver::BoardModel(_puzzle, _slots).Apply(next, move);
+        if (result == Solver::MoveResult::Won ||
+            (result == Solver::MoveResult::Settled &&
+             Solver::Solver(_puzzle, _slots, {}, kBudget).SolveFrom(next) ==
+                 Solver::Verdict::Winnable)) {
+            return true;
+        }
+    }
+    (void)TakeGuess(held);
     return false;
 }
 
-std::optional<Solver::Move> Planner::Next(const BoosterOffer& offer) {
+std::optional<Solver::Move> Planner::Next(const BoosterOffer& offer,
+                                          const std::optional<Solver::Move>& proposal) {
     if (_lost) {
         return std::nullopt;
     }
@@ -268,7 +321,7 @@ std::optional<Solver::Move> Planner::Next(const BoosterOffer& offer) {
         _lost = true;
     }
     CatchUpWithTheBombs();
-    if (!_lost && !MatchesTheBoard()) { std::cerr << "DBG mismatch after " << _history.size() << " " << _puzzle.name << "\n"; }
+    if (!_lost && !MatchesTheBoard()) std::cerr << "DBG mismatch at " << _history.size() << "\n";
     _lost = _lost || !MatchesTheBoard();
     if (_lost) {
         return std::nullopt;
@@ -277,15 +330,18 @@ std::optional<Solver::Move> Planner::Next(const BoosterOffer& offer) {
     if (Solver::BoardModel(_puzzle, _slots).IsWon(_state)) {
         return std::nullopt;  // the last cups are on their way to the box
     }
+    if (proposal && KeepsAWin(*proposal)) {
+        return proposal;
+    }
     if (_nextInPlan >= _plan.size() || !PlanStillWins()) {
         _plan.clear();
         if (_stuck) {
-            return std::nullopt;
+            return proposal;
         }
         _stuck = !Search(offer);
-        std::cerr << "DBG search at " << _history.size() << " stuck=" << _stuck << " plan=" << _plan.size() << " " << _puzzle.name << " served " << int(_state.served) << "/" << _puzzle.CupCount() << "\n";
+        std::cerr << "DBG search at " << _history.size() << " stuck=" << _stuck << " plan=" << _plan.size() << " guess " << _guess << " served " << int(_state.served) << "\n";
         if (_stuck) {
-            return std::nullopt;
+            return proposal;
         }
     }
     return _plan[_nextInPlan];

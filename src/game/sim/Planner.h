@@ -40,6 +40,7 @@ public:
     static constexpr Solver::Budget kBudget{.states = 30'000, .seconds = 5.0};
     /// Guesses at the covered cups' kinds tried before the planner gives up for the moment.
     static constexpr int kGuesses = 6;
+    static constexpr int kProposalGuesses = 1;
 
     /// Reads the level whose root is `level`, unless it is the one followed already. Call at the
     /// first look, before any tap. False when the planner cannot help on this level: the
@@ -48,7 +49,8 @@ public:
     /// The move to play now, on a board at rest: the next of the plan, searched for if need be.
     /// Nothing when no plan was found (the bot chooses itself, and tells Played) or the model
     /// has lost track (Follow says so from then on).
-    [[nodiscard]] std::optional<Solver::Move> Next(const BoosterOffer& offer);
+    [[nodiscard]] std::optional<Solver::Move> Next(const BoosterOffer& offer,
+                                                   const std::optional<Solver::Move>& proposal);
     /// Plays on the model the move the bot has just made.
     void Played(const Solver::Move& move);
     /// The model no longer follows the game (a move it cannot play on it was made).
@@ -66,11 +68,20 @@ private:
     [[nodiscard]] bool Replay();
     void CatchUpWithTheBombs();
     [[nodiscard]] bool MatchesTheBoard() const;
+    [[nodiscard]] int ServedByThePlan() const;
     [[nodiscard]] bool PlanStillWins() const;
+    [[nodiscard]] bool TakeGuess(int guess);
+    /// Whether taps alone still win after `move` on some guess at the covered cups.
+    [[nodiscard]] bool KeepsAWin(const Solver::Move& move);
     [[nodiscard]] bool Search(const BoosterOffer& offer);
-    [[nodiscard]] bool SearchEachGuess(const Solver::Boosters& boosters,
-                                       Solver::BlockedCups blocked);
-    [[nodiscard]] bool SearchWith(const Solver::Boosters& boosters, Solver::BlockedCups blocked);
+    /// One search: its boosters, its taps, and slots it leaves unused.
+    struct Attempt {
+        Solver::Boosters boosters;
+        Solver::BlockedCups blocked = Solver::BlockedCups::Tapped;
+        int spareSlots = 0;
+    };
+    [[nodiscard]] bool SearchEachGuess(const Attempt& attempt);
+    [[nodiscard]] bool SearchWith(const Attempt& attempt);
 
     Platform::Ref<const Platform::SceneObject> _level;
     const LevelController* _counter = nullptr;

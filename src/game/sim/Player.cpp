@@ -36,17 +36,23 @@ void BotPlayer::Tapped(double seconds) {
     _lastTapAt = seconds;
 }
 
-// A booster the HUD refuses, or a tap the model has no piece for, leaves the model behind the
-// game: the bot goes on without it.
+// The bot's own choice goes first while the model sees a way to win after it; a booster the HUD
+// refuses, or a tap the model has no piece for, leaves the model behind the game: the bot goes
+// on without it.
 const Platform::SceneObject* BotPlayer::PlannedMove(double seconds,
                                                     const Platform::SceneObject& level) {
     if (!IsBoardAtRest(level)) {
         return nullptr;
     }
     const BoardReading reading = _board.Read();
-    const std::optional<Solver::Move> move =
-        reading.handShown ? std::nullopt
-                          : _planner.Next(_usesBoosters ? BoosterUse::Offer(level) : BoosterOffer{});
+    const Platform::SceneObject* chosen = Choose(seconds, reading);
+    std::optional<Solver::Move> move;
+    if (const int piece = chosen ? _planner.PieceOf(*chosen) : -1; piece >= 0) {
+        move = Solver::Move{.kind = Solver::MoveKind::Tap, .cup = piece};
+    }
+    if (!reading.handShown) {
+        move = _planner.Next(_usesBoosters ? BoosterUse::Offer(level) : BoosterOffer{}, move);
+    }
     if (move && move->kind != Solver::MoveKind::Tap) {
         if (_boosters.Press(move->kind, level)) {
             _planner.Played(*move);
@@ -61,16 +67,14 @@ const Platform::SceneObject* BotPlayer::PlannedMove(double seconds,
         _nextTapAt = seconds + _tapInterval;
         return nullptr;
     }
-    const Platform::SceneObject* target =
-        move ? &_planner.ObjectOf(move->cup) : Choose(seconds, reading);
+    const Platform::SceneObject* target = move ? &_planner.ObjectOf(move->cup) : chosen;
     if (!target) {
         return nullptr;
     }
-    const int piece = _planner.PieceOf(*target);
-    if (piece < 0) {
-        _planner.Abandon();
+    if (move) {
+        _planner.Played(*move);
     } else {
-        _planner.Played({.kind = Solver::MoveKind::Tap, .cup = piece});
+        _planner.Abandon();
     }
     Tapped(seconds);
     return target;

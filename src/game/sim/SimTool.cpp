@@ -240,6 +240,10 @@ PlayedLevels ChoosePlayed(const std::map<std::string, std::string>& options,
     }
     if (challenges) {
         played.challenges = ParseRange(*challenges, "--challenges");
+        if (played.challenges->last >= session.ChallengeCount()) {
+            throw UsageError("--challenges " + *challenges + ": there are " +
+                             std::to_string(session.ChallengeCount()) + " challenges, from 0");
+        }
     }
     if (!levels && !challenges) {
         played.normal = LevelRange{0, session.ShippedLevelCount() - 1};
@@ -256,9 +260,8 @@ int Count(const std::optional<LevelRange>& range) {
 
 int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
          bool redrawProgress) {
-    const auto options =
-        ParseOptions(args, {"--data", "--levels", "--challenges", "--time-limit", "--seed",
-                            "--boosters", "--content"});
+    const auto options = ParseOptions(args, {"--data", "--levels", "--challenges", "--time-limit",
+                                             "--seed", "--boosters", "--content"});
     const SessionDef def = SessionFrom(options);
     const BotPlayer::Boosters boosters = ParseBoosters(Option(options, "--boosters"));
     const DataFolder data(Option(options, "--data"));
@@ -280,10 +283,6 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
     const int reached = Trellis::LevelManager::LevelIndex;
     for (int challenge = played.challenges ? played.challenges->first : 0;
          played.challenges && challenge <= played.challenges->last; ++challenge) {
-        if (challenge >= session.ChallengeCount()) {
-            throw UsageError("there are " + std::to_string(session.ChallengeCount()) +
-                             " challenges, no challenge " + std::to_string(challenge));
-        }
         progress("challenge " + std::to_string(challenge));
         BotPlayer bot({}, BotPlayer::kDefaultTapInterval, boosters);
         results.push_back(session.PlayChallenge(challenge, reached, bot));
