@@ -105,21 +105,21 @@ bool BoosterUse::Press(Solver::MoveKind kind, const Platform::SceneObject& level
     return false;
 }
 
-bool BoosterUse::PressIfFailing(const Platform::SceneObject& level) {
+std::optional<Solver::MoveKind> BoosterUse::PressIfFailing(const Platform::SceneObject& level) {
     const auto* row = level.GetComponentInChildren<CupHolderController>();
     const auto* boosters = level.GetComponent<HelperController>();
     if (!row || !row->isFull || !boosters) {
-        return false;
-    }
-    if (Press(Solver::MoveKind::BonusRow, level)) {
-        return true;
+        return std::nullopt;
     }
     const BoxController* line = boosters->boxController;
-    if (line && line->coffeeSlotsChecked && line->pickerCanBeUsed &&
-        Press(Solver::MoveKind::Picker, level)) {
-        return true;
+    const bool pickerTakes = line && line->coffeeSlotsChecked && line->pickerCanBeUsed;
+    for (const Solver::MoveKind kind :
+         {Solver::MoveKind::BonusRow, Solver::MoveKind::Picker, Solver::MoveKind::Rewind}) {
+        if ((kind != Solver::MoveKind::Picker || pickerTakes) && Press(kind, level)) {
+            return kind;
+        }
     }
-    return Press(Solver::MoveKind::Rewind, level);
+    return std::nullopt;
 }
 
 }  // namespace Brewline::Sim

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "game/solver/BoardModel.h"
 
 namespace Platform {
@@ -45,9 +47,9 @@ struct BoosterOffer {
 /// else the picker (while a box at the station can take a cup), else the rewind of the last move.
 class BoosterUse {
 public:
-    /// Presses one booster when the level whose root is `level` is about to fail; true when it
-    /// pressed one. A scene without the HUD presses nothing.
-    bool PressIfFailing(const Platform::SceneObject& level);
+    /// Presses one booster when the level whose root is `level` is about to fail; the one it
+    /// pressed, if any. A scene without the HUD presses nothing.
+    std::optional<Solver::MoveKind> PressIfFailing(const Platform::SceneObject& level);
     /// Presses the button of the booster `kind` names (not a tap) for the level whose root is
     /// `level`; false when the HUD does not sell it now.
     bool Press(Solver::MoveKind kind, const Platform::SceneObject& level);

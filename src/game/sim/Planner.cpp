@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <limits>
-#include <iostream>
 #include <random>
 
 #include "game/board/Coffee.h"
@@ -74,9 +73,7 @@ void Planner::Read(const Platform::SceneObject& level) {
     _plan.clear();
     _nextInPlan = 0;
     _stuck = false;
-    if (!Replay()) {
-        _lost = true;
-    }
+    Replay();
 }
 
 // What the boxes ask for, less the kinds in sight, goes to the covered cups. The first guess is
@@ -123,7 +120,6 @@ bool Planner::SeeReveals() {
         _puzzle.cups[i].kind = cup->coffeeType;
     }
     if (surprised) {
-        std::cerr << "DBG surprise at " << _history.size() << "\n";
         GuessHiddenKinds();
     }
     return surprised;
@@ -131,19 +127,48 @@ bool Planner::SeeReveals() {
 
 // The moves made so far, played again on what the model knows now: a kind put right changes
 // which boxes the cups already in the row went to.
-bool Planner::Replay() {
+void Planner::Replay() {
     _slots = _puzzle.openSlots;
     _state =
         Solver::BoardModel(_puzzle, _slots).Start({.rewinds = kUncounted, .pickers = kUncounted});
+    _boards.assign(1, _state);
     for (const Solver::Move& move : _history) {
-        if (move.kind == Solver::MoveKind::BonusRow) {
-            _slots += _puzzle.bonusSlots;
-        } else if (Solver::BoardModel(_puzzle, _slots).Apply(_state, move) ==
-                   Solver::MoveResult::Lost) {
-            return false;
-        }
+        PlayOnTheModel(move);
     }
-    return true;
+}
+
+// A move that fills the row with cups the station does not take loses on the model, but not yet
+// in the game: a booster bought in the fail countdown plays on.
+void Planner::PlayOnTheModel(const Solver::Move& move) {
+    if (move.kind == Solver::MoveKind::BonusRow) {
+        _slots += _puzzle.bonusSlots;
+        return;
+    }
+    (void)Solver::BoardModel(_puzzle, _slots).Apply(_state, move);
+    _boards.push_back(_state);
+}
+
+// Two cups with no way out free each other in turn, without end.
+bool Planner::LeadsBack(const Solver::Move& move) const {
+    Solver::State next = _state;
+    (void)Solver::BoardModel(_puzzle, _slots).Apply(next, move);
+    return std::any_of(_boards.begin(), _boards.end(),
+                       [&next](const Solver::State& met) { return met.SameAs(next); });
+}
+
+// A stuck player tries anything, but not what leads back to a board met before.
+std::optional<Solver::Move> Planner::Untried(const std::optional<Solver::Move>& proposal) const {
+    if (proposal && !LeadsBack(*proposal)) {
+        return proposal;
+    }
+    Solver::State tapsAlone = _state;
+    tapsAlone.rewindsLeft = 0;
+    tapsAlone.pickersLeft = 0;
+    std::vector<Solver::Move> moves;
+    Solver::BoardModel(_puzzle, _slots).LegalMoves(tapsAlone, moves);
+    const auto fresh = std::find_if(moves.begin(), moves.end(),
+                                    [this](const Solver::Move& move) { return !LeadsBack(move); });
+    return fresh == moves.end() ? std::nullopt : std::optional<Solver::Move>(*fresh);
 }
 
 // The model's clock counts the longest each move can take; a bot that waited longer finds the
@@ -218,12 +243,12 @@ bool Planner::SearchWith(const Attempt& attempt) {
 // be done; then the cheapest boosters that the player can pay for. Each with every guess at the
 // covered cups. The bonus row, once open, is in the slot count.
 bool Planner::Search(const BoosterOffer& offer) {
-    for (const int spare : {1, 0}) {
-        for (const Solver::BlockedCups blocked :
-             {Solver::BlockedCups::Skipped, Solver::BlockedCups::Tapped}) {
-            if (SearchEachGuess({.boosters = {}, .blocked = blocked, .spareSlots = spare})) {
-                return true;
-            }
+    for (const Attempt& tapsAlone :
+         {Attempt{.boosters = {}, .blocked = Solver::BlockedCups::Skipped, .spareSlots = 1},
+          Attempt{.boosters = {}, .blocked = Solver::BlockedCups::Skipped, .spareSlots = 0},
+          Attempt{.boosters = {}, .blocked = Solver::BlockedCups::Tapped, .spareSlots = 0}}) {
+        if (SearchEachGuess(tapsAlone)) {
+            return true;
         }
     }
     const bool bonusRowOpen = _slots > _puzzle.openSlots;
@@ -247,14 +272,11 @@ bool Planner::Search(const BoosterOffer& offer) {
 
 // The moves made so far are played again on the guess: a covered cup that left the board unseen
 // may have gone to another box under another guess.
-bool Planner::TakeGuess(int guess) {
+void Planner::TakeGuess(int guess) {
     _guess = guess;
     GuessHiddenKinds();
-    if (!Replay()) {
-        return false;
-    }
+    Replay();
     CatchUpWithTheBombs();
-    return true;
 }
 
 // Of the plans that win on some guess, the one that serves the most cups over all the guesses:
@@ -267,7 +289,8 @@ bool Planner::SearchEachGuess(const Attempt& attempt) {
     };
     std::vector<Found> found;
     for (int guess = 0; guess < kGuesses; ++guess) {
-        if (TakeGuess(guess) && SearchWith(attempt)) {
+        TakeGuess(guess);
+        if (SearchWith(attempt)) {
             found.push_back({.guess = guess, .plan = _plan, .served = 0});
         }
     }
@@ -278,36 +301,39 @@ bool Planner::SearchEachGuess(const Attempt& attempt) {
         for (Found& each : found) {
             _plan = each.plan;
             _nextInPlan = 0;
-            each.served += TakeGuess(guess) ? ServedByThePlan() : 0;
+            TakeGuess(guess);
+            each.served += ServedByThePlan();
         }
     }
     const Found& best =
         *std::max_element(found.begin(), found.end(),
                           [](const Found& a, const Found& b) { return a.served < b.served; });
-    (void)TakeGuess(best.guess);
+    TakeGuess(best.guess);
     _plan = best.plan;
     _nextInPlan = 0;
     return true;
 }
 
+// On the gloomy guess: a choice that wins on it is unlikely to be spoilt by a revealed cup.
 bool Planner::KeepsAWin(const Solver::Move& move) {
     const int held = _guess;
-    for (int guess = 0; guess < kProposalGuesses; ++guess) {
-        if (!TakeGuess(guess)) {
-            continue;
-        }
-        Solver::State next = _state;
-        next.rewindsLeft = 0;
-        next.pickersLeft = 0;
-        const Solver::MoveResult result = Solver::BoardModel(_puzzle, _slots).Apply(next, move);
-        if (result == Solver::MoveResult::Won ||
-            (result == Solver::MoveResult::Settled &&
-             Solver::Solver(_puzzle, _slots, {}, kBudget).SolveFrom(next) ==
-                 Solver::Verdict::Winnable)) {
+    TakeGuess(0);
+    Solver::State next = _state;
+    next.rewindsLeft = 0;
+    next.pickersLeft = 0;
+    switch (Solver::BoardModel(_puzzle, _slots).Apply(next, move)) {
+        case Solver::MoveResult::Won:
             return true;
-        }
+        case Solver::MoveResult::Lost:
+            break;
+        case Solver::MoveResult::Settled:
+            if (Solver::Solver(_puzzle, _slots, {}, kCheckBudget).SolveFrom(next) ==
+                Solver::Verdict::Winnable) {
+                return true;
+            }
+            break;
     }
-    (void)TakeGuess(held);
+    TakeGuess(held);
     return false;
 }
 
@@ -317,11 +343,10 @@ std::optional<Solver::Move> Planner::Next(const BoosterOffer& offer,
         return std::nullopt;
     }
     const bool surprised = SeeReveals();
-    if (surprised && !Replay()) {
-        _lost = true;
+    if (surprised) {
+        Replay();
     }
     CatchUpWithTheBombs();
-    if (!_lost && !MatchesTheBoard()) std::cerr << "DBG mismatch at " << _history.size() << "\n";
     _lost = _lost || !MatchesTheBoard();
     if (_lost) {
         return std::nullopt;
@@ -330,18 +355,17 @@ std::optional<Solver::Move> Planner::Next(const BoosterOffer& offer,
     if (Solver::BoardModel(_puzzle, _slots).IsWon(_state)) {
         return std::nullopt;  // the last cups are on their way to the box
     }
-    if (proposal && KeepsAWin(*proposal)) {
+    if (proposal && !LeadsBack(*proposal) && KeepsAWin(*proposal)) {
         return proposal;
     }
     if (_nextInPlan >= _plan.size() || !PlanStillWins()) {
         _plan.clear();
         if (_stuck) {
-            return proposal;
+            return Untried(proposal);
         }
         _stuck = !Search(offer);
-        std::cerr << "DBG search at " << _history.size() << " stuck=" << _stuck << " plan=" << _plan.size() << " guess " << _guess << " served " << int(_state.served) << "\n";
         if (_stuck) {
-            return proposal;
+            return Untried(proposal);
         }
     }
     return _plan[_nextInPlan];
@@ -358,12 +382,7 @@ void Planner::Played(const Solver::Move& move) {
         _nextInPlan = 0;
     }
     _history.push_back(move);
-    if (move.kind == Solver::MoveKind::BonusRow) {
-        _slots += _puzzle.bonusSlots;
-    } else if (Solver::BoardModel(_puzzle, _slots).Apply(_state, move) ==
-               Solver::MoveResult::Lost) {
-        _lost = true;
-    }
+    PlayOnTheModel(move);
 }
 
 int Planner::PieceOf(const Platform::SceneObject& object) const {

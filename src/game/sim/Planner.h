@@ -25,30 +25,35 @@ namespace Brewline::Sim {
 /// The bot's plan for one level, made with the solver's model of the board as a player sees it.
 ///
 /// The board is read at the bot's first look, before any tap: the cells, which cups are locked,
-/// the holder row and the box queue. A hidden cup's kind is not read: it is guessed from what the
-/// boxes still ask for once the cups in sight are counted, and put right when the cup is
-/// revealed. Every move played, planned or not, is played on the model too; at each decision the
-/// model is checked against the board (the cups gone and free, the bombs disarmed, the cups
-/// served) and the bombs' clock brought up to their countdowns. A plan is searched for when
-/// there is none, or when what the model now knows makes the rest of it lose: taps alone first,
+/// the holder row and the box queue. A covered cup's kind is not read: it is guessed from what
+/// the boxes ask for less the kinds in sight, and put right when the cup is revealed. Every move
+/// played is played on the model too; at each decision the model is checked against the board
+/// (the cups gone and free, the bombs disarmed, the cups served) and the bombs' clock brought up
+/// to their countdowns.
+///
+/// The bot's own choice is played while taps alone still win after it on the gloomy guess (see
+/// GuessHiddenKinds). Otherwise the planner follows its plan, searched for when there is none or
+/// when what it now knows makes the rest lose: over several guesses, keeping the plan that serves
+/// the most cups over all of them; taps alone first, with a slot spared when that still wins,
 /// then the boosters the HUD sells (BoosterOffer), cheapest first. Searches are bounded by
-/// kBudget, and after one that found nothing the planner waits until it learns something new.
+/// kBudget, and after none found a plan the bot's own choice is played until a cup is revealed.
 class Planner {
 public:
-    /// Per search; a plan is looked for at a level's start and again only when the board
-    /// surprises it, a few times a level.
-    static constexpr Solver::Budget kBudget{.states = 30'000, .seconds = 5.0};
-    /// Guesses at the covered cups' kinds tried before the planner gives up for the moment.
-    static constexpr int kGuesses = 6;
-    static constexpr int kProposalGuesses = 1;
+    /// Per search: a winnable board is mostly won in a few hundred boards, and a plan is looked
+    /// for only where the bot's choice fails, a few times a level.
+    static constexpr Solver::Budget kBudget{.states = 20'000, .seconds = 5.0};
+    /// For the check of the bot's own choice, made at every move.
+    static constexpr Solver::Budget kCheckBudget{.states = 5'000, .seconds = 1.0};
+    /// Guesses at the covered cups' kinds a search tries.
+    static constexpr int kGuesses = 4;
 
     /// Reads the level whose root is `level`, unless it is the one followed already. Call at the
     /// first look, before any tap. False when the planner cannot help on this level: the
     /// solver does not know its pieces, or the model has lost track of the board.
     bool Follow(const Platform::SceneObject& level);
-    /// The move to play now, on a board at rest: the next of the plan, searched for if need be.
-    /// Nothing when no plan was found (the bot chooses itself, and tells Played) or the model
-    /// has lost track (Follow says so from then on).
+    /// The move to play now, on a board at rest: `proposal` (the bot's own choice) or the next of
+    /// the plan. Nothing when the last cups are on their way, when there is neither, or when the
+    /// model has lost track (Follow says so from then on).
     [[nodiscard]] std::optional<Solver::Move> Next(const BoosterOffer& offer,
                                                    const std::optional<Solver::Move>& proposal);
     /// Plays on the model the move the bot has just made.
@@ -65,13 +70,17 @@ private:
     void Read(const Platform::SceneObject& level);
     void GuessHiddenKinds();
     [[nodiscard]] bool SeeReveals();
-    [[nodiscard]] bool Replay();
+    void Replay();
+    void PlayOnTheModel(const Solver::Move& move);
+    [[nodiscard]] bool LeadsBack(const Solver::Move& move) const;
+    [[nodiscard]] std::optional<Solver::Move> Untried(
+        const std::optional<Solver::Move>& proposal) const;
     void CatchUpWithTheBombs();
     [[nodiscard]] bool MatchesTheBoard() const;
     [[nodiscard]] int ServedByThePlan() const;
     [[nodiscard]] bool PlanStillWins() const;
-    [[nodiscard]] bool TakeGuess(int guess);
-    /// Whether taps alone still win after `move` on some guess at the covered cups.
+    void TakeGuess(int guess);
+    /// Whether taps alone still win after `move` on the gloomy guess; the model then holds it.
     [[nodiscard]] bool KeepsAWin(const Solver::Move& move);
     [[nodiscard]] bool Search(const BoosterOffer& offer);
     /// One search: its boosters, its taps, and slots it leaves unused.
@@ -95,6 +104,8 @@ private:
     int _guess = 0;
     std::vector<Solver::Move> _history;
     Solver::State _state;
+    /// The boards the moves so far have left, the start's first.
+    std::vector<Solver::State> _boards;
     int _slots = 0;
     std::vector<Solver::Move> _plan;
     std::size_t _nextInPlan = 0;

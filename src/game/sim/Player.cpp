@@ -36,9 +36,10 @@ void BotPlayer::Tapped(double seconds) {
     _lastTapAt = seconds;
 }
 
-// The bot's own choice goes first while the model sees a way to win after it; a booster the HUD
-// refuses, or a tap the model has no piece for, leaves the model behind the game: the bot goes
-// on without it.
+// The bot's own choice goes first while the model sees a way to win after it. A booster bought
+// as a last resort is played on the model too (a check against the board tells whether it did
+// what the model thinks); one the HUD refuses, or a tap the model has no piece for, leaves the
+// model behind the game: the bot goes on without it.
 const Platform::SceneObject* BotPlayer::PlannedMove(double seconds,
                                                     const Platform::SceneObject& level) {
     if (!IsBoardAtRest(level)) {
@@ -62,8 +63,9 @@ const Platform::SceneObject* BotPlayer::PlannedMove(double seconds,
         _nextTapAt = seconds + _tapInterval;
         return nullptr;
     }
-    if (!move && _usesBoosters && _boosters.PressIfFailing(level)) {
-        _planner.Abandon();
+    if (const auto pressed =
+            !move && _usesBoosters ? _boosters.PressIfFailing(level) : std::nullopt) {
+        _planner.Played({.kind = *pressed, .cup = -1});
         _nextTapAt = seconds + _tapInterval;
         return nullptr;
     }
