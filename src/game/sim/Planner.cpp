@@ -327,7 +327,7 @@ bool Planner::KeepsAWin(const Solver::Move& move) {
         case Solver::MoveResult::Lost:
             break;
         case Solver::MoveResult::Settled:
-            if (Solver::Solver(_puzzle, _slots, {}, kCheckBudget).SolveFrom(next) ==
+            if (Solver::Solver(_puzzle, _slots, {}, kBudget).SolveFrom(next) ==
                 Solver::Verdict::Winnable) {
                 return true;
             }

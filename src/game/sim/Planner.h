@@ -4,19 +4,13 @@
 #include <optional>
 #include <vector>
 
+#include "game/sim/BoardReading.h"
 #include "game/sim/BoosterUse.h"
 #include "game/solver/BoardModel.h"
 #include "game/solver/Puzzle.h"
 #include "game/solver/Solver.h"
-#include "platform/base/Ref.h"
-
-namespace Platform {
-class SceneObject;
-}  // namespace Platform
 
 namespace Brewline {
-class Bomb;
-class Coffee;
 class LevelController;
 }  // namespace Brewline
 
@@ -41,11 +35,9 @@ class Planner {
 public:
     /// Per search: a winnable board is mostly won in a few hundred boards, and a plan is looked
     /// for only where the bot's choice fails, a few times a level.
-    static constexpr Solver::Budget kBudget{.states = 20'000, .seconds = 5.0};
-    /// For the check of the bot's own choice, made at every move.
-    static constexpr Solver::Budget kCheckBudget{.states = 5'000, .seconds = 1.0};
+    static constexpr Solver::Budget kBudget{.states = 30'000, .seconds = 5.0};
     /// Guesses at the covered cups' kinds a search tries.
-    static constexpr int kGuesses = 4;
+    static constexpr int kGuesses = 6;
 
     /// Reads the level whose root is `level`, unless it is the one followed already. Call at the
     /// first look, before any tap. False when the planner cannot help on this level: the

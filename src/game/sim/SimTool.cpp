@@ -230,28 +230,30 @@ struct PlayedLevels {
     std::optional<LevelRange> challenges;
 };
 
-PlayedLevels ChoosePlayed(const std::map<std::string, std::string>& options,
-                          const GameSession& session) {
-    const auto levels = Option(options, "--levels");
-    const auto challenges = Option(options, "--challenges");
+PlayedLevels ParsePlayed(const std::map<std::string, std::string>& options) {
     PlayedLevels played;
-    if (levels) {
+    if (const auto levels = Option(options, "--levels")) {
         played.normal = ParseRange(*levels);
     }
-    if (challenges) {
+    if (const auto challenges = Option(options, "--challenges")) {
         played.challenges = ParseRange(*challenges, "--challenges");
-        if (played.challenges->last >= session.ChallengeCount()) {
-            throw UsageError("--challenges " + *challenges + ": there are " +
-                             std::to_string(session.ChallengeCount()) + " challenges, from 0");
-        }
     }
-    if (!levels && !challenges) {
+    return played;
+}
+
+// Neither chosen: every one of both.
+void CompletePlayed(const GameSession& session, PlayedLevels& played) {
+    if (!played.normal && !played.challenges) {
         played.normal = LevelRange{0, session.ShippedLevelCount() - 1};
         if (session.ChallengeCount() > 0) {
             played.challenges = LevelRange{0, session.ChallengeCount() - 1};
         }
     }
-    return played;
+    if (played.challenges && played.challenges->last >= session.ChallengeCount()) {
+        throw UsageError("--challenges " + std::to_string(played.challenges->last) +
+                         ": there are " + std::to_string(session.ChallengeCount()) +
+                         " challenges, from 0");
+    }
 }
 
 int Count(const std::optional<LevelRange>& range) {
@@ -264,9 +266,10 @@ int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                                              "--seed", "--boosters", "--content"});
     const SessionDef def = SessionFrom(options);
     const BotPlayer::Boosters boosters = ParseBoosters(Option(options, "--boosters"));
+    PlayedLevels played = ParsePlayed(options);
     const DataFolder data(Option(options, "--data"));
     GameSession session(def);
-    const PlayedLevels played = ChoosePlayed(options, session);
+    CompletePlayed(session, played);
     const int total = Count(played.normal) + Count(played.challenges);
     const char* end = redrawProgress ? "\r" : "\n";
     std::vector<LevelResult> results;

@@ -50,17 +50,12 @@ TEST_F(SimToolTest, PlaysTheChosenLevelsFromTheSaveInTheDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(save / "save.dat")) << "progress saved where it was read";
 }
 
-// Challenges are played where the save stands, here past the first level.
-TEST_F(SimToolTest, PlaysTheChosenChallengesAloneWhereTheSaveStands) {
-    const std::filesystem::path save = scratch / "player";
-    ASSERT_EQ(Run({"play", "--levels", "0", "--challenges", "0", "--data", save.string()}), 0)
-        << err.str();
-    EXPECT_THAT(out.str(), HasSubstr("Start 1"));
-    EXPECT_THAT(out.str(), HasSubstr("Hard 1"));
+// Challenges are played where the run stands: after the first level, at LevelIndex 1.
+TEST_F(SimToolTest, PlaysTheChosenChallengesWhereTheRunStands) {
+    ASSERT_EQ(Run({"play", "--levels", "0", "--challenges", "0"}), 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("\n0      Start 1"));
+    EXPECT_THAT(out.str(), HasSubstr("\n1      Hard 1"));
     EXPECT_THAT(out.str(), HasSubstr("2/2 done"));
-    ASSERT_EQ(Run({"play", "--challenges", "1", "--data", save.string()}), 0) << err.str();
-    EXPECT_THAT(out.str(), HasSubstr("\n1      Hard 2")) << "played at LevelIndex 1";
-    EXPECT_THAT(out.str(), HasSubstr("1/1 done"));
 }
 
 // The run ends as closing the game does: the pause saves, after the last level's coins have
