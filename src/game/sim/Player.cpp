@@ -6,7 +6,6 @@
 
 #include "game/board/Coffee.h"
 #include "game/bomb/Bomb.h"
-#include "game/sim/SequencePlayer.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Brewline::Sim {
@@ -42,7 +41,7 @@ void BotPlayer::Tapped(double seconds) {
 // model behind the game: the bot goes on without it.
 const Platform::SceneObject* BotPlayer::PlannedMove(double seconds,
                                                     const Platform::SceneObject& level) {
-    if (!IsBoardAtRest(level)) {
+    if (!_board.AtRest()) {
         return nullptr;
     }
     const BoardReading reading = _board.Read();
