@@ -26,11 +26,12 @@ namespace Brewline::Sim {
 /// to their countdowns.
 ///
 /// The bot's own choice is played while taps alone still win after it on the gloomy guess (see
-/// GuessHiddenKinds). Otherwise the planner follows its plan, searched for when there is none or
-/// when what it now knows makes the rest lose: over several guesses, keeping the plan that serves
-/// the most cups over all of them; taps alone first, with a slot spared when that still wins,
-/// then the boosters the HUD sells (BoosterOffer), cheapest first. Searches are bounded by
-/// kBudget, and after none found a plan the bot's own choice is played until a cup is revealed.
+/// GuessHiddenKinds) and it leads to no board met before. Otherwise the planner follows its plan,
+/// searched for when there is none or when what it now knows makes the rest lose: over several
+/// guesses, keeping the plan that serves the most cups over all of them; taps alone first, with a
+/// slot spared when that still wins, then the boosters the HUD sells (BoosterOffer), cheapest
+/// first. Searches are bounded by kBudget; after none found a plan, until a cup is revealed, the
+/// bot's own choice is played, or any move that leads to no board met before.
 class Planner {
 public:
     /// Per search: a winnable board is mostly won in a few hundred boards, and a plan is looked
