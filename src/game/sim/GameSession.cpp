@@ -133,6 +133,20 @@ LevelResult GameSession::Play(int index, Player& player, const FrameHook& afterF
     return result;
 }
 
+int GameSession::ChallengeCount() const {
+    return static_cast<int>(_manager->_hardLevels.size());
+}
+
+// A completed challenge's continue leads back to the normal levels; a failed one would restart
+// the challenge.
+LevelResult GameSession::PlayChallenge(int challenge, int index, Player& player) {
+    _manager->isHardLevel = true;
+    _manager->hardLevelIndex = challenge;
+    LevelResult result = Play(index, player);
+    _manager->isHardLevel = false;
+    return result;
+}
+
 // What the level-complete screen's continue does: after a challenge level it also leads back to
 // the normal level and the challenge list.
 void GameSession::PressContinue() {

@@ -98,6 +98,12 @@ public:
     /// player then watches the level-complete screen until its reward has landed (at most
     /// kRewardWatchSeconds) and continues.
     LevelResult Play(int index, Player& player, const FrameHook& afterFrame = {});
+    /// The challenge templates of the level manager (its hard list).
+    [[nodiscard]] int ChallengeCount() const;
+    /// Plays challenge `challenge` (its place in the hard list) at LevelIndex `index`, as its
+    /// card in the challenge list starts it, with `player`; otherwise as Play. The next Play
+    /// builds a normal level again, whatever the outcome.
+    LevelResult PlayChallenge(int challenge, int index, Player& player);
     /// Ends the run as closing the game window does: the application pauses, which saves the
     /// game (the last level's reward with it). Play no more levels afterwards.
     void Close();

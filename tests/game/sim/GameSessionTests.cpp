@@ -62,7 +62,7 @@ TEST_F(GameSessionTest, TheBotWithBoostersCompletesTheFirstChallengeLevel) {
     GameSession session;
     session.LevelManager().isHardLevel = true;
     session.LevelManager().hardLevelIndex = 0;
-    BotPlayer bot({}, BotPlayer::kDefaultTapInterval, BotPlayer::Boosters::WhenFailing);
+    BotPlayer bot({}, BotPlayer::kDefaultTapInterval, BotPlayer::Boosters::Allowed);
     const LevelResult result = session.Play(1, bot);
     EXPECT_EQ(result.name, "Hard 1");
     EXPECT_EQ(result.outcome, LevelOutcome::Completed);
@@ -83,7 +83,7 @@ TEST_F(GameSessionTest, TheBotDisarmsTheBombsAndOneThatLetsThemBeFailsTheLevel) 
     EXPECT_EQ(won.bombsDisarmed, 2);
     EXPECT_EQ(won.bombsExploded, 0);
 
-    BotPlayer careless({.playsBombs = false}, 1.0);
+    BotPlayer careless({.playsBombs = false, .plans = false}, 1.0);
     const LevelResult lost = session.Play(kQuickFuses, careless);
     EXPECT_EQ(lost.outcome, LevelOutcome::Failed);
     EXPECT_GE(lost.bombsExploded, 1);
