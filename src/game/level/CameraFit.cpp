@@ -49,6 +49,17 @@ private:
     bool _empty = true;
 };
 
+// A level replaced before this first frame still stands until the frame ends, beside the one
+// that replaced it: the fit is for the one staying.
+Trellis::Level* StandingLevel() {
+    for (Trellis::Level* level : Platform::Engine::Get().FindObjectsOfType<Trellis::Level>()) {
+        if (!level->Object().IsDestroyPending()) {
+            return level;
+        }
+    }
+    return nullptr;
+}
+
 template <typename Piece>
 void AddPieces(const Trellis::Level& level, const glm::vec3& halfSize, BoundsBuilder& bounds) {
     for (const Piece* piece : level.Object().GetComponentsInChildren<Piece>(true)) {
@@ -74,7 +85,8 @@ OrthographicView FitOrthographic(const Platform::Bounds& content, const glm::qua
     const float usedWidth = 1.0f - 2.0f * framing.margin;
     const float band = 1.0f - framing.topInset - framing.bottomInset;
     const float sizeForWidth = across.Size() / usedWidth / (2.0f * aspect);
-    const float sizeForHeight = along.Size() / (band * usedWidth) / 2.0f;
+    // The band is clear of the HUD already: the side margins are not taken from it again.
+    const float sizeForHeight = along.Size() / band / 2.0f;
     const float size = std::max(sizeForWidth, sizeForHeight);
     // The band's middle lies this far above the view's middle (world units).
     const float bandMiddle = (framing.bottomInset + band * 0.5f - 0.5f) * 2.0f * size;
@@ -89,7 +101,7 @@ Platform::Bounds CameraFit::ContentOf(const Trellis::Level& level) const {
     AddPieces<CupHolder>(level, pieceHalfSize, bounds);
     for (const BoxController* line : level.Object().GetComponentsInChildren<BoxController>(true)) {
         if (!line->lines.empty() && line->lines.front()) {
-            bounds.Add(line->lines.front()->Position(), boxHalfSize);
+            bounds.Add(line->lines.front()->Position() + boxCentre, boxHalfSize);
         }
     }
     return bounds.Result();
@@ -105,7 +117,7 @@ void CameraFit::Start() {
         manager->OnLevelBuild.Subscribe(this, &CameraFit::OnLevelBuild);
         _listening = true;
     }
-    if (Trellis::Level* level = Platform::Engine::Get().FindObjectOfType<Trellis::Level>()) {
+    if (Trellis::Level* level = StandingLevel()) {
         OnLevelBuild(*level);
     }
 }
