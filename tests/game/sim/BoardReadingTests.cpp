@@ -100,9 +100,9 @@ TEST_F(BoardReadingTest, KeptPartsFollowTheBoardAndTheNextLevel) {
     EXPECT_EQ(next.queue.size(), ReadBoard(*level).queue.size());
 }
 
-//     La# Co# ..  Co# Am#
-//     Am# Am# La# Am# La#
-//     La  Am  La? Am  Co
+//     Co# La# ..  La# La#
+//     La# Am# Am# Am# Am#
+//     Co  Am  Co? Am  La
 //     ..  ..  La  ..  ..
 TEST_F(BoardReadingTest, AHiddenCupShowsNoKind) {
     Build("content/levels/Start 4.json");

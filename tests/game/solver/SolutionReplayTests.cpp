@@ -53,9 +53,9 @@ protected:
 };
 
 // Start 4 as scripts/make-levels draws it, front row last:
-//     La# Co# ..  Co# Am#
-//     Am# Am# La# Am# La#
-//     La  Am  La? Am  Co
+//     Co# La# ..  La# La#
+//     La# Am# Am# Am# Am#
+//     Co  Am  Co? Am  La
 //     ..  ..  La  ..  ..
 TEST_F(SolutionReplay, TheSolverReadsTheLevelTheGameBuilds) {
     GameSession session;
@@ -66,7 +66,7 @@ TEST_F(SolutionReplay, TheSolverReadsTheLevelTheGameBuilds) {
     EXPECT_EQ(puzzle.cups.size(), 15u);
     EXPECT_EQ(CupAt(puzzle, 0, 0), -1) << "a hole in the front row is bare ground";
     const PuzzleCup& hidden = puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 1, 2))];
-    EXPECT_EQ(hidden.kind, CoffeeType::Latte);
+    EXPECT_EQ(hidden.kind, CoffeeType::Coffee);
     EXPECT_TRUE(hidden.locked && hidden.hidden);
     EXPECT_EQ(hidden.frees.size(), 4u);
     EXPECT_FALSE(puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 1, 0))].locked)
@@ -75,7 +75,7 @@ TEST_F(SolutionReplay, TheSolverReadsTheLevelTheGameBuilds) {
         << "a cup in front of a hole touches three neighbours";
     EXPECT_EQ(puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 3, 0))].frees.size(), 2u)
         << "a corner cup touches two neighbours";
-    const std::vector<CoffeeType> queue{CoffeeType::Americano, CoffeeType::Latte,
+    const std::vector<CoffeeType> queue{CoffeeType::Latte, CoffeeType::Americano,
                                         CoffeeType::Americano, CoffeeType::Coffee,
                                         CoffeeType::Latte};
     EXPECT_EQ(puzzle.boxes, queue);
