@@ -5,9 +5,12 @@
 #include <string>
 #include <thread>
 
+#include "game/level/CameraFit.h"
 #include "game/sim/GameSession.h"
 #include "game/sim/Player.h"
+#include "levels/Level.h"
 #include "levels/LevelManagerMulti.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "save/Save.h"
 #include "support/DataFolder.h"
@@ -55,6 +58,27 @@ TEST_F(GameSessionTest, WallTimeIsTheComputersTimeForThePlay) {
     EXPECT_LT(result.simulatedSeconds, 0.05);
     EXPECT_GE(result.wallSeconds, std::chrono::duration<double>(kSlowFrame).count());
     EXPECT_LE(result.wallSeconds, around.count());
+}
+
+// The session replaces the level it booted with before the game's first frame, while the old
+// one still stands: the camera frames the one played, as the game scene does.
+TEST_F(GameSessionTest, TheLevelPlayedFirstIsTheOneTheCameraFrames) {
+    GameSession session;
+    ScriptedPlayer idle({});
+    constexpr int kDeepLevel = 23;
+    const LevelResult result = session.Play(kDeepLevel, idle, [](long frame) { return frame < 2; });
+    ASSERT_EQ(result.name, "Start 24");
+    const Platform::Camera& camera = *Platform::Camera::Main();
+    const auto& fit = *camera.Object().GetComponent<CameraFit>();
+    const auto& level = *session.CurrentLevel().GetComponent<Trellis::Level>();
+    const OrthographicView framed =
+        FitOrthographic(fit.ContentOf(level), camera.Object().GetTransform().Rotation(),
+                        camera.Object().GetTransform().Position(), camera.Aspect(),
+                        {fit.margin, fit.topInset, fit.bottomInset});
+    EXPECT_NEAR(camera.OrthographicSize(), framed.size, 1e-4f);
+    EXPECT_NEAR(glm::distance(framed.position, camera.Object().GetTransform().Position()), 0.0f,
+                1e-3f)
+        << "framed from where it stands: nothing left to move";
 }
 
 // A challenge level is played with boosters allowed, as the challenge list starts it.
