@@ -60,12 +60,21 @@ std::string_view OutcomeName(LevelOutcome outcome) {
     return "?";
 }
 
-GameSession::GameSession(const SessionDef& def) : _library(def.contentRoot), _def(def) {
+std::unique_ptr<Platform::ContentLibrary> GameSession::MakeLibrary(
+    const std::filesystem::path& contentRoot) {
+    auto library = std::make_unique<Platform::ContentLibrary>(contentRoot);
+    Platform::RegisterPlatformComponents(library->Registry());
+    RegisterGameComponents(library->Registry());
+    return library;
+}
+
+GameSession::GameSession(const SessionDef& def)
+    : _ownLibrary(def.library ? nullptr : MakeLibrary(def.contentRoot)),
+      _library(def.library ? *def.library : *_ownLibrary),
+      _def(def) {
     // No one watches: frames are drawn only when captured.
     _engine.GetSystem<Platform::RenderSystem>().SetDrawsEachFrame(false);
     Platform::Random::InitState(def.seed);
-    Platform::RegisterPlatformComponents(_library.Registry());
-    RegisterGameComponents(_library.Registry());
     // Straight into the game scene: the loading screen is for people.
     _engine.SetActiveScene(_library.LoadScene(_library.BuildIndexOf(kGameSceneFile)));
     WaitForLevelManager();

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -10,6 +11,8 @@
 #include "game/sim/Player.h"
 #include "levels/Level.h"
 #include "levels/LevelManagerMulti.h"
+#include "platform/base/StaticReset.h"
+#include "platform/content/ContentLibrary.h"
 #include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "save/Save.h"
@@ -40,6 +43,25 @@ TEST_F(GameSessionTest, TheBotCompletesTheFirstLevelAndTheNextOneIsBuilt) {
     EXPECT_EQ(LevelManager::LevelIndex, 1);
     EXPECT_TRUE(Trellis::Save::Exists()) << "the level-end save landed";
     EXPECT_EQ(session.CurrentLevel().Name(), "Start 2");
+}
+
+// Sessions one after another on one library, as the start-up fuzz target runs them: the
+// second, in a fresh process, starts from the first one's save and builds from the same cache.
+TEST_F(GameSessionTest, SessionsSharingALibraryEachStartFromTheSave) {
+    const std::unique_ptr<Platform::ContentLibrary> library =
+        GameSession::MakeLibrary(GameAppDef::DefaultContentRoot());
+    {
+        GameSession first({.library = library.get()});
+        EXPECT_EQ(&first.Library(), library.get());
+        BotPlayer bot;
+        EXPECT_EQ(first.Play(0, bot).outcome, LevelOutcome::Completed);
+    }
+    Trellis::Save::FinishWrite();
+    Platform::StaticReset::ResetAll();  // a fresh process reads the save
+    GameSession second({.library = library.get()});
+    EXPECT_EQ(&second.Library(), library.get());
+    EXPECT_EQ(LevelManager::LevelIndex, 1);
+    EXPECT_EQ(second.CurrentLevel().Name(), "Start 2");
 }
 
 // A level stopped after one frame that took the computer 50 ms: the wall time holds that frame
