@@ -29,6 +29,7 @@
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdk/JsonLinesReportBackend.h"
+#include "platform/sdk/Sdk.h"
 #include "save/Save.h"
 
 namespace Brewline::Sim {
@@ -172,6 +173,7 @@ public:
         Platform::Application::SetPersistentDataPath(_path);
     }
     ~DataFolder() {
+        Platform::Sdk::Flush();  // the run's last reports belong in its folder, before it goes
         Platform::Application::SetPersistentDataPath({});
         if (_temporary) {
             std::error_code ignored;
