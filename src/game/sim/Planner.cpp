@@ -428,7 +428,8 @@ void Planner::Played(const Solver::Move& move) {
         _plan.clear();
         _nextInPlan = 0;
     }
-    // A board lost on a guess stays lost whatever is tapped; a booster may win it back.
+    // A guess let go stays so while cups are tapped (a lost board stays lost); a booster may win
+    // it back.
     if (move.kind != Solver::MoveKind::Tap) {
         std::fill(_guessesLetGo.begin(), _guessesLetGo.end(), false);
     }

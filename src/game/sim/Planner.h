@@ -25,13 +25,14 @@ namespace Brewline::Sim {
 /// (the cups gone and free, the bombs disarmed, the cups served) and the bombs' clock brought up
 /// to their countdowns.
 ///
-/// The bot's own choice is played while taps alone still win after it on every guess on which
-/// they win now (see MakeGuesses) and it leads to no board met before. Otherwise the planner
-/// follows its plan, searched for when there is none or when what it now knows makes the rest lose:
-/// over several guesses, keeping the plan that serves the most cups over all of them; taps alone
-/// first, with a slot spared when that still wins, then the boosters the HUD sells (BoosterOffer),
-/// cheapest first. Searches are bounded by kBudget; after none found a plan, until a cup is
-/// revealed, the bot's own choice is played, or any move that leads to no board met before.
+/// The bot's own choice is played while taps alone still win after it on the gloomy guess (see
+/// MakeGuesses), it loses none of the other guesses on which they win now, and it leads to no board
+/// met before. Otherwise the planner follows its plan, searched for when there is none or when what
+/// it now knows makes the rest lose: over several guesses, keeping the plan that serves the most
+/// cups over all of them; taps alone first, with a slot spared when that still wins, then the
+/// boosters the HUD sells (BoosterOffer), cheapest first. Searches are bounded by kBudget; after
+/// none found a plan, until a cup is revealed, the bot's own choice is played, or any move that
+/// leads to no board met before.
 class Planner {
 public:
     /// Per search: a winnable board is mostly won in a few hundred boards, and a plan is looked
@@ -81,8 +82,8 @@ private:
     /// Whether taps alone win from `state` (boosters left aside), on the guess the model holds.
     [[nodiscard]] Solver::Verdict TapsAlone(const Solver::State& state) const;
     [[nodiscard]] Solver::Verdict TapsAloneAfter(const Solver::Move& move) const;
-    /// Whether taps alone still win after `move` on every guess on which they win now; the
-    /// model then holds the gloomy guess.
+    /// Whether taps alone still win after `move` on the gloomy guess, and `move` is shown to lose
+    /// no other guess on which they win now; the model then holds the gloomy guess.
     [[nodiscard]] bool KeepsAWin(const Solver::Move& move);
     [[nodiscard]] bool Search(const BoosterOffer& offer);
     /// One search: its boosters, its taps, and slots it leaves unused.
@@ -105,7 +106,8 @@ private:
     /// The guesses at the covered cups' kinds, one kind for each from the back of the board (see
     /// MakeGuesses).
     std::vector<std::vector<CoffeeType>> _guesses;
-    /// Parallel to `_guesses`: taps alone were not shown to win on it, so no move is held to it.
+    /// Parallel to `_guesses`: no move is held to it until a cup is revealed, as taps alone were
+    /// shown to lose on it or the search could not tell.
     std::vector<bool> _guessesLetGo;
     /// Which of `_guesses` the model holds (0: the gloomy one).
     int _guess = 0;
