@@ -30,6 +30,12 @@ bool OnTheBoard(const Coffee& cup) {
     return cup.coffeStage == CoffeeStates::Locked || cup.coffeStage == CoffeeStates::CanMove;
 }
 
+Solver::State WithoutBoosters(Solver::State state) {
+    state.rewindsLeft = 0;
+    state.pickersLeft = 0;
+    return state;
+}
+
 bool SameBoosters(const Solver::Boosters& a, const Solver::Boosters& b) {
     return a.bonusRow == b.bonusRow && a.rewinds == b.rewinds && a.pickers == b.pickers;
 }
@@ -67,6 +73,7 @@ void Planner::Read(const Platform::SceneObject& level) {
         _bombs.push_back(bomb);
         _kindSeen.push_back(!cup || !cup->isHidden);
     }
+    MakeGuesses();
     _guess = 0;
     GuessHiddenKinds();
     _history.clear();
@@ -76,11 +83,12 @@ void Planner::Read(const Platform::SceneObject& level) {
     Replay();
 }
 
-// What the boxes ask for, less the kinds in sight, goes to the covered cups. The first guess is
-// the gloomy one: the kinds of the earlier boxes go to the cups furthest back (revealed last, as
-// a rule), so that a plan does not wait on a covered cup for a box soon due. The others shuffle.
-// Put right as each cup is revealed.
-void Planner::GuessHiddenKinds() {
+// What the boxes ask for, less the kinds in sight, goes to the covered cups, one kind for each
+// from the back of the board. The first guess is the gloomy one: the kinds of the earlier boxes go
+// to the cups furthest back (revealed last, as a rule), so that a plan does not wait on a covered
+// cup for a box soon due. The others shuffle, each unlike those before it: a guess tried twice
+// leaves a way the covered cups may lie untried.
+void Planner::MakeGuesses() {
     std::array<int, kCoffeeTypeCount> unseen{};
     for (const CoffeeType kind : _puzzle.boxes) {
         unseen[IndexOf(kind)] += BoxController::kCupsPerBox;
@@ -96,10 +104,20 @@ void Planner::GuessHiddenKinds() {
             kinds.push_back(kind);
         }
     }
-    if (_guess > 0) {
-        std::mt19937 shuffle(static_cast<std::uint32_t>(_guess));
+    _guesses.assign(1, kinds);
+    _guessesLetGo.assign(1, false);
+    std::mt19937 shuffle(1);
+    for (int tries = 0; tries < kShuffles && _guesses.size() < kGuesses; ++tries) {
         std::shuffle(kinds.begin(), kinds.end(), shuffle);
+        if (std::find(_guesses.begin(), _guesses.end(), kinds) == _guesses.end()) {
+            _guesses.push_back(kinds);
+            _guessesLetGo.push_back(false);
+        }
     }
+}
+
+void Planner::GuessHiddenKinds() {
+    const std::vector<CoffeeType>& kinds = _guesses[static_cast<std::size_t>(_guess)];
     std::size_t next = 0;
     for (std::size_t i = _puzzle.cups.size(); i-- > 0 && next < kinds.size();) {
         if (_cups[i] && !_kindSeen[i]) {
@@ -108,21 +126,31 @@ void Planner::GuessHiddenKinds() {
     }
 }
 
+int Planner::GuessCount() const {
+    return static_cast<int>(_guesses.size());
+}
+
+// A revealed cup rules out guesses: the model goes back to the gloomy one of those left.
 bool Planner::SeeReveals() {
-    bool surprised = false;
+    bool revealed = false;
     for (std::size_t i = 0; i < _puzzle.cups.size(); ++i) {
         const Coffee* cup = _cups[i];
         if (!cup || _kindSeen[i] || cup->isHidden) {
             continue;
         }
         _kindSeen[i] = true;
-        surprised = surprised || _puzzle.cups[i].kind != cup->coffeeType;
         _puzzle.cups[i].kind = cup->coffeeType;
+        revealed = true;
     }
-    if (surprised) {
-        GuessHiddenKinds();
+    if (!revealed) {
+        return false;
     }
-    return surprised;
+    const std::vector<Solver::PuzzleCup> held = _puzzle.cups;
+    MakeGuesses();
+    _guess = 0;
+    GuessHiddenKinds();
+    return !std::equal(held.begin(), held.end(), _puzzle.cups.begin(),
+                       [](const auto& a, const auto& b) { return a.kind == b.kind; });
 }
 
 // The moves made so far, played again on what the model knows now: a kind put right changes
@@ -161,11 +189,8 @@ std::optional<Solver::Move> Planner::Untried(const std::optional<Solver::Move>& 
     if (proposal && !LeadsBack(*proposal)) {
         return proposal;
     }
-    Solver::State tapsAlone = _state;
-    tapsAlone.rewindsLeft = 0;
-    tapsAlone.pickersLeft = 0;
     std::vector<Solver::Move> moves;
-    Solver::BoardModel(_puzzle, _slots).LegalMoves(tapsAlone, moves);
+    Solver::BoardModel(_puzzle, _slots).LegalMoves(WithoutBoosters(_state), moves);
     const auto fresh = std::find_if(moves.begin(), moves.end(),
                                     [this](const Solver::Move& move) { return !LeadsBack(move); });
     return fresh == moves.end() ? std::nullopt : std::optional<Solver::Move>(*fresh);
@@ -288,7 +313,7 @@ bool Planner::SearchEachGuess(const Attempt& attempt) {
         int served = 0;
     };
     std::vector<Found> found;
-    for (int guess = 0; guess < kGuesses; ++guess) {
+    for (int guess = 0; guess < GuessCount(); ++guess) {
         TakeGuess(guess);
         if (SearchWith(attempt)) {
             found.push_back({.guess = guess, .plan = _plan, .served = 0});
@@ -297,7 +322,7 @@ bool Planner::SearchEachGuess(const Attempt& attempt) {
     if (found.empty()) {
         return false;
     }
-    for (int guess = 0; found.size() > 1 && guess < kGuesses; ++guess) {
+    for (int guess = 0; found.size() > 1 && guess < GuessCount(); ++guess) {
         for (Found& each : found) {
             _plan = each.plan;
             _nextInPlan = 0;
@@ -314,27 +339,49 @@ bool Planner::SearchEachGuess(const Attempt& attempt) {
     return true;
 }
 
-// On the gloomy guess: a choice that wins on it is unlikely to be spoilt by a revealed cup.
-bool Planner::KeepsAWin(const Solver::Move& move) {
-    const int held = _guess;
-    TakeGuess(0);
-    Solver::State next = _state;
-    next.rewindsLeft = 0;
-    next.pickersLeft = 0;
+Solver::Verdict Planner::TapsAlone(const Solver::State& state) const {
+    return Solver::Solver(_puzzle, _slots, {}, kBudget).SolveFrom(WithoutBoosters(state));
+}
+
+Solver::Verdict Planner::TapsAloneAfter(const Solver::Move& move) const {
+    Solver::State next = WithoutBoosters(_state);
     switch (Solver::BoardModel(_puzzle, _slots).Apply(next, move)) {
         case Solver::MoveResult::Won:
-            return true;
+            return Solver::Verdict::Winnable;
         case Solver::MoveResult::Lost:
-            break;
+            return Solver::Verdict::Unwinnable;
         case Solver::MoveResult::Settled:
-            if (Solver::Solver(_puzzle, _slots, {}, kBudget).SolveFrom(next) ==
-                Solver::Verdict::Winnable) {
-                return true;
-            }
             break;
     }
-    TakeGuess(held);
-    return false;
+    return TapsAlone(next);
+}
+
+// On the gloomy guess, and on no other guess shown lost by it that taps alone win now: a choice
+// that keeps some guesses and loses others is a gamble on the covered cups that a plan may well
+// do without. The gloomy guess alone is not enough: a cup sent to the row for nothing can take
+// the slot that digging for a covered cup needs. A guess on which the search cannot tell is let
+// go until a cup is revealed, as each costs a search to its budget.
+bool Planner::KeepsAWin(const Solver::Move& move) {
+    const int held = _guess;
+    for (int guess = 0; guess < GuessCount(); ++guess) {
+        const auto index = static_cast<std::size_t>(guess);
+        if (_guessesLetGo[index]) {
+            continue;
+        }
+        TakeGuess(guess);
+        const Solver::Verdict after = TapsAloneAfter(move);
+        if (after == Solver::Verdict::Winnable) {
+            continue;
+        }
+        if (guess == 0 || (after == Solver::Verdict::Unwinnable &&
+                           TapsAlone(_state) == Solver::Verdict::Winnable)) {
+            TakeGuess(held);
+            return false;
+        }
+        _guessesLetGo[index] = true;
+    }
+    TakeGuess(0);
+    return true;
 }
 
 std::optional<Solver::Move> Planner::Next(const BoosterOffer& offer,
@@ -380,6 +427,11 @@ void Planner::Played(const Solver::Move& move) {
     } else {
         _plan.clear();
         _nextInPlan = 0;
+    }
+    // A guess let go stays so while cups are tapped (a lost board stays lost); a booster may win
+    // it back.
+    if (move.kind != Solver::MoveKind::Tap) {
+        std::fill(_guessesLetGo.begin(), _guessesLetGo.end(), false);
     }
     _history.push_back(move);
     PlayOnTheModel(move);

@@ -26,19 +26,23 @@ namespace Brewline::Sim {
 /// to their countdowns.
 ///
 /// The bot's own choice is played while taps alone still win after it on the gloomy guess (see
-/// GuessHiddenKinds) and it leads to no board met before. Otherwise the planner follows its plan,
-/// searched for when there is none or when what it now knows makes the rest lose: over several
-/// guesses, keeping the plan that serves the most cups over all of them; taps alone first, with a
-/// slot spared when that still wins, then the boosters the HUD sells (BoosterOffer), cheapest
-/// first. Searches are bounded by kBudget; after none found a plan, until a cup is revealed, the
-/// bot's own choice is played, or any move that leads to no board met before.
+/// MakeGuesses), it loses none of the other guesses on which they win now, and it leads to no board
+/// met before. Otherwise the planner follows its plan, searched for when there is none or when what
+/// it now knows makes the rest lose: over several guesses, keeping the plan that serves the most
+/// cups over all of them; taps alone first, with a slot spared when that still wins, then the
+/// boosters the HUD sells (BoosterOffer), cheapest first. Searches are bounded by kBudget; after
+/// none found a plan, until a cup is revealed, the bot's own choice is played, or any move that
+/// leads to no board met before.
 class Planner {
 public:
     /// Per search: a winnable board is mostly won in a few hundred boards, and a plan is looked
     /// for only where the bot's choice fails, a few times a level.
     static constexpr Solver::Budget kBudget{.states = 30'000, .seconds = 5.0};
-    /// Guesses at the covered cups' kinds a search tries.
-    static constexpr int kGuesses = 6;
+    /// Guesses at the covered cups' kinds a search tries, all unlike: fewer when the covered
+    /// cups can lie in fewer ways.
+    static constexpr std::size_t kGuesses = 6;
+    /// Shuffles of the covered cups' kinds tried to find the guesses.
+    static constexpr int kShuffles = 8 * static_cast<int>(kGuesses);
 
     /// Reads the level whose root is `level`, unless it is the one followed already. Call at the
     /// first look, before any tap. False when the planner cannot help on this level: the
@@ -61,7 +65,9 @@ public:
 
 private:
     void Read(const Platform::SceneObject& level);
+    void MakeGuesses();
     void GuessHiddenKinds();
+    [[nodiscard]] int GuessCount() const;
     [[nodiscard]] bool SeeReveals();
     void Replay();
     void PlayOnTheModel(const Solver::Move& move);
@@ -73,7 +79,11 @@ private:
     [[nodiscard]] int ServedByThePlan() const;
     [[nodiscard]] bool PlanStillWins() const;
     void TakeGuess(int guess);
-    /// Whether taps alone still win after `move` on the gloomy guess; the model then holds it.
+    /// Whether taps alone win from `state` (boosters left aside), on the guess the model holds.
+    [[nodiscard]] Solver::Verdict TapsAlone(const Solver::State& state) const;
+    [[nodiscard]] Solver::Verdict TapsAloneAfter(const Solver::Move& move) const;
+    /// Whether taps alone still win after `move` on the gloomy guess, and `move` is shown to lose
+    /// no other guess on which they win now; the model then holds the gloomy guess.
     [[nodiscard]] bool KeepsAWin(const Solver::Move& move);
     [[nodiscard]] bool Search(const BoosterOffer& offer);
     /// One search: its boosters, its taps, and slots it leaves unused.
@@ -93,7 +103,13 @@ private:
     std::vector<Bomb*> _bombs;
     /// The kind of the cup has been seen (it was never hidden, or has been revealed).
     std::vector<bool> _kindSeen;
-    /// Which guess at the covered cups the model holds (0: the first; see GuessHiddenKinds).
+    /// The guesses at the covered cups' kinds, one kind for each from the back of the board (see
+    /// MakeGuesses).
+    std::vector<std::vector<CoffeeType>> _guesses;
+    /// Parallel to `_guesses`: no move is held to it until a cup is revealed, as taps alone were
+    /// shown to lose on it or the search could not tell.
+    std::vector<bool> _guessesLetGo;
+    /// Which of `_guesses` the model holds (0: the gloomy one).
     int _guess = 0;
     std::vector<Solver::Move> _history;
     Solver::State _state;
