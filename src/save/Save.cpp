@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <set>
+#include <span>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -60,6 +62,18 @@ void NoteFailedSave(const std::string& what) {
 void NoteSaved() {
     _lastFailure.clear();
     Save::OnSaved.Raise();
+}
+
+// The error, empty when the file was written.
+std::string EncodeAndWrite(const std::string& path, std::span<const SaveData> records) {
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = SaveFile::Encode(records);
+    } catch (const std::exception& error) {
+        return std::string("not encoded: ") + error.what();
+    }
+    return Platform::WriteFileAtomically(
+        path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 std::vector<SaveData> ReadFile(const std::filesystem::path& path) {
@@ -325,14 +339,16 @@ const std::string& Save::LastFailure() {
 bool Save::TrySaveGameInBackground() {
     try {
         FinishWrite();
-        _saveDataArray = SaveAttributeFinder::GetSaveFields();
-        std::vector<std::uint8_t> bytes = SaveFile::Encode(*_saveDataArray);
-        // The thread gets the bytes and the path, nothing of the game.
+        if (!_saveDataArray) {
+            _saveDataArray.emplace();
+        }
+        SaveAttributeFinder::RefreshSaveFields(*_saveDataArray);
+        // The thread gets the captured records and the path, nothing of the live game; every
+        // change of the records waits for it first. Encoding there keeps its hundreds of
+        // allocations off the frame.
         _pendingWrite = std::make_unique<Platform::BackgroundTask<std::string>>(
-            [path = WritePath(), bytes = std::move(bytes)] {
-                return Platform::WriteFileAtomically(
-                    path,
-                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
+            [path = WritePath(), records = std::span<const SaveData>(*_saveDataArray)] {
+                return EncodeAndWrite(path, records);
             });
         return true;
     } catch (const std::exception& error) {

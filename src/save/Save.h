@@ -50,8 +50,8 @@ public:
     /// no one to report to (the pause notification, the end of a level). Raises OnSaveFailed
     /// with the error, or OnSaved; the next save moment tries again. Returns success.
     static bool TrySaveGame();
-    /// TrySaveGame with the file written off the frame: the fields are captured and encoded now
-    /// (the save holds the game as it stands at the call), and a thread of its own writes and
+    /// TrySaveGame with the file written off the frame: the fields are captured now (the save
+    /// holds the game as it stands at the call), and a thread of its own encodes, writes and
     /// flushes the file. Every later call of this class that touches the file (a save, a load,
     /// Exists, a delete) first waits for that write, so saves land in order and a read sees the
     /// newest. The write's outcome is reported as TrySaveGame's is (logged, OnSaved or

@@ -1,6 +1,6 @@
 #include "services/AdsManager.h"
 
-#include <exception>
+#include <string>
 
 #include "config/RemoteConfig.h"
 #include "platform/base/Log.h"
@@ -28,7 +28,14 @@ void AdsManager::Init() {
     _loopAfterRW = Seconds(RemoteConfig::Key::LoopAfterRW);
     _loopInterstitial = Seconds(RemoteConfig::Key::LoopInterstitial);
     _loopIgnored = Seconds(RemoteConfig::Key::IgnoredInterstitial);
+    Save::OnSaved.Subscribe(this, &AdsManager::OnPacedSaved);
+    Save::OnSaveFailed.Subscribe(this, &AdsManager::OnPacedSaveFailed);
     StartCoroutine(Interstitial(false, false));
+}
+
+void AdsManager::OnDestroy() {
+    Save::OnSaved.Unsubscribe(this, &AdsManager::OnPacedSaved);
+    Save::OnSaveFailed.Unsubscribe(this, &AdsManager::OnPacedSaveFailed);
 }
 
 Platform::Routine AdsManager::Interstitial(bool fromRW, bool ignored) {
@@ -43,14 +50,26 @@ Platform::Routine AdsManager::Interstitial(bool fromRW, bool ignored) {
     }
 }
 
+// The file is written off the frame; its outcome is the first one Save reports after the start,
+// as every earlier write is finished first.
 void AdsManager::PacedInterstitial(float nextWait) {
-    try {
-        PlayInterstitial();
-    } catch (const std::exception& error) {
-        Platform::Log::Error("periodic save failed (" + std::string(error.what()) +
-                             "); the next one is in " + std::to_string(static_cast<int>(nextWait)) +
-                             " s");
+    Save::FinishWrite();
+    _pacedWait = nextWait;
+    _pacedPending = true;
+    Save::TrySaveGameInBackground();
+}
+
+void AdsManager::OnPacedSaved() {
+    _pacedPending = false;
+}
+
+void AdsManager::OnPacedSaveFailed(const std::string& error) {
+    if (!_pacedPending) {
+        return;
     }
+    _pacedPending = false;
+    Platform::Log::Error("periodic save failed (" + error + "); the next one is in " +
+                         std::to_string(static_cast<int>(_pacedWait)) + " s");
 }
 
 void AdsManager::PlayInterstitial() {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -101,9 +102,11 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
     auto& siblings = SiblingList();
-    const auto it = std::find_if(siblings.begin(), siblings.end(),
-                                 [this](const auto& sibling) { return sibling.get() == this; });
-    assert(it != siblings.end() && "an object is always in its parent's (or scene's) list");
+    // From the back: a tree freed children first takes each from the end of its list.
+    const auto found = std::find_if(siblings.rbegin(), siblings.rend(),
+                                    [this](const auto& sibling) { return sibling.get() == this; });
+    assert(found != siblings.rend() && "an object is always in its parent's (or scene's) list");
+    const auto it = std::prev(found.base());
     std::unique_ptr<SceneObject> self = std::move(*it);
     siblings.erase(it);
     return self;

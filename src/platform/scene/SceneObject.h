@@ -139,6 +139,9 @@ public:
 
     /// Destroy was requested; the object still exists until the end of the frame.
     [[nodiscard]] bool IsDestroyPending() const { return _destroyPending; }
+    /// Out of the game on its way to destruction over frames (Engine::DestroyOverFrames): still
+    /// reachable through references, but no longer in any scene, inactive, and no system's work.
+    [[nodiscard]] bool IsRetired() const { return _retired; }
 
 private:
     friend class Engine;
@@ -170,6 +173,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyPending = false;
+    bool _retired = false;
     Scene* _scene;
     SceneObject* _parent = nullptr;
     Transform _transform{*this};
