@@ -251,6 +251,8 @@ void Engine::QueueRetired(SceneObject& object) {
     _retireFree.emplace_back(object);
     for (const auto& component : object._components) {
         if (auto* behaviour = component->AsBehaviour()) {
+            // Delayed calls outlive a deactivation; nothing may call into the tree once it left.
+            _scheduler.Forget(*behaviour);
             _retireBehaviours.emplace_back(*behaviour);
         }
     }
@@ -537,7 +539,8 @@ void Engine::NotifyApplicationPause(bool paused) {
     awake.reserve(BehaviourCount());
     _awake.ForEach([&awake](Behaviour& b) { awake.emplace_back(b); });
     for (const Ref<Behaviour>& ref : awake) {
-        if (Behaviour* b = ref.Get()) {
+        // A retired tree is still awake until its OnDestroy, but out of the game.
+        if (Behaviour* b = ref.Get(); b && !b->Object().IsRetired()) {
             b->OnApplicationPause(paused);
         }
     }

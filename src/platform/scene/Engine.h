@@ -100,7 +100,8 @@ public:
     void DestroyImmediate(Component& component);
     /// Destroys the object (and its subtree) over the frames that follow, for a tree too large
     /// to free in one frame. At the end of this frame it goes inactive (OnDisable runs) and
-    /// leaves its scene: nothing updates, draws, taps or finds it any more. From the next frame
+    /// leaves its scene: nothing updates, draws, taps or finds it any more, its delayed calls are
+    /// cancelled, no pause reaches it, and it cannot be activated or moved. From the next frame
     /// on, each frame's end makes at most kRetireStepsPerFrame steps, a step being one
     /// behaviour's OnDestroy or one object freed: every OnDestroy of the tree runs, in hierarchy
     /// order, before any of its objects is freed, and children go before their parents. Unloading

@@ -29,7 +29,7 @@ void SceneObject::RefreshActiveInHierarchy() {
 }
 
 void SceneObject::SetActive(bool active) {
-    if (_activeSelf == active) {
+    if (_activeSelf == active || _retired) {
         return;
     }
     const bool parentActive = !_parent || _parent->ActiveInHierarchy();
@@ -80,6 +80,9 @@ int SceneObject::SiblingIndex() const {
 }
 
 void SceneObject::SetSiblingIndex(int index) {
+    if (_retired) {
+        return;  // a retired root has no sibling list of its scene to move in
+    }
     auto& siblings = SiblingList();
     auto self = DetachFromParent();
     const auto at =
@@ -115,7 +118,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     assert((!parent || !parent->IsChildOf(*this)) &&
            "SetParent: an object cannot go under its own subtree");
-    if (parent == _parent) {
+    if (parent == _parent || _retired) {
         return;
     }
     const bool wasActive = ActiveInHierarchy();

@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "platform/base/Application.h"
 #include "platform/base/Ref.h"
 #include "platform/scene/Engine.h"
 #include "support/Probe.h"
@@ -26,6 +28,23 @@ public:
 
 private:
     int& _destroyed;
+};
+
+// A probe with a delayed call to journal.
+class Bell final : public Probe {
+public:
+    Bell(std::vector<std::string>& journal, std::string name)
+        : Probe(journal, name), _journal(journal), _name(std::move(name)) {}
+    void Ring() { _journal.push_back(_name + ".Ring"); }
+
+    const Platform::InvokeTable& Invokables() const override {
+        static const auto table = Platform::InvokeTable::Of<Bell>({{"Ring", &Bell::Ring}});
+        return table;
+    }
+
+private:
+    std::vector<std::string>& _journal;
+    std::string _name;
 };
 
 class DestroyOverFrames : public ::testing::Test {
@@ -58,6 +77,30 @@ TEST_F(DestroyOverFrames, TheTreeStandsThisFrameIsGoneForTheGameAtItsEndAndFreed
     EXPECT_THAT(journal, ElementsAre("level.OnDestroy", "piece.OnDestroy"));
     EXPECT_FALSE(heldPiece);
     EXPECT_EQ(engine.RetiringCount(), 0u);
+}
+
+// Between leaving the game and its OnDestroy, nothing reaches the tree: not a delayed call due
+// then, not a pause, not a reactivation or a move back into the live scene.
+TEST_F(DestroyOverFrames, ARetiredTreeHearsNothingButItsOnDestroy) {
+    SceneObject& level = engine.CreateObject("Level");
+    SceneObject& live = engine.CreateObject("Live");
+    Bell& bell = level.CreateChild("Bell").AddComponent<Bell>(journal, "bell");
+    engine.Step(kFrame);
+    bell.Invoke("Ring", 1.5f * kFrame);  // due in the frame after the one that retires it
+    engine.DestroyOverFrames(level);
+    engine.Step(kFrame);
+    journal.clear();
+
+    Platform::Application::NotifyPause(true);
+    Platform::Application::NotifyPause(false);
+    level.SetActive(true);
+    bell.Object().SetParent(&live);
+    level.SetAsFirstSibling();
+    EXPECT_EQ(live.ChildCount(), 0u);
+    EXPECT_FALSE(bell.Object().ActiveInHierarchy());
+    engine.Step(kFrame);
+    EXPECT_THAT(journal, ElementsAre("bell.OnDestroy"));
+    EXPECT_THAT(engine.FindObjectsOfType<Bell>(true), IsEmpty());
 }
 
 TEST_F(DestroyOverFrames, EachFrameTakesItsShareEveryOnDestroyBeforeAnyFreeChildrenFirst) {
