@@ -50,10 +50,12 @@ Platform::Routine AdsManager::Interstitial(bool fromRW, bool ignored) {
     }
 }
 
-// The file is written off the frame; its outcome is the first one Save reports after the start,
-// as every earlier write is finished first.
+// The file is written off the frame; its outcome is taken as the first one Save reports after
+// the start. The outcomes of earlier writes that have ended are collected first, without waiting
+// for one still on the disk (which would hold up the frame): in the rare overlap with a
+// level-end write, that write's outcome stands for this one's.
 void AdsManager::PacedInterstitial(float nextWait) {
-    Save::FinishWrite();
+    Save::CollectFinishedWrite();
     _pacedWait = nextWait;
     _pacedPending = true;
     Save::TrySaveGameInBackground();

@@ -172,6 +172,7 @@ public:
         Platform::Application::SetPersistentDataPath(_path);
     }
     ~DataFolder() {
+        Trellis::Save::FinishWrite();  // a save written off the frame lands before the folder goes
         Platform::Application::SetPersistentDataPath({});
         if (_temporary) {
             std::error_code ignored;
