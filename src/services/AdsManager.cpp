@@ -1,5 +1,7 @@
 #include "services/AdsManager.h"
 
+#include <algorithm>
+#include <stdexcept>
 #include <string>
 
 #include "config/RemoteConfig.h"
@@ -22,7 +24,21 @@ float Seconds(RemoteConfig::Key key) {
     return static_cast<float>(RemoteConfig::Get<int>(key));
 }
 
+bool IsAppKey(const std::string& key) {
+    constexpr std::size_t kLength = 9;
+    return key.size() == kLength && std::all_of(key.begin(), key.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
 }  // namespace
+
+void AdsManager::OnValidate() {
+    if (!IsAppKey(_appKey)) {
+        throw std::invalid_argument("AdsManager on \"" + Object().Path() + "\": _appKey \"" +
+                                    _appKey + "\" is not nine lower-case hexadecimal characters");
+    }
+}
 
 void AdsManager::Init() {
     _loopAfterRW = Seconds(RemoteConfig::Key::LoopAfterRW);

@@ -30,8 +30,9 @@ public:
     static inline float _loopAfterRW = 0.0f;
     /// The first wait after an interstitial was skipped; IgnoredInterstitial, made at Init().
     static inline float _loopIgnored = 0.0f;
-    /// The application key of the advert-mediation service (a deployment setting).
-    static inline const std::string _appKey = "4f1c9a07e";
+    /// The application key of the advert-mediation service: a setting of the deployment, set in
+    /// the facade's content (nine lower-case hexadecimal characters), never built in.
+    std::string _appKey;
 
     /// Declared for the advert SDK to come; nothing raises them yet.
     static inline Platform::Event<> OnShownAd;
@@ -59,6 +60,10 @@ public:
                              const Platform::SdkParameters& paramaters);
     /// A message from the publisher's advert wrapper; there is nothing to do with it yet.
     static void OnHalyardAds(const std::string& obj);
+
+    /// Refuses, naming the object, an `_appKey` that is not nine lower-case hexadecimal
+    /// characters.
+    void OnValidate() override;
 
 private:
     // One interstitial request from the pacing loop: a save started in the background.

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "config/RemoteConfig.h"
@@ -121,3 +122,25 @@ TEST_F(Pacing, ARewardedRequestSavesAndCallsNeitherCallback) {
 }
 
 }  // namespace
+
+// The mediation key is the deployment's, set in content; the check refuses one of the wrong form.
+TEST(AdsManagerAppKey, OnlyNineLowerCaseHexadecimalCharactersPassTheCheck) {
+    struct Case {
+        const char* key;
+        bool passes;
+    };
+    for (const auto& [key, passes] :
+         {Case{"4f1c9a07e", true}, Case{"0123456789", false}, Case{"4f1c9a07", false},
+          Case{"4F1C9A07E", false}, Case{"4f1c9a07g", false}, Case{"", false}}) {
+        Platform::Engine engine;
+        AdsManager& ads = engine.CreateObject("Ads").AddComponent<AdsManager>();
+        ads._appKey = key;
+        if (passes) {
+            EXPECT_NO_THROW(ads.OnValidate()) << key;
+        } else {
+            EXPECT_THAT([&ads] { ads.OnValidate(); },
+                        ::testing::ThrowsMessage<std::invalid_argument>(HasSubstr("_appKey")))
+                << key;
+        }
+    }
+}

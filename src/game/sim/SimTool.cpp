@@ -29,6 +29,7 @@
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdk/JsonLinesReportBackend.h"
+#include "platform/sdk/Sdk.h"
 #include "save/Save.h"
 
 namespace Brewline::Sim {
@@ -173,6 +174,7 @@ public:
     }
     ~DataFolder() {
         Trellis::Save::FinishWrite();  // a save written off the frame lands before the folder goes
+        Platform::Sdk::Flush();  // the run's last reports belong in its folder, before it goes
         Platform::Application::SetPersistentDataPath({});
         if (_temporary) {
             std::error_code ignored;

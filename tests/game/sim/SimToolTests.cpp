@@ -173,17 +173,20 @@ TEST_F(SimToolTest, BadArgumentsPrintTheUsage) {
     }
 }
 
+// The run's reports are written into its data folder when it ends, not left for the exit.
 TEST_F(SimToolTest, ShotsWritePicturesOfTheChosenFramesOfAScriptedRun) {
     const std::filesystem::path shots = scratch / "shots";
+    const std::filesystem::path data = scratch / "data";
     scratch.Write("taps.txt", "# two front cups\n60 Board/Cell 0 0/Cup\n80 Board/Cell 0 1/Cup\n");
     ASSERT_EQ(Run({"shots", "--out", shots.string(), "--frames", "10,90", "--size", "207x448",
-                   "--script", (scratch / "taps.txt").string()}),
+                   "--script", (scratch / "taps.txt").string(), "--data", data.string()}),
               0)
         << err.str();
     for (const char* name : {"level-0-frame-10.png", "level-0-frame-90.png"}) {
         EXPECT_GT(std::filesystem::file_size(shots / name), 1000U) << name;
     }
     EXPECT_THAT(out.str(), HasSubstr("2 of 2 shots written"));
+    EXPECT_TRUE(std::filesystem::exists(data / "analytics.jsonl"));
 }
 
 // The reports a bot run leaves in its data folder, read back by the report.
