@@ -41,11 +41,13 @@ protected:
     [[nodiscard]] bool Saved() const { return std::filesystem::exists(folder / "save.dat"); }
 
     // Runs `seconds` of frames; the seconds since the first frame at which the save file was
-    // written (each one is removed again, so the next write shows).
+    // written (each one is removed again, so the next write shows). The writes run in the
+    // background: each frame's is waited for.
     std::vector<long> SaveMoments(float seconds) {
         std::vector<long> moments;
         for (int frame = 0; frame < std::lround(seconds / kDt); ++frame) {
             engine.Step(kDt);
+            Trellis::Save::FinishWrite();
             _elapsed += kDt;
             if (Saved()) {
                 moments.push_back(std::lround(_elapsed));
@@ -94,6 +96,8 @@ TEST_F(Pacing, AFailingSaveIsLoggedAndThePacingGoesOn) {
     for (int frame = 0; frame < std::lround(90.0f / kDt); ++frame) {
         engine.Step(kDt);
     }
+    EXPECT_EQ(log.Count("periodic save failed"), 0) << "the write was not waited for yet";
+    Trellis::Save::FinishWrite();
     ASSERT_EQ(log.Count("periodic save failed"), 1);
     EXPECT_THAT(log.Texts().back(), HasSubstr("the next one is in 90 s"));
     std::filesystem::remove(folder / "save.dat");

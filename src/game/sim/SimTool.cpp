@@ -173,6 +173,7 @@ public:
         Platform::Application::SetPersistentDataPath(_path);
     }
     ~DataFolder() {
+        Trellis::Save::FinishWrite();  // a save written off the frame lands before the folder goes
         Platform::Sdk::Flush();  // the run's last reports belong in its folder, before it goes
         Platform::Application::SetPersistentDataPath({});
         if (_temporary) {
