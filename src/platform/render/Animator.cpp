@@ -373,25 +373,43 @@ void Animator::ApplyPose() {
     WritePose();
 }
 
+// A settled clip writes the same pose every step: leaving the transform untouched then keeps
+// its change stamp, so nothing below it (world poses, colliders) is recomputed for no change.
+void Animator::WriteUnlessSame(Transform& t, const Binding& binding) {
+    switch (binding.property) {
+        case AnimatedProperty::Position: {
+            const glm::vec3 position = binding.restPosition + binding.offset;
+            if (position != t.LocalPosition()) {
+                t.SetLocalPosition(position);
+            }
+            break;
+        }
+        case AnimatedProperty::Rotation: {
+            const glm::quat rotation =
+                binding.restRotation * Transform::FromEulerDegrees(binding.offset);
+            // The setter normalises; compare what it would store.
+            if (glm::normalize(rotation) != t.LocalRotation()) {
+                t.SetLocalRotation(rotation);
+            }
+            break;
+        }
+        case AnimatedProperty::Scale: {
+            const glm::vec3 scale = binding.restScale * binding.offset;
+            if (scale != t.LocalScale()) {
+                t.SetLocalScale(scale);
+            }
+            break;
+        }
+    }
+}
+
 void Animator::WritePose() {
     for (const Binding& binding : _bindings) {
         SceneObject* target = binding.target.Get();
         if (!target) {
             continue;
         }
-        Transform& t = target->GetTransform();
-        switch (binding.property) {
-            case AnimatedProperty::Position:
-                t.SetLocalPosition(binding.restPosition + binding.offset);
-                break;
-            case AnimatedProperty::Rotation:
-                t.SetLocalRotation(binding.restRotation *
-                                   Transform::FromEulerDegrees(binding.offset));
-                break;
-            case AnimatedProperty::Scale:
-                t.SetLocalScale(binding.restScale * binding.offset);
-                break;
-        }
+        WriteUnlessSame(target->GetTransform(), binding);
     }
 }
 

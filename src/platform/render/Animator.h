@@ -150,6 +150,7 @@ private:
                                                   const AnimationClip& clip, float weight);
     void ApplyPose();
     void WritePose();
+    static void WriteUnlessSame(Transform& t, const Binding& binding);
     void Deliver(const std::vector<AnimationEvent>& fired);
 
     AnimatorController _controller;
