@@ -52,6 +52,14 @@ TEST_F(SimToolTest, PlaysTheChosenLevelsFromTheSaveInTheDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(save / "save.dat")) << "progress saved where it was read";
 }
 
+// Challenges are played where the run stands: after the first level, at LevelIndex 1.
+TEST_F(SimToolTest, PlaysTheChosenChallengesWhereTheRunStands) {
+    ASSERT_EQ(Run({"play", "--levels", "0", "--challenges", "0"}), 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("\n0      Start 1"));
+    EXPECT_THAT(out.str(), HasSubstr("\n1      Hard 1"));
+    EXPECT_THAT(out.str(), HasSubstr("2/2 done"));
+}
+
 // The run ends as closing the game does: the pause saves, after the last level's coins have
 // landed. Each level's reward is ten coins flying into the balance.
 TEST_F(SimToolTest, TheSaveAfterARunHoldsTheProgressAndEveryReward) {
@@ -149,6 +157,8 @@ TEST_F(SimToolTest, BadArgumentsPrintTheUsage) {
         {{"play", "--levels", "3-1"}, "--levels 3-1 ends before it starts"},
         {{"play", "--levels", "x"}, "--levels must be a whole number"},
         {{"play", "--levels"}, "--levels needs a value"},
+        {{"play", "--challenges", "2-1"}, "--challenges 2-1 ends before it starts"},
+        {{"play", "--challenges", "99"}, "--challenges 99: there are "},
         {{"play", "--speed", "2"}, "unknown option \"--speed\""},
         {{"play", "--bot"}, "unknown option \"--bot\""},
         {{"solve", "--games", "many"}, "--games must be a whole number"},
