@@ -156,33 +156,40 @@ bool BoardModel::Passable(const State& state, int point) const {
     return cup < 0 || state.gone.Test(cup) || state.open.Test(cup);
 }
 
-// A flood over the points nothing stands on, from the cup's cell to the front row.
+// A flood over the points nothing stands on, from the cup's cell to the front row. The search
+// runs millions of these: the step towards the front is tried first (pushed last), which most
+// often walks straight out, and nothing is cleared beyond the 128 bits of the points seen.
 bool BoardModel::HasWayOut(const State& state, int cup) const {
     const int start = _puzzle.pointOf[static_cast<std::size_t>(cup)];
-    std::array<bool, CellSet::kCapacity> seen{};
-    std::array<int, CellSet::kCapacity> stack{};
+    const int columns = _puzzle.columns;
+    const int points = _puzzle.Points();
+    CellSet seen;
+    std::array<int, CellSet::kCapacity> stack;
     int top = 0;
     stack[top++] = start;
-    seen[static_cast<std::size_t>(start)] = true;
+    seen.Set(start);
+    const auto visit = [&](int next) {
+        if (!seen.Test(next) && Passable(state, next)) {
+            seen.Set(next);
+            stack[top++] = next;
+        }
+    };
     while (top > 0) {
         const int point = stack[--top];
-        if (_puzzle.RowOf(point) == 0) {
+        if (point < columns) {
             return true;
         }
-        const int row = _puzzle.RowOf(point);
-        const int column = _puzzle.ColumnOf(point);
-        const int neighbours[4][2] = {
-            {row + 1, column}, {row - 1, column}, {row, column + 1}, {row, column - 1}};
-        for (const auto& [r, c] : neighbours) {
-            if (r < 0 || r >= _puzzle.rows || c < 0 || c >= _puzzle.columns) {
-                continue;
-            }
-            const int next = r * _puzzle.columns + c;
-            if (!seen[static_cast<std::size_t>(next)] && Passable(state, next)) {
-                seen[static_cast<std::size_t>(next)] = true;
-                stack[top++] = next;
-            }
+        const int column = point % columns;
+        if (point + columns < points) {
+            visit(point + columns);
         }
+        if (column + 1 < columns) {
+            visit(point + 1);
+        }
+        if (column > 0) {
+            visit(point - 1);
+        }
+        visit(point - columns);
     }
     return false;
 }
