@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -138,7 +139,8 @@ int Animator::BindingFor(const AnimationTrack& track, std::string_view stateName
     }
     const Transform& t = target->GetTransform();
     _bindings.push_back({target, track.property, t.LocalPosition(), t.LocalRotation(),
-                         t.LocalScale(), glm::vec3(0.0f)});
+                         t.LocalScale(), glm::vec3(0.0f),
+                         glm::vec3(std::numeric_limits<float>::quiet_NaN()), t.LocalRotation()});
     return static_cast<int>(_bindings.size() - 1);
 }
 
@@ -375,7 +377,7 @@ void Animator::ApplyPose() {
 
 // A settled clip writes the same pose every step: leaving the transform untouched then keeps
 // its change stamp, so nothing below it (world poses, colliders) is recomputed for no change.
-void Animator::WriteUnlessSame(Transform& t, const Binding& binding) {
+void Animator::WriteUnlessSame(Transform& t, Binding& binding) {
     switch (binding.property) {
         case AnimatedProperty::Position: {
             const glm::vec3 position = binding.restPosition + binding.offset;
@@ -385,11 +387,14 @@ void Animator::WriteUnlessSame(Transform& t, const Binding& binding) {
             break;
         }
         case AnimatedProperty::Rotation: {
-            const glm::quat rotation =
-                binding.restRotation * Transform::FromEulerDegrees(binding.offset);
+            if (binding.offset != binding.rotationOffset) {
+                binding.rotation =
+                    binding.restRotation * Transform::FromEulerDegrees(binding.offset);
+                binding.rotationOffset = binding.offset;
+            }
             // The setter normalises; compare what it would store.
-            if (glm::normalize(rotation) != t.LocalRotation()) {
-                t.SetLocalRotation(rotation);
+            if (glm::normalize(binding.rotation) != t.LocalRotation()) {
+                t.SetLocalRotation(binding.rotation);
             }
             break;
         }
@@ -404,7 +409,7 @@ void Animator::WriteUnlessSame(Transform& t, const Binding& binding) {
 }
 
 void Animator::WritePose() {
-    for (const Binding& binding : _bindings) {
+    for (Binding& binding : _bindings) {
         SceneObject* target = binding.target.Get();
         if (!target) {
             continue;

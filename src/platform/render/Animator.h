@@ -128,6 +128,10 @@ private:
         glm::quat restRotation;
         glm::vec3 restScale;
         glm::vec3 offset;  // this step's blend of the clips' values
+        // The local rotation `rotationOffset` makes (before the setter normalises it): a held
+        // pose costs no trigonometry each step.
+        glm::vec3 rotationOffset;
+        glm::quat rotation;
     };
     struct Playing {
         int state = -1;
@@ -150,7 +154,7 @@ private:
                                                   const AnimationClip& clip, float weight);
     void ApplyPose();
     void WritePose();
-    static void WriteUnlessSame(Transform& t, const Binding& binding);
+    static void WriteUnlessSame(Transform& t, Binding& binding);
     void Deliver(const std::vector<AnimationEvent>& fired);
 
     AnimatorController _controller;
