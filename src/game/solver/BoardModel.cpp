@@ -102,8 +102,10 @@ MoveResult BoardModel::Apply(State& state, const Move& move) const {
     MoveResult result = MoveResult::Settled;
     switch (move.kind) {
         case MoveKind::Tap:
-            result = Tap(state, move.cup);
-            break;
+            // A bomb is disarmed where it stands: it needs no way out.
+            return ApplyTap(state, move.cup,
+                            _puzzle.cups[static_cast<std::size_t>(move.cup)].bomb ||
+                                HasWayOut(state, move.cup));
         case MoveKind::Rewind:
             Rewind(state);
             break;
@@ -114,6 +116,14 @@ MoveResult BoardModel::Apply(State& state, const Move& move) const {
             // Opened before the first tap: the slot count of this model holds it already.
             break;
     }
+    return AfterTheBombs(state, result);
+}
+
+MoveResult BoardModel::ApplyTap(State& state, int cup, bool hasWayOut) const {
+    return AfterTheBombs(state, Tap(state, cup, hasWayOut));
+}
+
+MoveResult BoardModel::AfterTheBombs(const State& state, MoveResult result) const {
     return result == MoveResult::Settled && ABombWentOff(state) ? MoveResult::Lost : result;
 }
 
@@ -212,7 +222,9 @@ void BoardModel::Disarm(State& state, int bomb) const {
     state.rewindable = -1;
 }
 
-MoveResult BoardModel::Tap(State& state, int cup) const {
+// The way out is asked before the cup leaves: what the tap changes first (the clock, the rewind's
+// records, which cups are free) is nothing the flood looks at.
+MoveResult BoardModel::Tap(State& state, int cup, bool hasWayOut) const {
     if (_puzzle.cups[static_cast<std::size_t>(cup)].bomb) {
         Spend(state, kDisarmSeconds);
         Disarm(state, cup);
@@ -222,7 +234,7 @@ MoveResult BoardModel::Tap(State& state, int cup) const {
     RecordForRewind(state, cup);
     state.free.Reset(cup);
     FreeNeighbours(state, cup);
-    if (!HasWayOut(state, cup)) {
+    if (!hasWayOut) {
         state.open.Set(cup);
         return MoveResult::Settled;
     }

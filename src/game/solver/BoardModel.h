@@ -147,6 +147,9 @@ public:
     void LegalMoves(const State& state, std::vector<Move>& moves) const;
     /// Plays `move` (one of LegalMoves) and lets the board come to rest.
     MoveResult Apply(State& state, const Move& move) const;
+    /// As Apply for a tap on `cup`, when HasWayOut(state, cup) is known already (`hasWayOut`;
+    /// not looked at for a bomb).
+    MoveResult ApplyTap(State& state, int cup, bool hasWayOut) const;
     /// Whether a tap on `cup` (on the board) would find a way to the holder row now.
     [[nodiscard]] bool HasWayOut(const State& state, int cup) const;
     /// The cup the picker would lift now, or -1.
@@ -158,7 +161,8 @@ public:
 private:
     [[nodiscard]] bool Passable(const State& state, int point) const;
     void FreeNeighbours(State& state, int cup) const;
-    MoveResult Tap(State& state, int cup) const;
+    MoveResult Tap(State& state, int cup, bool hasWayOut) const;
+    [[nodiscard]] MoveResult AfterTheBombs(const State& state, MoveResult result) const;
     void Disarm(State& state, int bomb) const;
     void RecordForRewind(State& state, int cup) const;
     void Rewind(State& state) const;

@@ -96,16 +96,15 @@ Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
     if (_choices.size() <= depth) {
         _choices.resize(depth + 1);
     }
-    std::vector<Move>& moves = _choices[depth];
-    _model.LegalMoves(state, moves);
-    OrderMoves(state, moves);
-    for (const Move& move : moves) {
+    std::vector<RankedMove>& ranked = _choices[depth];
+    OrderMoves(state, ranked);
+    for (const RankedMove& each : ranked) {
         State next = state;
-        const MoveResult result = _model.Apply(next, move);
+        const MoveResult result = Play(next, each);
         if (result == MoveResult::Lost) {
             continue;
         }
-        _moves.push_back(move);
+        _moves.push_back(each.second);
         if (result == MoveResult::Won) {
             return Outcome::Won;
         }
@@ -118,20 +117,27 @@ Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
     return Outcome::Lost;
 }
 
-void Solver::OrderMoves(const State& state, std::vector<Move>& moves) {
-    _ranked.clear();
-    for (const Move& move : moves) {
+void Solver::OrderMoves(const State& state, std::vector<RankedMove>& ranked) {
+    _model.LegalMoves(state, _legal);
+    ranked.clear();
+    for (const Move& move : _legal) {
         const int priority = Priority(state, move);
         if (priority != kNoWayOut || _blocked == BlockedCups::Tapped) {
-            _ranked.emplace_back(priority, move);
+            ranked.emplace_back(priority, move);
         }
     }
-    std::stable_sort(_ranked.begin(), _ranked.end(),
+    std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    moves.clear();
-    for (const auto& [priority, move] : _ranked) {
-        moves.push_back(move);
+}
+
+// The priority of a tap on a cup has asked for its way out already: the flood is the search's
+// main cost, so it is not run again for the move.
+MoveResult Solver::Play(State& state, const RankedMove& ranked) const {
+    const auto& [priority, move] = ranked;
+    if (move.kind == MoveKind::Tap) {
+        return _model.ApplyTap(state, move.cup, priority != kNoWayOut);
     }
+    return _model.Apply(state, move);
 }
 
 int Solver::QueueRank(const State& state, CoffeeType kind) const {
