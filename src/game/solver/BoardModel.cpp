@@ -40,6 +40,20 @@ BoardModel::BoardModel(const Puzzle& puzzle, int slots)
       _hasBombs(puzzle.BombCount() > 0) {
     assert(puzzle.Points() <= CellSet::kCapacity && puzzle.cups.size() <= CellSet::kCapacity &&
            "ReadPuzzle refuses boards past CellSet::kCapacity");
+    for (int point = 0; point < puzzle.Points(); ++point) {
+        if (puzzle.cupAt[static_cast<std::size_t>(point)] < 0) {
+            _ground.Set(point);
+        }
+        if (puzzle.RowOf(point) == 0) {
+            _front.Set(point);
+        }
+        if (puzzle.ColumnOf(point) > 0) {
+            _hasLeft.Set(point);
+        }
+        if (puzzle.ColumnOf(point) + 1 < puzzle.columns) {
+            _hasRight.Set(point);
+        }
+    }
 }
 
 State BoardModel::Start(const Boosters& boosters) const {
@@ -161,47 +175,42 @@ bool BoardModel::ABombWentOff(const State& state) const {
     return false;
 }
 
-bool BoardModel::Passable(const State& state, int point) const {
-    const int cup = _puzzle.cupAt[static_cast<std::size_t>(point)];
-    return cup < 0 || state.gone.Test(cup) || state.open.Test(cup);
+CellSet BoardModel::Passable(const State& state) const {
+    CellSet passable = _ground;
+    (state.gone | state.open).ForEach([&](int cup) {
+        passable.Set(_puzzle.pointOf[static_cast<std::size_t>(cup)]);
+    });
+    return passable;
 }
 
-// A flood over the points nothing stands on, from the cup's cell to the front row. The search
-// runs millions of these: the step towards the front is tried first (pushed last), which most
-// often walks straight out, and nothing is cleared beyond the 128 bits of the points seen.
-bool BoardModel::HasWayOut(const State& state, int cup) const {
-    const int start = _puzzle.pointOf[static_cast<std::size_t>(cup)];
+// A flood over the points nothing stands on (four ways: a diagonal gap between two cups is too
+// narrow for a cup), back from the front row, a step in every direction at once for all points.
+CellSet BoardModel::WaysOut(const State& state) const {
+    const CellSet passable = Passable(state);
     const int columns = _puzzle.columns;
-    const int points = _puzzle.Points();
-    CellSet seen;
-    std::array<int, CellSet::kCapacity> stack;
-    int top = 0;
-    stack[top++] = start;
-    seen.Set(start);
-    const auto visit = [&](int next) {
-        if (!seen.Test(next) && Passable(state, next)) {
-            seen.Set(next);
-            stack[top++] = next;
+    CellSet reached = passable & _front;
+    for (;;) {
+        const CellSet grown =
+            (reached | reached.ShiftedUp(columns) | reached.ShiftedDown(columns) |
+             (reached & _hasRight).ShiftedUp(1) | (reached & _hasLeft).ShiftedDown(1)) &
+            passable;
+        if (grown == reached) {
+            return reached;
         }
-    };
-    while (top > 0) {
-        const int point = stack[--top];
-        if (point < columns) {
-            return true;
-        }
-        const int column = point % columns;
-        if (point + columns < points) {
-            visit(point + columns);
-        }
-        if (column + 1 < columns) {
-            visit(point + 1);
-        }
-        if (column > 0) {
-            visit(point - 1);
-        }
-        visit(point - columns);
+        reached = grown;
     }
-    return false;
+}
+
+bool BoardModel::HasWayOut(int cup, const CellSet& waysOut) const {
+    const int point = _puzzle.pointOf[static_cast<std::size_t>(cup)];
+    const int columns = _puzzle.columns;
+    if (point < columns) {
+        return true;
+    }
+    const bool left = _hasLeft.Test(point) && waysOut.Test(point - 1);
+    const bool right = _hasRight.Test(point) && waysOut.Test(point + 1);
+    const bool behind = point + columns < _puzzle.Points() && waysOut.Test(point + columns);
+    return waysOut.Test(point - columns) || left || right || behind;
 }
 
 void BoardModel::FreeNeighbours(State& state, int cup) const {

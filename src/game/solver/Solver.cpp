@@ -120,8 +120,9 @@ Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
 void Solver::OrderMoves(const State& state, std::vector<RankedMove>& ranked) {
     _model.LegalMoves(state, _legal);
     ranked.clear();
+    const CellSet waysOut = _model.WaysOut(state);
     for (const Move& move : _legal) {
-        const int priority = Priority(state, move);
+        const int priority = Priority(state, move, waysOut);
         if (priority != kNoWayOut || _blocked == BlockedCups::Tapped) {
             ranked.emplace_back(priority, move);
         }
@@ -130,8 +131,8 @@ void Solver::OrderMoves(const State& state, std::vector<RankedMove>& ranked) {
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 }
 
-// The priority of a tap on a cup has asked for its way out already: the flood is the search's
-// main cost, so it is not run again for the move.
+// The priority of a tap on a cup has asked for its way out already: the flood is a large part of
+// the search's cost, so it is not run again for the move.
 MoveResult Solver::Play(State& state, const RankedMove& ranked) const {
     const auto& [priority, move] = ranked;
     if (move.kind == MoveKind::Tap) {
@@ -150,7 +151,7 @@ int Solver::QueueRank(const State& state, CoffeeType kind) const {
     return kNotWanted;
 }
 
-int Solver::Priority(const State& state, const Move& move) const {
+int Solver::Priority(const State& state, const Move& move, const CellSet& waysOut) const {
     if (move.kind == MoveKind::Rewind) {
         return kRewind;
     }
@@ -161,7 +162,7 @@ int Solver::Priority(const State& state, const Move& move) const {
     if (cup.bomb) {
         return kDisarm;
     }
-    if (!_model.HasWayOut(state, move.cup)) {
+    if (!_model.HasWayOut(move.cup, waysOut)) {
         return kNoWayOut;
     }
     if (_model.StationAsks(state, cup.kind)) {
