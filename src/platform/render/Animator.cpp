@@ -112,6 +112,7 @@ int Animator::EntryState() const {
 }
 
 void Animator::Bind() {
+    _blendedFor = {};
     _bindings.clear();
     _trackBindings.clear();
     for (const AnimatorState& state : _controller.states) {
@@ -341,30 +342,56 @@ AnimationEvent Animator::MakeEvent(const AnimationEventDef& def, const Animation
             def.stringParameter, clip.name,          weight};
 }
 
-void Animator::ApplyPose() {
-    for (Binding& binding : _bindings) {
-        binding.offset = glm::vec3(0.0f);
-    }
-    for (const Playing& playing : _playing) {
+// The clip time each playing state is sampled at, and its weight: the same again gives the same
+// offsets, so a pose that holds (a clip at its end, no fade) is not blended again every step.
+Animator::PoseInputs Animator::CurrentPoseInputs() const {
+    PoseInputs inputs;
+    for (std::size_t i = 0; i < _playing.size(); ++i) {
+        const Playing& playing = _playing[i];
+        inputs.states[i] = playing.state;
         if (playing.state < 0) {
             continue;
         }
-        const auto index = static_cast<std::size_t>(playing.state);
+        const AnimationClip& clip =
+            _controller.states[static_cast<std::size_t>(playing.state)].clip;
+        inputs.times[i] = clip.loop && clip.length > 0.0f ? std::fmod(playing.time, clip.length)
+                                                          : std::min(playing.time, clip.length);
+        inputs.weights[i] = playing.weight;
+    }
+    return inputs;
+}
+
+void Animator::ApplyPose() {
+    const PoseInputs inputs = CurrentPoseInputs();
+    if (_blendedFor != inputs) {
+        Blend(inputs);
+        _blendedFor = inputs;
+    }
+    WritePose();
+}
+
+void Animator::Blend(const PoseInputs& inputs) {
+    for (Binding& binding : _bindings) {
+        binding.offset = glm::vec3(0.0f);
+    }
+    for (std::size_t i = 0; i < _playing.size(); ++i) {
+        if (inputs.states[i] < 0) {
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(inputs.states[i]);
         const AnimationClip& clip = _controller.states[index].clip;
-        const float time = clip.loop && clip.length > 0.0f ? std::fmod(playing.time, clip.length)
-                                                           : std::min(playing.time, clip.length);
         for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
             const int binding = _trackBindings[index][k];
             if (binding < 0) {
                 continue;
             }
             const AnimationTrack& track = clip.tracks[k];
-            glm::vec3 value = track.Evaluate(time);
+            glm::vec3 value = track.Evaluate(inputs.times[i]);
             // Scales multiply: blend their distance from 1.
             if (track.property == AnimatedProperty::Scale) {
                 value -= glm::vec3(1.0f);
             }
-            _bindings[static_cast<std::size_t>(binding)].offset += value * playing.weight;
+            _bindings[static_cast<std::size_t>(binding)].offset += value * inputs.weights[i];
         }
     }
     for (Binding& binding : _bindings) {
@@ -372,7 +399,6 @@ void Animator::ApplyPose() {
             binding.offset += glm::vec3(1.0f);
         }
     }
-    WritePose();
 }
 
 // A settled clip writes the same pose every step: leaving the transform untouched then keeps
