@@ -40,6 +40,20 @@ BoardModel::BoardModel(const Puzzle& puzzle, int slots)
       _hasBombs(puzzle.BombCount() > 0) {
     assert(puzzle.Points() <= CellSet::kCapacity && puzzle.cups.size() <= CellSet::kCapacity &&
            "ReadPuzzle refuses boards past CellSet::kCapacity");
+    for (int point = 0; point < puzzle.Points(); ++point) {
+        if (puzzle.cupAt[static_cast<std::size_t>(point)] < 0) {
+            _ground.Set(point);
+        }
+        if (puzzle.RowOf(point) == 0) {
+            _front.Set(point);
+        }
+        if (puzzle.ColumnOf(point) > 0) {
+            _hasLeft.Set(point);
+        }
+        if (puzzle.ColumnOf(point) + 1 < puzzle.columns) {
+            _hasRight.Set(point);
+        }
+    }
 }
 
 State BoardModel::Start(const Boosters& boosters) const {
@@ -102,8 +116,10 @@ MoveResult BoardModel::Apply(State& state, const Move& move) const {
     MoveResult result = MoveResult::Settled;
     switch (move.kind) {
         case MoveKind::Tap:
-            result = Tap(state, move.cup);
-            break;
+            // A bomb is disarmed where it stands: it needs no way out.
+            return ApplyTap(state, move.cup,
+                            _puzzle.cups[static_cast<std::size_t>(move.cup)].bomb ||
+                                HasWayOut(state, move.cup));
         case MoveKind::Rewind:
             Rewind(state);
             break;
@@ -114,6 +130,14 @@ MoveResult BoardModel::Apply(State& state, const Move& move) const {
             // Opened before the first tap: the slot count of this model holds it already.
             break;
     }
+    return AfterTheBombs(state, result);
+}
+
+MoveResult BoardModel::ApplyTap(State& state, int cup, bool hasWayOut) const {
+    return AfterTheBombs(state, Tap(state, cup, hasWayOut));
+}
+
+MoveResult BoardModel::AfterTheBombs(const State& state, MoveResult result) const {
     return result == MoveResult::Settled && ABombWentOff(state) ? MoveResult::Lost : result;
 }
 
@@ -151,40 +175,42 @@ bool BoardModel::ABombWentOff(const State& state) const {
     return false;
 }
 
-bool BoardModel::Passable(const State& state, int point) const {
-    const int cup = _puzzle.cupAt[static_cast<std::size_t>(point)];
-    return cup < 0 || state.gone.Test(cup) || state.open.Test(cup);
+CellSet BoardModel::Passable(const State& state) const {
+    CellSet passable = _ground;
+    (state.gone | state.open).ForEach([&](int cup) {
+        passable.Set(_puzzle.pointOf[static_cast<std::size_t>(cup)]);
+    });
+    return passable;
 }
 
-// A flood over the points nothing stands on, from the cup's cell to the front row.
-bool BoardModel::HasWayOut(const State& state, int cup) const {
-    const int start = _puzzle.pointOf[static_cast<std::size_t>(cup)];
-    std::array<bool, CellSet::kCapacity> seen{};
-    std::array<int, CellSet::kCapacity> stack{};
-    int top = 0;
-    stack[top++] = start;
-    seen[static_cast<std::size_t>(start)] = true;
-    while (top > 0) {
-        const int point = stack[--top];
-        if (_puzzle.RowOf(point) == 0) {
-            return true;
+// A flood over the points nothing stands on (four ways: a diagonal gap between two cups is too
+// narrow for a cup), back from the front row, a step in every direction at once for all points.
+CellSet BoardModel::WaysOut(const State& state) const {
+    const CellSet passable = Passable(state);
+    const int columns = _puzzle.columns;
+    CellSet reached = passable & _front;
+    for (;;) {
+        const CellSet grown =
+            (reached | reached.ShiftedUp(columns) | reached.ShiftedDown(columns) |
+             (reached & _hasRight).ShiftedUp(1) | (reached & _hasLeft).ShiftedDown(1)) &
+            passable;
+        if (grown == reached) {
+            return reached;
         }
-        const int row = _puzzle.RowOf(point);
-        const int column = _puzzle.ColumnOf(point);
-        const int neighbours[4][2] = {
-            {row + 1, column}, {row - 1, column}, {row, column + 1}, {row, column - 1}};
-        for (const auto& [r, c] : neighbours) {
-            if (r < 0 || r >= _puzzle.rows || c < 0 || c >= _puzzle.columns) {
-                continue;
-            }
-            const int next = r * _puzzle.columns + c;
-            if (!seen[static_cast<std::size_t>(next)] && Passable(state, next)) {
-                seen[static_cast<std::size_t>(next)] = true;
-                stack[top++] = next;
-            }
-        }
+        reached = grown;
     }
-    return false;
+}
+
+bool BoardModel::HasWayOut(int cup, const CellSet& waysOut) const {
+    const int point = _puzzle.pointOf[static_cast<std::size_t>(cup)];
+    const int columns = _puzzle.columns;
+    if (point < columns) {
+        return true;
+    }
+    const bool left = _hasLeft.Test(point) && waysOut.Test(point - 1);
+    const bool right = _hasRight.Test(point) && waysOut.Test(point + 1);
+    const bool behind = point + columns < _puzzle.Points() && waysOut.Test(point + columns);
+    return waysOut.Test(point - columns) || left || right || behind;
 }
 
 void BoardModel::FreeNeighbours(State& state, int cup) const {
@@ -205,7 +231,9 @@ void BoardModel::Disarm(State& state, int bomb) const {
     state.rewindable = -1;
 }
 
-MoveResult BoardModel::Tap(State& state, int cup) const {
+// The way out is asked before the cup leaves: what the tap changes first (the clock, the rewind's
+// records, which cups are free) is nothing the flood looks at.
+MoveResult BoardModel::Tap(State& state, int cup, bool hasWayOut) const {
     if (_puzzle.cups[static_cast<std::size_t>(cup)].bomb) {
         Spend(state, kDisarmSeconds);
         Disarm(state, cup);
@@ -215,7 +243,7 @@ MoveResult BoardModel::Tap(State& state, int cup) const {
     RecordForRewind(state, cup);
     state.free.Reset(cup);
     FreeNeighbours(state, cup);
-    if (!HasWayOut(state, cup)) {
+    if (!hasWayOut) {
         state.open.Set(cup);
         return MoveResult::Settled;
     }

@@ -147,8 +147,18 @@ public:
     void LegalMoves(const State& state, std::vector<Move>& moves) const;
     /// Plays `move` (one of LegalMoves) and lets the board come to rest.
     MoveResult Apply(State& state, const Move& move) const;
+    /// As Apply for a tap on `cup`, when HasWayOut(state, cup) is known already (`hasWayOut`;
+    /// not looked at for a bomb).
+    MoveResult ApplyTap(State& state, int cup, bool hasWayOut) const;
     /// Whether a tap on `cup` (on the board) would find a way to the holder row now.
-    [[nodiscard]] bool HasWayOut(const State& state, int cup) const;
+    [[nodiscard]] bool HasWayOut(const State& state, int cup) const {
+        return HasWayOut(cup, WaysOut(state));
+    }
+    /// The points nothing stands on now from which a cup walks on to the front row: one flood
+    /// answers HasWayOut for every cup of a board.
+    [[nodiscard]] CellSet WaysOut(const State& state) const;
+    /// HasWayOut, given WaysOut of the board.
+    [[nodiscard]] bool HasWayOut(int cup, const CellSet& waysOut) const;
     /// The cup the picker would lift now, or -1.
     [[nodiscard]] int PickerTarget(const State& state) const;
     /// The kind the box at the station asks for, if a box stands there.
@@ -156,9 +166,10 @@ public:
     [[nodiscard]] bool IsWon(const State& state) const;
 
 private:
-    [[nodiscard]] bool Passable(const State& state, int point) const;
+    [[nodiscard]] CellSet Passable(const State& state) const;
     void FreeNeighbours(State& state, int cup) const;
-    MoveResult Tap(State& state, int cup) const;
+    MoveResult Tap(State& state, int cup, bool hasWayOut) const;
+    [[nodiscard]] MoveResult AfterTheBombs(const State& state, MoveResult result) const;
     void Disarm(State& state, int bomb) const;
     void RecordForRewind(State& state, int cup) const;
     void Rewind(State& state) const;
@@ -173,6 +184,12 @@ private:
     int _slots = 0;
     std::uint16_t _cupCount = 0;
     bool _hasBombs = false;
+    // By point: bare ground, the front row, and the points with a neighbour before (after) them
+    // in their row.
+    CellSet _ground;
+    CellSet _front;
+    CellSet _hasLeft;
+    CellSet _hasRight;
 };
 
 }  // namespace Brewline::Solver

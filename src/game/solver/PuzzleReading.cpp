@@ -36,6 +36,37 @@ struct Piece {
     const Bomb* bomb = nullptr;
 };
 
+// The components the reading looks at, each kind in hierarchy order: one walk over a level of
+// thousands of objects rather than one for each kind.
+struct LevelParts {
+    std::vector<const Coffee*> cups;
+    std::vector<const Bomb*> bombs;
+    std::vector<const Platform::NavMeshObstacle*> obstacles;
+    std::vector<const CupHolderController*> holderRows;
+    std::vector<const BoxController*> boxLines;
+};
+
+template <typename T>
+void Keep(const Platform::Component& component, std::vector<const T*>& kept) {
+    if (const auto* part = dynamic_cast<const T*>(&component)) {
+        kept.push_back(part);
+    }
+}
+
+LevelParts CollectParts(const Platform::SceneObject& level) {
+    LevelParts parts;
+    level.Visit(true, [&parts](const Platform::SceneObject& object) {
+        for (const auto& component : object.Components()) {
+            Keep(*component, parts.cups);
+            Keep(*component, parts.bombs);
+            Keep(*component, parts.obstacles);
+            Keep(*component, parts.holderRows);
+            Keep(*component, parts.boxLines);
+        }
+    });
+    return parts;
+}
+
 int Snap(float offset, const Platform::SceneObject& level, const Platform::SceneObject& piece) {
     const float rounded = std::round(offset);
     if (std::abs(offset - rounded) > kGridTolerance) {
@@ -148,15 +179,15 @@ PuzzleCup ReadPiece(const Platform::SceneObject& level, const Piece& piece) {
     return read;
 }
 
-void ReadPieces(const Platform::SceneObject& level, Puzzle& puzzle) {
+void ReadPieces(const Platform::SceneObject& level, const LevelParts& parts, Puzzle& puzzle) {
     std::vector<Piece> pieces;
-    for (const Coffee* cup : level.GetComponentsInChildren<Coffee>(true)) {
+    for (const Coffee* cup : parts.cups) {
         pieces.push_back({.object = &cup->Object(), .cup = cup, .bomb = nullptr});
     }
     if (pieces.empty()) {
         Refuse(level, "it has no cups");
     }
-    for (const Bomb* bomb : level.GetComponentsInChildren<Bomb>(true)) {
+    for (const Bomb* bomb : parts.bombs) {
         pieces.push_back({.object = &bomb->Object(), .cup = nullptr, .bomb = bomb});
     }
     const Grid grid = GridUnder(pieces);
@@ -178,9 +209,8 @@ void ReadPieces(const Platform::SceneObject& level, Puzzle& puzzle) {
 
 // Anything else that carves the navigation mesh (a bomb, say) changes the ways out in a way the
 // model does not know: better no answer than a wrong one.
-void RefuseUnknownObstacles(const Platform::SceneObject& level) {
-    for (const Platform::NavMeshObstacle* obstacle :
-         level.GetComponentsInChildren<Platform::NavMeshObstacle>(true)) {
+void RefuseUnknownObstacles(const Platform::SceneObject& level, const LevelParts& parts) {
+    for (const Platform::NavMeshObstacle* obstacle : parts.obstacles) {
         if (!obstacle->Object().GetComponent<Coffee>() &&
             !obstacle->Object().GetComponent<Bomb>()) {
             Refuse(level, obstacle->Object().Path() +
@@ -189,8 +219,8 @@ void RefuseUnknownObstacles(const Platform::SceneObject& level) {
     }
 }
 
-void ReadHolderRow(const Platform::SceneObject& level, Puzzle& puzzle) {
-    const auto rows = level.GetComponentsInChildren<CupHolderController>(true);
+void ReadHolderRow(const Platform::SceneObject& level, const LevelParts& parts, Puzzle& puzzle) {
+    const auto& rows = parts.holderRows;
     if (rows.empty()) {
         Refuse(level, "it has no holder row (CupHolderController)");
     }
@@ -205,8 +235,8 @@ void ReadHolderRow(const Platform::SceneObject& level, Puzzle& puzzle) {
 
 // The queue runs in the boxes' order among their siblings, which is how they number
 // themselves.
-void ReadBoxes(const Platform::SceneObject& level, Puzzle& puzzle) {
-    const auto lines = level.GetComponentsInChildren<BoxController>(true);
+void ReadBoxes(const Platform::SceneObject& level, const LevelParts& parts, Puzzle& puzzle) {
+    const auto& lines = parts.boxLines;
     if (lines.empty()) {
         Refuse(level, "it has no box line (BoxController)");
     }
@@ -226,10 +256,11 @@ Puzzle ReadPuzzle(const Platform::SceneObject& level, int levelIndex) {
     Puzzle puzzle;
     puzzle.name = level.Name();
     puzzle.levelIndex = levelIndex;
-    ReadPieces(level, puzzle);
-    RefuseUnknownObstacles(level);
-    ReadHolderRow(level, puzzle);
-    ReadBoxes(level, puzzle);
+    const LevelParts parts = CollectParts(level);
+    ReadPieces(level, parts, puzzle);
+    RefuseUnknownObstacles(level, parts);
+    ReadHolderRow(level, parts, puzzle);
+    ReadBoxes(level, parts, puzzle);
     return puzzle;
 }
 

@@ -96,16 +96,15 @@ Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
     if (_choices.size() <= depth) {
         _choices.resize(depth + 1);
     }
-    std::vector<Move>& moves = _choices[depth];
-    _model.LegalMoves(state, moves);
-    OrderMoves(state, moves);
-    for (const Move& move : moves) {
+    std::vector<RankedMove>& ranked = _choices[depth];
+    OrderMoves(state, ranked);
+    for (const RankedMove& each : ranked) {
         State next = state;
-        const MoveResult result = _model.Apply(next, move);
+        const MoveResult result = Play(next, each);
         if (result == MoveResult::Lost) {
             continue;
         }
-        _moves.push_back(move);
+        _moves.push_back(each.second);
         if (result == MoveResult::Won) {
             return Outcome::Won;
         }
@@ -118,20 +117,28 @@ Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
     return Outcome::Lost;
 }
 
-void Solver::OrderMoves(const State& state, std::vector<Move>& moves) {
-    _ranked.clear();
-    for (const Move& move : moves) {
-        const int priority = Priority(state, move);
+void Solver::OrderMoves(const State& state, std::vector<RankedMove>& ranked) {
+    _model.LegalMoves(state, _legal);
+    ranked.clear();
+    const CellSet waysOut = _model.WaysOut(state);
+    for (const Move& move : _legal) {
+        const int priority = Priority(state, move, waysOut);
         if (priority != kNoWayOut || _blocked == BlockedCups::Tapped) {
-            _ranked.emplace_back(priority, move);
+            ranked.emplace_back(priority, move);
         }
     }
-    std::stable_sort(_ranked.begin(), _ranked.end(),
+    std::stable_sort(ranked.begin(), ranked.end(),
                      [](const auto& a, const auto& b) { return a.first < b.first; });
-    moves.clear();
-    for (const auto& [priority, move] : _ranked) {
-        moves.push_back(move);
+}
+
+// The priority of a tap on a cup has asked for its way out already: the flood is a large part of
+// the search's cost, so it is not run again for the move.
+MoveResult Solver::Play(State& state, const RankedMove& ranked) const {
+    const auto& [priority, move] = ranked;
+    if (move.kind == MoveKind::Tap) {
+        return _model.ApplyTap(state, move.cup, priority != kNoWayOut);
     }
+    return _model.Apply(state, move);
 }
 
 int Solver::QueueRank(const State& state, CoffeeType kind) const {
@@ -144,7 +151,7 @@ int Solver::QueueRank(const State& state, CoffeeType kind) const {
     return kNotWanted;
 }
 
-int Solver::Priority(const State& state, const Move& move) const {
+int Solver::Priority(const State& state, const Move& move, const CellSet& waysOut) const {
     if (move.kind == MoveKind::Rewind) {
         return kRewind;
     }
@@ -155,7 +162,7 @@ int Solver::Priority(const State& state, const Move& move) const {
     if (cup.bomb) {
         return kDisarm;
     }
-    if (!_model.HasWayOut(state, move.cup)) {
+    if (!_model.HasWayOut(move.cup, waysOut)) {
         return kNoWayOut;
     }
     if (_model.StationAsks(state, cup.kind)) {

@@ -75,9 +75,13 @@ private:
     /// Moves in one line of play beyond which a search counts as out of budget.
     static constexpr std::size_t kMaxDepth = 4096;
 
+    // A legal move with its priority (lower first).
+    using RankedMove = std::pair<int, Move>;
+
     Outcome Search(const State& state, std::size_t depth);
-    void OrderMoves(const State& state, std::vector<Move>& moves);
-    [[nodiscard]] int Priority(const State& state, const Move& move) const;
+    void OrderMoves(const State& state, std::vector<RankedMove>& ranked);
+    [[nodiscard]] MoveResult Play(State& state, const RankedMove& ranked) const;
+    [[nodiscard]] int Priority(const State& state, const Move& move, const CellSet& waysOut) const;
     [[nodiscard]] int QueueRank(const State& state, CoffeeType kind) const;
     [[nodiscard]] bool OutOfBudget();
 
@@ -90,9 +94,9 @@ private:
     std::unordered_set<State, Hash, Same> _losing;
     std::unordered_set<State, Hash, Same> _met;
     std::vector<Move> _moves;
-    // One move list per depth of the search, reused from board to board.
-    std::vector<std::vector<Move>> _choices;
-    std::vector<std::pair<int, Move>> _ranked;
+    std::vector<Move> _legal;
+    // One ranked move list per depth of the search, reused from board to board.
+    std::vector<std::vector<RankedMove>> _choices;
     std::size_t _statesSeen = 0;
     std::chrono::steady_clock::time_point _deadline;
 };

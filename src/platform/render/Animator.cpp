@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 
 #include "platform/base/Log.h"
 #include "platform/scene/SceneObject.h"
@@ -111,6 +112,7 @@ int Animator::EntryState() const {
 }
 
 void Animator::Bind() {
+    _blendedFor = {};
     _bindings.clear();
     _trackBindings.clear();
     for (const AnimatorState& state : _controller.states) {
@@ -138,7 +140,8 @@ int Animator::BindingFor(const AnimationTrack& track, std::string_view stateName
     }
     const Transform& t = target->GetTransform();
     _bindings.push_back({target, track.property, t.LocalPosition(), t.LocalRotation(),
-                         t.LocalScale(), glm::vec3(0.0f)});
+                         t.LocalScale(), glm::vec3(0.0f),
+                         glm::vec3(std::numeric_limits<float>::quiet_NaN()), t.LocalRotation()});
     return static_cast<int>(_bindings.size() - 1);
 }
 
@@ -339,30 +342,56 @@ AnimationEvent Animator::MakeEvent(const AnimationEventDef& def, const Animation
             def.stringParameter, clip.name,          weight};
 }
 
-void Animator::ApplyPose() {
-    for (Binding& binding : _bindings) {
-        binding.offset = glm::vec3(0.0f);
-    }
-    for (const Playing& playing : _playing) {
+// The clip time each playing state is sampled at, and its weight: the same again gives the same
+// offsets, so a pose that holds (a clip at its end, no fade) is not blended again every step.
+Animator::PoseInputs Animator::CurrentPoseInputs() const {
+    PoseInputs inputs;
+    for (std::size_t i = 0; i < _playing.size(); ++i) {
+        const Playing& playing = _playing[i];
+        inputs.states[i] = playing.state;
         if (playing.state < 0) {
             continue;
         }
-        const auto index = static_cast<std::size_t>(playing.state);
+        const AnimationClip& clip =
+            _controller.states[static_cast<std::size_t>(playing.state)].clip;
+        inputs.times[i] = clip.loop && clip.length > 0.0f ? std::fmod(playing.time, clip.length)
+                                                          : std::min(playing.time, clip.length);
+        inputs.weights[i] = playing.weight;
+    }
+    return inputs;
+}
+
+void Animator::ApplyPose() {
+    const PoseInputs inputs = CurrentPoseInputs();
+    if (_blendedFor != inputs) {
+        Blend(inputs);
+        _blendedFor = inputs;
+    }
+    WritePose();
+}
+
+void Animator::Blend(const PoseInputs& inputs) {
+    for (Binding& binding : _bindings) {
+        binding.offset = glm::vec3(0.0f);
+    }
+    for (std::size_t i = 0; i < _playing.size(); ++i) {
+        if (inputs.states[i] < 0) {
+            continue;
+        }
+        const auto index = static_cast<std::size_t>(inputs.states[i]);
         const AnimationClip& clip = _controller.states[index].clip;
-        const float time = clip.loop && clip.length > 0.0f ? std::fmod(playing.time, clip.length)
-                                                           : std::min(playing.time, clip.length);
         for (std::size_t k = 0; k < clip.tracks.size(); ++k) {
             const int binding = _trackBindings[index][k];
             if (binding < 0) {
                 continue;
             }
             const AnimationTrack& track = clip.tracks[k];
-            glm::vec3 value = track.Evaluate(time);
+            glm::vec3 value = track.Evaluate(inputs.times[i]);
             // Scales multiply: blend their distance from 1.
             if (track.property == AnimatedProperty::Scale) {
                 value -= glm::vec3(1.0f);
             }
-            _bindings[static_cast<std::size_t>(binding)].offset += value * playing.weight;
+            _bindings[static_cast<std::size_t>(binding)].offset += value * inputs.weights[i];
         }
     }
     for (Binding& binding : _bindings) {
@@ -370,28 +399,48 @@ void Animator::ApplyPose() {
             binding.offset += glm::vec3(1.0f);
         }
     }
-    WritePose();
+}
+
+// A settled clip writes the same pose every step: leaving the transform untouched then keeps
+// its change stamp, so nothing below it (world poses, colliders) is recomputed for no change.
+void Animator::WriteUnlessSame(Transform& t, Binding& binding) {
+    switch (binding.property) {
+        case AnimatedProperty::Position: {
+            const glm::vec3 position = binding.restPosition + binding.offset;
+            if (position != t.LocalPosition()) {
+                t.SetLocalPosition(position);
+            }
+            break;
+        }
+        case AnimatedProperty::Rotation: {
+            if (binding.offset != binding.rotationOffset) {
+                binding.rotation =
+                    binding.restRotation * Transform::FromEulerDegrees(binding.offset);
+                binding.rotationOffset = binding.offset;
+            }
+            // The setter normalises; compare what it would store.
+            if (glm::normalize(binding.rotation) != t.LocalRotation()) {
+                t.SetLocalRotation(binding.rotation);
+            }
+            break;
+        }
+        case AnimatedProperty::Scale: {
+            const glm::vec3 scale = binding.restScale * binding.offset;
+            if (scale != t.LocalScale()) {
+                t.SetLocalScale(scale);
+            }
+            break;
+        }
+    }
 }
 
 void Animator::WritePose() {
-    for (const Binding& binding : _bindings) {
+    for (Binding& binding : _bindings) {
         SceneObject* target = binding.target.Get();
         if (!target) {
             continue;
         }
-        Transform& t = target->GetTransform();
-        switch (binding.property) {
-            case AnimatedProperty::Position:
-                t.SetLocalPosition(binding.restPosition + binding.offset);
-                break;
-            case AnimatedProperty::Rotation:
-                t.SetLocalRotation(binding.restRotation *
-                                   Transform::FromEulerDegrees(binding.offset));
-                break;
-            case AnimatedProperty::Scale:
-                t.SetLocalScale(binding.restScale * binding.offset);
-                break;
-        }
+        WriteUnlessSame(target->GetTransform(), binding);
     }
 }
 

@@ -128,6 +128,10 @@ private:
         glm::quat restRotation;
         glm::vec3 restScale;
         glm::vec3 offset;  // this step's blend of the clips' values
+        // The local rotation `rotationOffset` makes (before the setter normalises it): a held
+        // pose costs no trigonometry each step.
+        glm::vec3 rotationOffset;
+        glm::quat rotation;
     };
     struct Playing {
         int state = -1;
@@ -148,8 +152,18 @@ private:
     void Advance(Playing& playing, float dt, std::vector<AnimationEvent>& fired);
     [[nodiscard]] static AnimationEvent MakeEvent(const AnimationEventDef& def,
                                                   const AnimationClip& clip, float weight);
+    // What a blend of the playing states is made from; states -2: no blend made yet.
+    struct PoseInputs {
+        std::array<int, 2> states{-2, -2};
+        std::array<float, 2> times{};
+        std::array<float, 2> weights{};
+        friend bool operator==(const PoseInputs&, const PoseInputs&) = default;
+    };
+    [[nodiscard]] PoseInputs CurrentPoseInputs() const;
     void ApplyPose();
+    void Blend(const PoseInputs& inputs);
     void WritePose();
+    static void WriteUnlessSame(Transform& t, Binding& binding);
     void Deliver(const std::vector<AnimationEvent>& fired);
 
     AnimatorController _controller;
@@ -157,6 +171,7 @@ private:
     std::vector<std::vector<int>> _trackBindings;  // per state, per track: index in _bindings
     std::vector<std::string> _setTriggers;
     std::array<Playing, 2> _playing{};  // [0] current, [1] fading out
+    PoseInputs _blendedFor;             // what the bindings' offsets were blended from
     float _fade = 0.0f;
     float _fadeDuration = 0.0f;
     float _speed = 1.0f;

@@ -10,6 +10,7 @@ namespace Platform {
 
 Behaviour::~Behaviour() {
     if (Engine* engine = Engine::Current()) {
+        engine->NoteDestroyed(*this);
         engine->GetScheduler().Forget(*this);
         if (_registered) {
             engine->Unregister(*this);

@@ -516,6 +516,18 @@ void Engine::Register(Behaviour& behaviour) {
     _lateUpdating.Add(behaviour);
 }
 
+void Engine::NoteDestroyed(const Behaviour& behaviour) {
+    if (_guardDepth > 0) {
+        _diedInGuardedCalls.push_back(&behaviour);
+    }
+}
+
+bool Engine::GuardedCall::Destroyed(const Behaviour& behaviour) const {
+    const auto& noted = _engine._diedInGuardedCalls;
+    const auto from = noted.begin() + static_cast<std::ptrdiff_t>(_firstNoted);
+    return std::find(from, noted.end(), &behaviour) != noted.end();
+}
+
 void Engine::Unregister(Behaviour& behaviour) {
     behaviour._registered = false;
     _awake.Remove(behaviour);

@@ -174,11 +174,16 @@ public:
         if (behaviour._faulted) {
             return;
         }
-        const Ref<Behaviour> alive(behaviour);
+        // Every hook of every frame comes through here, so liveness is not tracked with a Ref
+        // (two atomic counts a call): behaviours destroyed inside a guarded call are noted, and
+        // only an error asks whether this one was among those noted since its call began (an
+        // earlier one may have left its address to a newer behaviour).
+        const GuardedCall guarded(*this);
         try {
             call();
         } catch (...) {
-            DisableFaulted(alive, what, std::current_exception());
+            DisableFaulted(guarded.Destroyed(behaviour) ? Ref<Behaviour>() : Ref(behaviour), what,
+                           std::current_exception());
         }
     }
     /// As RunGuarded, for an error already caught (a routine's, kept by its frame).
@@ -209,6 +214,27 @@ public:
     [[nodiscard]] std::size_t UpdatingCount() const { return _updating.Size(); }
 
 private:
+    class GuardedCall {
+    public:
+        explicit GuardedCall(Engine& engine)
+            : _engine(engine), _firstNoted(engine._diedInGuardedCalls.size()) {
+            ++_engine._guardDepth;
+        }
+        ~GuardedCall() {
+            if (--_engine._guardDepth == 0) {
+                _engine._diedInGuardedCalls.clear();
+            }
+        }
+        GuardedCall(const GuardedCall&) = delete;
+        GuardedCall& operator=(const GuardedCall&) = delete;
+        [[nodiscard]] bool Destroyed(const Behaviour& behaviour) const;
+
+    private:
+        Engine& _engine;
+        std::size_t _firstNoted;
+    };
+    void NoteDestroyed(const Behaviour& behaviour);
+
     friend class SceneObject;
     friend class Behaviour;
 
@@ -275,6 +301,8 @@ private:
     int _batchDepth = 0;
     std::vector<Ref<Behaviour>> _subtreeScratch;
     std::vector<Ref<Behaviour>> _pendingStarts;
+    int _guardDepth = 0;
+    std::vector<const Behaviour*> _diedInGuardedCalls;
     std::vector<Ref<Behaviour>> _startsBuffer;
 
     std::vector<Ref<SceneObject>> _destroyObjects;

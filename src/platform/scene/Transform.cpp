@@ -1,5 +1,6 @@
 #include "platform/scene/Transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -76,8 +77,10 @@ const Transform::WorldPose& Transform::World() const {
         _world.position = glm::vec3(above.matrix * glm::vec4(_localPosition, 1.0f));
         _world.rotation = glm::normalize(above.rotation * _localRotation);
         _world.scale = above.scale * _localScale;
+        _worldStamp = std::max(_changeStamp, parent->_worldStamp);
     } else {
         _world = {LocalMatrix(), _localPosition, _localRotation, _localScale};
+        _worldStamp = _changeStamp;
     }
     _worldStale = false;
     return _world;
@@ -136,7 +139,12 @@ void Transform::SetWorldPlacement(const glm::vec3& position, const glm::quat& ro
     Touch();
 }
 
+// A kept world pose is the chain's as it was at _worldStamp: nothing in the chain has changed
+// since (that would have made it stale), so no walk up is needed.
 bool Transform::ChangedSince(std::uint64_t clock) const {
+    if (!_worldStale) {
+        return _worldStamp > clock;
+    }
     for (const Transform* t = this; t; t = t->Parent()) {
         if (t->_changeStamp > clock) {
             return true;

@@ -123,6 +123,8 @@ private:
     glm::vec3 _localScale{1.0f};
     std::uint64_t _changeStamp = ++s_changeClock;
     mutable WorldPose _world;
+    // The latest change stamp of the chain when _world was computed.
+    mutable std::uint64_t _worldStamp = 0;
     mutable bool _worldStale = true;
 };
 

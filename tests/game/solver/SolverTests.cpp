@@ -192,6 +192,27 @@ TEST(BoardModel, BlockedCupStaysLockedAndOthersWalkThroughIt) {
     EXPECT_TRUE(model.HasWayOut(state, behind)) << "through the cup without its obstacle";
 }
 
+// A winding lane of bare ground, from a cup at the back of an 8 x 12 board to the front, through
+// the gaps at alternate ends of the walls: the flood must turn both ways and cross point 64.
+TEST(BoardModel, AWayOutFollowsAWindingLaneUntilACupStandsInIt) {
+    for (const bool blocked : {false, true}) {
+        std::vector<std::string> lines{"La Am# Am# Am# Am# Am# Am# Am#"};
+        for (int row = 10; row >= 0; --row) {
+            const int gap = (row / 2) % 2 == 0 ? 7 : 0;
+            std::string line;
+            for (int column = 0; column < 8; ++column) {
+                const bool bare = row % 2 == 0 || column == gap;
+                line += bare && !(blocked && row == 1) ? ".. " : "Am# ";
+            }
+            lines.push_back(line);
+        }
+        const Puzzle puzzle = Board(lines, "La", 4);
+        const BoardModel model(puzzle, 4);
+        EXPECT_EQ(model.HasWayOut(model.Start({}), CupAt(puzzle, 11, 0)), !blocked)
+            << (blocked ? "a cup stands in the lane" : "the lane is open");
+    }
+}
+
 TEST(BoardModel, RewindReturnsTheCupFreeAndRelocksWhatItFreed) {
     const Puzzle puzzle = Board({"La# Fr#", "Am  Am"}, "La Am Fr", 4);
     const BoardModel model(puzzle, 4);

@@ -84,6 +84,24 @@ TEST_F(AnimatorFixture, ClipsMoveObjectsByOffsetsFromTheirRestPose) {
     EXPECT_EQ(animator->CurrentStateName(), "Packed");
 }
 
+// Colliders and world poses below an animated object follow its change stamp: a clip that has
+// come to rest must not mark it changed every step, while a playing one must.
+TEST_F(AnimatorFixture, ASettledPoseLeavesTheTransformsUnchanged) {
+    animator->SetTrigger("Moving");
+    Run(0.1f);
+    std::uint64_t before = Transform::ChangeClock();
+    engine.Step(kDt);
+    EXPECT_TRUE(box->GetTransform().ChangedSince(before)) << "the bob moves the box";
+
+    animator->SetTrigger("Pack");
+    Run(1.0f);
+    ASSERT_EQ(animator->CurrentStateName(), "Packed");
+    before = Transform::ChangeClock();
+    Run(0.2f);
+    EXPECT_FALSE(box->GetTransform().ChangedSince(before));
+    EXPECT_FALSE(lid->GetTransform().ChangedSince(before));
+}
+
 TEST_F(AnimatorFixture, DisabledAnimatorsHoldTheirPose) {
     animator->SetTrigger("Moving");
     Run(0.1f);

@@ -2,6 +2,7 @@
 // hierarchy and the lists of behaviours a frame visits. Each must follow every change.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <glm/gtc/epsilon.hpp>
@@ -101,6 +102,59 @@ TEST_F(KeptStateTest, WorldPosesFollowEveryChangeAboveAndBelowAReadOne) {
     }
     EXPECT_TRUE(glm::all(glm::epsilonEqual(t.Position(), glm::vec3(7, 0, 7), 1e-4f)))
         << "the leaf kept its world place through the last two steps";
+}
+
+// Colliders are synced by ChangedSince, which a kept world pose answers without a walk up: after
+// each change the leaf's pose is read (so it is kept again) before the question is asked.
+TEST_F(KeptStateTest, ChangeStampsSeeEveryChangeAboveAKeptPose) {
+    SceneObject& root = engine.CreateObject("Root");
+    SceneObject& middle = root.CreateChild("Middle");
+    SceneObject& leaf = middle.CreateChild("Leaf");
+    SceneObject& elsewhere = engine.CreateObject("Elsewhere");
+    Transform& t = leaf.GetTransform();
+    struct Step {
+        const char* name;
+        std::function<void()> change;
+        bool leafChanged;
+    };
+    const std::vector<Step> steps = {
+        {"nothing", [] {}, false},
+        {"root moves",
+         [&] {
+             root.GetTransform().SetLocalPosition({1, 0, 0});
+         },
+         true},
+        {"middle moves, is read, then root moves",
+         [&] {
+             middle.GetTransform().SetLocalPosition({0, 1, 0});
+             (void)middle.GetTransform().Position();
+             root.GetTransform().SetLocalPosition({2, 0, 0});
+         },
+         true},
+        {"an object elsewhere moves",
+         [&] {
+             elsewhere.GetTransform().SetLocalPosition({0, 0, 3});
+         },
+         false},
+        {"middle goes under the other root", [&] { middle.SetParent(&elsewhere, false); }, true},
+        {"the old root moves",
+         [&] {
+             root.GetTransform().SetLocalPosition({9, 9, 9});
+         },
+         false},
+        {"the new root moves",
+         [&] {
+             elsewhere.GetTransform().SetLocalPosition({0, 0, 4});
+         },
+         true}};
+    (void)t.Position();
+    for (const Step& step : steps) {
+        const std::uint64_t before = Transform::ChangeClock();
+        step.change();
+        EXPECT_EQ(t.ChangedSince(before), step.leafChanged) << step.name << ", pose not read";
+        (void)t.Position();
+        EXPECT_EQ(t.ChangedSince(before), step.leafChanged) << step.name << ", pose kept";
+    }
 }
 
 TEST_F(KeptStateTest, ActivityInTheHierarchyFollowsEveryChangeAbove) {

@@ -256,4 +256,30 @@ TEST(FaultyBehaviour, ItsErrorIsLoggedOnceWithItsPathAndTheGameRunsOn) {
     }
 }
 
+// Gone before its error reaches the engine: the error is still logged, without the object's
+// path, and nothing of the destroyed behaviour is touched; the game runs on.
+class DestroysItselfThenFails : public Platform::Behaviour {
+public:
+    void Update() override {
+        Engine::Get().DestroyImmediate(Object());
+        throw std::runtime_error("the board is gone");
+    }
+};
+
+TEST(FaultyBehaviour, OneDestroyedInItsOwnCallIsLoggedWithoutBeingTouched) {
+    std::vector<std::string> journal;
+    Platform::LogCapture log;
+    {
+        Engine engine;
+        engine.CreateObject("Doomed").AddComponent<DestroysItselfThenFails>();
+        engine.CreateObject("Level").AddComponent<Probe>(journal, "sibling");
+        for (int frame = 0; frame < 3; ++frame) {
+            engine.Step(kFrame);
+        }
+        EXPECT_EQ(engine.FindObjectOfType<DestroysItselfThenFails>(), nullptr);
+    }
+    EXPECT_EQ(log.Count("a behaviour destroyed in its Update failed: the board is gone"), 1);
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "sibling.Update"), 3);
+}
+
 }  // namespace
