@@ -118,11 +118,13 @@ struct GpuInstance {
     float outlineWidth;
 };
 
-// Where each list's instances start in the frame's instance buffer.
-struct InstanceBases {
-    std::size_t masks = 0;
-    std::size_t hulls = 0;
-    std::size_t transparent = 0;
+// A vertex of the frame's outline hulls, already placed in the world, so that the hulls of
+// different meshes draw in one call (at the outline program's locations 0, 3, 11 and 13).
+struct HullVertex {
+    glm::vec3 position;
+    glm::vec3 outlineNormal;
+    glm::vec4 color;
+    float width;
 };
 
 struct GpuMesh {
@@ -145,8 +147,39 @@ GpuInstance InstanceOf(const MeshDraw& draw) {
     return {draw.model, NormalMatrix(draw.model), draw.color, draw.uvRect, 0.0f};
 }
 
-GpuInstance InstanceOf(const OutlineDraw& draw, float width) {
-    return {draw.model, NormalMatrix(draw.model), draw.color, glm::vec4(0.0f), width};
+// The hull of `draw` at the end of the frame's hull vertices and indices.
+void AppendHull(const OutlineDraw& draw, float width, std::vector<HullVertex>& vertices,
+                std::vector<std::uint32_t>& indices) {
+    const Mesh& mesh = *draw.mesh;
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    const glm::mat3 normalMatrix = NormalMatrix(draw.model);
+    const glm::vec4 color(draw.color.r, draw.color.g, draw.color.b, draw.color.a);
+    for (std::size_t i = 0; i < mesh.Vertices().size(); ++i) {
+        const glm::vec4 world = draw.model * glm::vec4(mesh.Vertices()[i].position, 1.0f);
+        vertices.push_back(
+            {glm::vec3(world), normalMatrix * mesh.OutlineNormals()[i], color, width});
+    }
+    for (const std::uint32_t index : mesh.Indices()) {
+        indices.push_back(base + index);
+    }
+}
+
+void HullAttribute(GLuint location, GLint floats, std::size_t offset) {
+    glEnableVertexAttribArray(location);
+    glVertexAttribPointer(location, floats, GL_FLOAT, GL_FALSE, sizeof(HullVertex),
+                          BufferOffset(offset));
+}
+
+// The hulls come placed: the outline program's per-instance matrices stay at identity.
+void SetIdentityPlacement() {
+    for (GLuint column = 0; column < 4; ++column) {
+        const glm::vec4 axis = glm::mat4(1.0f)[static_cast<glm::length_t>(column)];
+        glVertexAttrib4f(4 + column, axis.x, axis.y, axis.z, axis.w);
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        const glm::vec3 axis = glm::mat3(1.0f)[static_cast<glm::length_t>(column)];
+        glVertexAttrib3f(8 + column, axis.x, axis.y, axis.z);
+    }
 }
 
 void InstanceAttribute(GLuint location, GLint floats, std::size_t offset) {
@@ -172,16 +205,24 @@ struct GlResources {
     Program quadProgram;
     std::unique_ptr<OutlineUniforms> outline;
     GLint quadViewProjection = -1;
-    GLint quadTexture = -1;
+    GLint quadPictures = -1;
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     GLuint quadVao = 0;
     GLuint quadVbo = 0;
+    GLuint quadPictureVbo = 0;
+    std::vector<float> quadPictureUnits;        // per vertex of the quads being drawn
+    std::vector<const Texture*> batchPictures;  // of the overlay batch being drawn
     GLuint quadIbo = 0;
     std::size_t quadIndexCapacity = 0;  // quads the index buffer covers
     GLuint instanceVbo = 0;
     std::vector<GpuInstance> instances;  // the frame's, kept so a warm frame allocates nothing
+    GLuint hullVao = 0;
+    GLuint hullVbo = 0;
+    GLuint hullIbo = 0;
+    std::vector<HullVertex> hullVertices;  // a batch's, kept like `instances`
+    std::vector<std::uint32_t> hullIndices;
 
     GlResources() = default;
     GlResources(const GlResources&) = delete;
@@ -197,8 +238,12 @@ struct GlResources {
         }
         glDeleteVertexArrays(1, &quadVao);
         glDeleteBuffers(1, &quadVbo);
+        glDeleteBuffers(1, &quadPictureVbo);
         glDeleteBuffers(1, &quadIbo);
         glDeleteBuffers(1, &instanceVbo);
+        glDeleteVertexArrays(1, &hullVao);
+        glDeleteBuffers(1, &hullVbo);
+        glDeleteBuffers(1, &hullIbo);
     }
 };
 
@@ -232,6 +277,7 @@ struct GlRenderBackend::Impl {
     bool CreateWindowAndContext(const WindowDef& def, std::string& error);
     bool CreatePrograms(std::string& error);
     void CreateQuadBuffers();
+    void CreateHullBuffers();
     [[nodiscard]] glm::ivec2 DrawableSize() const {
         int w = 0;
         int h = 0;
@@ -240,24 +286,28 @@ struct GlRenderBackend::Impl {
     }
 
     const GpuMesh& Upload(const Mesh& m);
-    void BindTexture(const Texture* texture);
+    void BindTexture(const Texture* texture, GLuint unit = 0);
     void EnsureQuadIndices(std::size_t quads);
 
     void DrawFrame(const FramePacket& frame);
     void ClearFrame(const FrameView& view, glm::ivec2 size);
-    InstanceBases UploadInstances(const FramePacket& frame);
+    // Returns where the see-through meshes' instances start.
+    std::size_t UploadInstances(const FramePacket& frame);
     void SetMeshFrameUniforms(const FrameView& view, const glm::mat4& viewProjection);
     void SetMeshState(const MeshDraw& draw);
     void DrawInstances(const Mesh& mesh, std::size_t firstInstance, std::uint32_t count);
     void DrawOpaque(const FramePacket& frame);
-    void DrawOutlines(const FramePacket& frame, const glm::mat4& viewProjection,
-                      const InstanceBases& bases);
-    void DrawOutlineBatches(const FramePacket& frame, const std::vector<DrawBatch>& batches,
-                            const std::vector<std::uint32_t>& order, std::size_t firstInstance);
+    void DrawOutlines(const FramePacket& frame, const glm::mat4& viewProjection);
+    void DrawHulls(const FramePacket& frame, const std::vector<DrawBatch>& batches,
+                   const std::vector<std::uint32_t>& order, bool pushedOut);
     void DrawTransparent(const FramePacket& frame, const glm::mat4& viewProjection,
                          std::size_t firstInstance);
     void DrawOverlay(const FramePacket& frame, glm::ivec2 size);
-    void DrawQuads(const Texture* texture, std::pair<std::uint32_t, std::uint32_t> span);
+    void UseQuadProgram(const glm::mat4& viewProjection);
+    void CollectBatchPictures(const FramePacket& frame, const DrawBatch& batch);
+    void AssignOverlayPictureUnits(const FramePacket& frame);
+    void DrawQuads(std::pair<std::uint32_t, std::uint32_t> span);
+    // Sends the vertices with quadPictureUnits, which then holds a unit for each.
     void UploadQuadVertices(const std::vector<QuadVertex>& vertices);
 };
 
@@ -379,8 +429,9 @@ bool GlRenderBackend::Impl::CreatePrograms(std::string& error) {
     }
     gl->outline = std::make_unique<OutlineUniforms>(gl->outlineProgram);
     gl->quadViewProjection = gl->quadProgram.At("uViewProjection");
-    gl->quadTexture = gl->quadProgram.At("uTexture");
+    gl->quadPictures = gl->quadProgram.At("uPictures");
     CreateQuadBuffers();
+    CreateHullBuffers();
     glGenBuffers(1, &gl->instanceVbo);
     glFrontFace(GL_CW);  // the world is left-handed: outward faces appear clockwise
     glCullFace(GL_BACK);
@@ -391,6 +442,7 @@ bool GlRenderBackend::Impl::CreatePrograms(std::string& error) {
 void GlRenderBackend::Impl::CreateQuadBuffers() {
     glGenVertexArrays(1, &gl->quadVao);
     glGenBuffers(1, &gl->quadVbo);
+    glGenBuffers(1, &gl->quadPictureVbo);
     glGenBuffers(1, &gl->quadIbo);
     glBindVertexArray(gl->quadVao);
     glBindBuffer(GL_ARRAY_BUFFER, gl->quadVbo);
@@ -405,6 +457,23 @@ void GlRenderBackend::Impl::CreateQuadBuffers() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride,
                           BufferOffset(offsetof(QuadVertex, color)));
+    glBindBuffer(GL_ARRAY_BUFFER, gl->quadPictureVbo);
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::Impl::CreateHullBuffers() {
+    glGenVertexArrays(1, &gl->hullVao);
+    glGenBuffers(1, &gl->hullVbo);
+    glGenBuffers(1, &gl->hullIbo);
+    glBindVertexArray(gl->hullVao);
+    glBindBuffer(GL_ARRAY_BUFFER, gl->hullVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->hullIbo);
+    HullAttribute(0, 3, offsetof(HullVertex, position));
+    HullAttribute(3, 3, offsetof(HullVertex, outlineNormal));
+    HullAttribute(11, 4, offsetof(HullVertex, color));
+    HullAttribute(13, 1, offsetof(HullVertex, width));
     glBindVertexArray(0);
 }
 
@@ -467,7 +536,7 @@ const GpuMesh& GlRenderBackend::Impl::Upload(const Mesh& m) {
     return gpu;
 }
 
-void GlRenderBackend::Impl::BindTexture(const Texture* texture) {
+void GlRenderBackend::Impl::BindTexture(const Texture* texture, GLuint unit) {
     if (!texture) {
         texture = Texture::White().get();
     }
@@ -476,7 +545,7 @@ void GlRenderBackend::Impl::BindTexture(const Texture* texture) {
     if (added) {
         glGenTextures(1, &gpu.id);
     }
-    glActiveTexture(GL_TEXTURE0);
+    glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     if (gpu.version == texture->Version()) {
         return;
@@ -514,14 +583,14 @@ void GlRenderBackend::Impl::DrawFrame(const FramePacket& frame) {
         glScissor(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         const glm::mat4 viewProjection = view.projection * view.view;
-        const InstanceBases bases = UploadInstances(frame);
+        const std::size_t transparentInstances = UploadInstances(frame);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);
         SetMeshFrameUniforms(view, viewProjection);
         DrawOpaque(frame);
-        DrawOutlines(frame, viewProjection, bases);
-        DrawTransparent(frame, viewProjection, bases.transparent);
+        DrawOutlines(frame, viewProjection);
+        DrawTransparent(frame, viewProjection, transparentInstances);
         glDisable(GL_SCISSOR_TEST);
     }
     DrawOverlay(frame, size);
@@ -562,25 +631,15 @@ void GlRenderBackend::Impl::ClearFrame(const FrameView& view, glm::ivec2 size) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-// Every instance of the frame in one buffer, in drawing order: opaque batches, outline masks,
-// hulls, then the see-through meshes from back to front.
-InstanceBases GlRenderBackend::Impl::UploadInstances(const FramePacket& frame) {
+// Every mesh instance of the frame in one buffer, in drawing order: opaque batches, then the
+// see-through meshes from back to front (the hulls have buffers of their own).
+std::size_t GlRenderBackend::Impl::UploadInstances(const FramePacket& frame) {
     std::vector<GpuInstance>& instances = gl->instances;
     instances.clear();
     for (const std::uint32_t index : frame.opaqueOrder) {
         instances.push_back(InstanceOf(frame.opaque[index]));
     }
-    InstanceBases bases;
-    bases.masks = instances.size();
-    for (const std::uint32_t index : frame.outlineMaskOrder) {
-        instances.push_back(InstanceOf(frame.outlines[index], 0.0f));
-    }
-    bases.hulls = instances.size();
-    for (const std::uint32_t index : frame.outlineOrder) {
-        const OutlineDraw& draw = frame.outlines[index];
-        instances.push_back(InstanceOf(draw, draw.width));
-    }
-    bases.transparent = instances.size();
+    const std::size_t transparent = instances.size();
     for (const TransparentDraw& item : frame.transparent) {
         if (item.kind == TransparentDraw::Kind::Mesh) {
             instances.push_back(InstanceOf(frame.transparentMeshes[item.index]));
@@ -590,7 +649,7 @@ InstanceBases GlRenderBackend::Impl::UploadInstances(const FramePacket& frame) {
     // Orphan the old storage so the driver need not wait for last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(GpuInstance)),
                  instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
-    return bases;
+    return transparent;
 }
 
 void GlRenderBackend::Impl::SetMeshFrameUniforms(const FrameView& view,
@@ -664,8 +723,8 @@ void GlRenderBackend::Impl::DrawOpaque(const FramePacket& frame) {
     glDisable(GL_STENCIL_TEST);
 }
 
-void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame, const glm::mat4& viewProjection,
-                                         const InstanceBases& bases) {
+void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame,
+                                         const glm::mat4& viewProjection) {
     if (frame.outlines.empty()) {
         return;
     }
@@ -681,7 +740,7 @@ void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame, const glm::ma
     glDisable(GL_DEPTH_TEST);
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    DrawOutlineBatches(frame, frame.outlineMaskBatches, frame.outlineMaskOrder, bases.masks);
+    DrawHulls(frame, frame.outlineMaskBatches, frame.outlineMaskOrder, false);
     // The hulls are solid: they write depth, so that the pictures drawn after them (sprites on
     // the ground, particles) stay behind the outlines of the models standing in front of them.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -690,19 +749,38 @@ void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame, const glm::ma
     glDepthFunc(GL_LEQUAL);
     glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    DrawOutlineBatches(frame, frame.outlineBatches, frame.outlineOrder, bases.hulls);
+    DrawHulls(frame, frame.outlineBatches, frame.outlineOrder, true);
     glDisable(GL_STENCIL_TEST);
     glDepthFunc(GL_LESS);
 }
 
-void GlRenderBackend::Impl::DrawOutlineBatches(const FramePacket& frame,
-                                               const std::vector<DrawBatch>& batches,
-                                               const std::vector<std::uint32_t>& order,
-                                               std::size_t firstInstance) {
+// Each batch's hulls, whatever their meshes, as one buffer of placed triangles in one call;
+// the marks that no opaque draw made are the hulls not pushed out.
+void GlRenderBackend::Impl::DrawHulls(const FramePacket& frame,
+                                      const std::vector<DrawBatch>& batches,
+                                      const std::vector<std::uint32_t>& order, bool pushedOut) {
+    glBindVertexArray(gl->hullVao);
+    SetIdentityPlacement();
     for (const DrawBatch& batch : batches) {
-        const Mesh& mesh = *frame.outlines[order[batch.first]].mesh;
-        DrawInstances(mesh, firstInstance + batch.first, batch.count);
+        gl->hullVertices.clear();
+        gl->hullIndices.clear();
+        for (std::uint32_t k = 0; k < batch.count; ++k) {
+            const OutlineDraw& draw = frame.outlines[order[batch.first + k]];
+            AppendHull(draw, pushedOut ? draw.width : 0.0f, gl->hullVertices, gl->hullIndices);
+        }
+        // Orphan the old storage so the driver need not wait for the last batch's draw.
+        glBindBuffer(GL_ARRAY_BUFFER, gl->hullVbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(gl->hullVertices.size() * sizeof(HullVertex)),
+                     gl->hullVertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(gl->hullIndices.size() * sizeof(std::uint32_t)),
+                     gl->hullIndices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(gl->hullIndices.size()), GL_UNSIGNED_INT,
+                       nullptr);
+        ++drawCalls;
     }
+    glBindVertexArray(0);
 }
 
 void GlRenderBackend::Impl::DrawTransparent(const FramePacket& frame,
@@ -713,6 +791,7 @@ void GlRenderBackend::Impl::DrawTransparent(const FramePacket& frame,
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
+    gl->quadPictureUnits.assign(frame.quadVertices.size(), 0.0f);  // one picture a batch
     UploadQuadVertices(frame.quadVertices);
     // Meshes and quads interleave by depth; switch programs only when the kind changes.
     enum class Bound { None, Mesh, Quads } bound = Bound::None;
@@ -731,16 +810,15 @@ void GlRenderBackend::Impl::DrawTransparent(const FramePacket& frame,
             continue;
         }
         if (bound != Bound::Quads) {
-            gl->quadProgram.Use();
-            glUniformMatrix4fv(gl->quadViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniform1i(gl->quadTexture, 0);
+            UseQuadProgram(viewProjection);
             glDisable(GL_CULL_FACE);
             bound = Bound::Quads;
         }
         const QuadDraw& firstQuads = frame.quads[first.index];
         const QuadDraw& lastQuads =
             frame.quads[frame.transparent[batch.first + batch.count - 1].index];
-        DrawQuads(firstQuads.texture, QuadSpan(firstQuads, lastQuads));
+        BindTexture(firstQuads.texture);
+        DrawQuads(QuadSpan(firstQuads, lastQuads));
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -752,22 +830,64 @@ void GlRenderBackend::Impl::DrawOverlay(const FramePacket& frame, glm::ivec2 siz
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    gl->quadProgram.Use();
-    const glm::mat4 pixels =
-        glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
-    glUniformMatrix4fv(gl->quadViewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
-    glUniform1i(gl->quadTexture, 0);
+    UseQuadProgram(glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y),
+                              -1.0f, 1.0f));
+    AssignOverlayPictureUnits(frame);
     UploadQuadVertices(frame.overlayVertices);
     for (const DrawBatch& batch : frame.overlayBatches) {
+        CollectBatchPictures(frame, batch);
+        for (std::size_t unit = 0; unit < gl->batchPictures.size(); ++unit) {
+            BindTexture(gl->batchPictures[unit], static_cast<GLuint>(unit));
+        }
         const QuadDraw& first = frame.overlay[batch.first];
-        DrawQuads(first.texture, QuadSpan(first, frame.overlay[batch.first + batch.count - 1]));
+        DrawQuads(QuadSpan(first, frame.overlay[batch.first + batch.count - 1]));
     }
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }
 
-void GlRenderBackend::Impl::DrawQuads(const Texture* texture,
-                                      std::pair<std::uint32_t, std::uint32_t> span) {
-    BindTexture(texture);
+static_assert(kOverlayPicturesPerBatch == 16, "the size of the quad shader's uPictures");
+
+void GlRenderBackend::Impl::UseQuadProgram(const glm::mat4& viewProjection) {
+    gl->quadProgram.Use();
+    glUniformMatrix4fv(gl->quadViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+    GLint units[kOverlayPicturesPerBatch];
+    for (std::size_t unit = 0; unit < kOverlayPicturesPerBatch; ++unit) {
+        units[unit] = static_cast<GLint>(unit);
+    }
+    glUniform1iv(gl->quadPictures, static_cast<GLsizei>(kOverlayPicturesPerBatch), units);
+}
+
+// The pictures of the batch's quads, each once, in the order they first appear: the texture
+// units they are bound to.
+void GlRenderBackend::Impl::CollectBatchPictures(const FramePacket& frame, const DrawBatch& batch) {
+    std::vector<const Texture*>& pictures = gl->batchPictures;
+    pictures.clear();
+    for (std::uint32_t k = 0; k < batch.count; ++k) {
+        const Texture* picture = frame.overlay[batch.first + k].texture;
+        if (std::find(pictures.begin(), pictures.end(), picture) == pictures.end()) {
+            pictures.push_back(picture);
+        }
+    }
+}
+
+void GlRenderBackend::Impl::AssignOverlayPictureUnits(const FramePacket& frame) {
+    gl->quadPictureUnits.assign(frame.overlayVertices.size(), 0.0f);
+    for (const DrawBatch& batch : frame.overlayBatches) {
+        CollectBatchPictures(frame, batch);
+        for (std::uint32_t k = 0; k < batch.count; ++k) {
+            const QuadDraw& quads = frame.overlay[batch.first + k];
+            const auto unit =
+                std::find(gl->batchPictures.begin(), gl->batchPictures.end(), quads.texture) -
+                gl->batchPictures.begin();
+            std::fill_n(
+                gl->quadPictureUnits.begin() + static_cast<std::ptrdiff_t>(quads.firstVertex),
+                quads.vertexCount, static_cast<float>(unit));
+        }
+    }
+}
+
+void GlRenderBackend::Impl::DrawQuads(std::pair<std::uint32_t, std::uint32_t> span) {
     glBindVertexArray(gl->quadVao);
     const std::size_t firstIndex = std::size_t{span.first} / 4 * 6;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(span.second / 4 * 6), GL_UNSIGNED_INT,
@@ -781,6 +901,10 @@ void GlRenderBackend::Impl::UploadQuadVertices(const std::vector<QuadVertex>& ve
     // Orphan the old storage so the driver need not wait for last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
                  vertices.empty() ? nullptr : vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, gl->quadPictureVbo);
+    glBufferData(
+        GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gl->quadPictureUnits.size() * sizeof(float)),
+        gl->quadPictureUnits.empty() ? nullptr : gl->quadPictureUnits.data(), GL_STREAM_DRAW);
     EnsureQuadIndices(vertices.size() / 4);
 }
 

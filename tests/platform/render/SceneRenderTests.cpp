@@ -95,6 +95,25 @@ protected:
         });
     }
 
+    // From the projection of `world` (inside an outlined body, off its outline) leftwards: the
+    // width in pixels of the first band near `outline`, and the pixel just past it.
+    std::pair<int, Color> OutlineBandLeftOf(const Image& image, glm::vec3 world,
+                                            const Color& outline) const {
+        const glm::vec3 centre = camera->WorldToScreenPoint(world);
+        const int row = image.height - 1 - static_cast<int>(centre.y);
+        int x = static_cast<int>(centre.x);
+        EXPECT_FALSE(Near(image.PixelAt(x, row), outline, 0.15f));
+        while (x > 0 && !Near(image.PixelAt(x, row), outline, 0.15f)) {
+            --x;
+        }
+        int band = 0;
+        while (x > 0 && Near(image.PixelAt(x, row), outline, 0.15f)) {
+            --x;
+            ++band;
+        }
+        return {band, image.PixelAt(std::max(x - 1, 0), row)};
+    }
+
     WindowDef windowDef{.vsync = false};
     Engine engine;
     RenderSystem* system = nullptr;
@@ -128,21 +147,42 @@ TEST_F(SceneRender, ShapesAppearWhereTheCameraProjectsThem) {
 
     // From the middle of the outlined body leftwards: body, then a band of outline about 5
     // pixels wide, then background.
-    const glm::vec3 centre = camera->WorldToScreenPoint({0.0f, 0.3f, -1.0f});
-    const int row = image.height - 1 - static_cast<int>(centre.y);
-    int x = static_cast<int>(centre.x);
-    EXPECT_FALSE(Near(image.PixelAt(x, row), kOutlineColor, 0.15f));
-    while (x > 0 && !Near(image.PixelAt(x, row), kOutlineColor, 0.15f)) {
-        --x;
-    }
-    int band = 0;
-    while (x > 0 && Near(image.PixelAt(x, row), kOutlineColor, 0.15f)) {
-        --x;
-        ++band;
-    }
+    const auto [band, past] = OutlineBandLeftOf(image, {0.0f, 0.3f, -1.0f}, kOutlineColor);
     EXPECT_GE(band, 4);
     EXPECT_LE(band, 6);
-    EXPECT_TRUE(Near(image.PixelAt(x - 1, row), kBackground, 0.05f));
+    EXPECT_TRUE(Near(past, kBackground, 0.05f));
+}
+
+// The hulls of different meshes share one call: each still stands round its own model, in its
+// own colour and width.
+TEST_F(SceneRender, HullsOfDifferentMeshesDrawInOneCallEachRoundItsOwnModel) {
+    LookDown();
+    const Color cyan{0.0f, 0.9f, 0.9f, 1.0f};
+    struct Case {
+        const char* mesh;
+        glm::vec3 place;
+        float scale;
+        Color color;
+        float width;
+    };
+    const Case cases[] = {{"Cube", {-1.2f, 0.5f, 1.0f}, 1.0f, kOutlineColor, 3.0f},
+                          {"Cylinder", {1.3f, 0.5f, -1.0f}, 1.5f, cyan, 7.0f}};
+    for (const Case& c : cases) {
+        MeshRenderer& model = AddShape(c.mesh, c.mesh, c.place, kPale);
+        model.GetTransform().SetLocalScale(glm::vec3(c.scale));
+        auto& outline = model.Object().AddComponent<Outline>();
+        outline.SetOutlineWidth(c.width);
+        outline.SetOutlineColor(c.color);
+    }
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(backend->DrawCallsLastFrame(), 3) << "the two models and the hulls";
+
+    const Image image = Capture("hulls-of-two-meshes.png");
+    for (const Case& c : cases) {
+        const auto [band, past] = OutlineBandLeftOf(image, c.place, c.color);
+        EXPECT_NEAR(band, c.width, 1.0f) << c.mesh;
+        EXPECT_TRUE(Near(past, kBackground, 0.05f)) << c.mesh;
+    }
 }
 
 TEST_F(SceneRender, RepeatedMeshesDrawInOneCallEachInItsOwnColour) {
