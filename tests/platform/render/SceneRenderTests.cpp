@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/render/WorldText.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -182,6 +184,46 @@ TEST_F(SceneRender, HullsOfDifferentMeshesDrawInOneCallEachRoundItsOwnModel) {
         const auto [band, past] = OutlineBandLeftOf(image, c.place, c.color);
         EXPECT_NEAR(band, c.width, 1.0f) << c.mesh;
         EXPECT_TRUE(Near(past, kBackground, 0.05f)) << c.mesh;
+    }
+}
+
+// Overlay quads of different pictures share a call while the pictures fit its texture units;
+// each quad still shows its own picture, in the first call and in the next.
+TEST_F(SceneRender, OverlayQuadsOfManyPicturesDrawInFewCallsEachWithItsOwnPicture) {
+    constexpr int kPictures = static_cast<int>(kOverlayPicturesPerBatch) + 1;
+    std::vector<std::unique_ptr<Texture>> pictures;
+    std::vector<Color> colors;
+    for (int i = 0; i < kPictures; ++i) {
+        const float t = static_cast<float>(i) / (kPictures - 1);
+        colors.push_back({t, 1.0f - t, i % 2 == 0 ? 0.1f : 0.9f, 1.0f});
+        Image image{1, 1, {}};
+        image.rgba.resize(4);
+        image.SetPixel(0, 0, colors.back());
+        pictures.push_back(std::make_unique<Texture>("picture " + std::to_string(i), image));
+    }
+    const auto corner = [](int i) { return glm::vec2(20 + (i % 6) * 60, 100 + (i / 6) * 60); };
+    const EventToken drawing = system->OnDrawOverlay.Subscribe([&](FrameBuilder& builder) {
+        for (int i = 0; i < kPictures; ++i) {
+            const std::span<QuadVertex> quad = builder.AddOverlayQuads(*pictures[i], 1, nullptr);
+            const glm::vec2 at = corner(i);
+            const glm::vec2 offsets[] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+            for (std::size_t k = 0; k < 4; ++k) {
+                quad[k].position = glm::vec3(at + offsets[k], 0.0f);
+                quad[k].uv = offsets[k] / 40.0f;
+            }
+        }
+    });
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(backend->DrawCallsLastFrame(), 2);
+
+    const Image image = Capture("overlay-pictures.png");
+    system->OnDrawOverlay.Unsubscribe(drawing);
+    for (int i = 0; i < kPictures; ++i) {
+        const glm::vec2 middle = corner(i) + glm::vec2(20.0f);
+        EXPECT_TRUE(Near(image.PixelAt(static_cast<int>(middle.x),
+                                       image.height - 1 - static_cast<int>(middle.y)),
+                         colors[i], 0.02f))
+            << "picture " << i;
     }
 }
 
