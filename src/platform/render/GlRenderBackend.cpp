@@ -164,10 +164,29 @@ void AppendHull(const OutlineDraw& draw, float width, std::vector<HullVertex>& v
     }
 }
 
-void HullAttribute(GLuint location, GLint floats, std::size_t offset) {
-    glEnableVertexAttribArray(location);
-    glVertexAttribPointer(location, floats, GL_FLOAT, GL_FALSE, sizeof(HullVertex),
-                          BufferOffset(offset));
+// A vertex array with a vertex and an index buffer of its own, all three left bound.
+void BindNewVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+}
+
+struct VertexAttribute {
+    GLuint location;
+    GLint floats;
+    std::size_t offset;
+};
+
+// Attributes of the bound vertex buffer, `stride` bytes a vertex.
+void SetVertexAttributes(GLsizei stride, std::initializer_list<VertexAttribute> attributes) {
+    for (const VertexAttribute& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.floats, GL_FLOAT, GL_FALSE, stride,
+                              BufferOffset(a.offset));
+    }
 }
 
 // The hulls come placed: the outline program's per-instance matrices stay at identity.
@@ -440,40 +459,22 @@ bool GlRenderBackend::Impl::CreatePrograms(std::string& error) {
 }
 
 void GlRenderBackend::Impl::CreateQuadBuffers() {
-    glGenVertexArrays(1, &gl->quadVao);
-    glGenBuffers(1, &gl->quadVbo);
+    BindNewVertexArray(gl->quadVao, gl->quadVbo, gl->quadIbo);
+    SetVertexAttributes(sizeof(QuadVertex), {{0, 3, offsetof(QuadVertex, position)},
+                                             {1, 2, offsetof(QuadVertex, uv)},
+                                             {2, 4, offsetof(QuadVertex, color)}});
     glGenBuffers(1, &gl->quadPictureVbo);
-    glGenBuffers(1, &gl->quadIbo);
-    glBindVertexArray(gl->quadVao);
-    glBindBuffer(GL_ARRAY_BUFFER, gl->quadVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->quadIbo);
-    constexpr GLsizei kStride = sizeof(QuadVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride,
-                          BufferOffset(offsetof(QuadVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride,
-                          BufferOffset(offsetof(QuadVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride,
-                          BufferOffset(offsetof(QuadVertex, color)));
     glBindBuffer(GL_ARRAY_BUFFER, gl->quadPictureVbo);
-    glEnableVertexAttribArray(3);
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, sizeof(float), nullptr);
+    SetVertexAttributes(sizeof(float), {{3, 1, 0}});
     glBindVertexArray(0);
 }
 
 void GlRenderBackend::Impl::CreateHullBuffers() {
-    glGenVertexArrays(1, &gl->hullVao);
-    glGenBuffers(1, &gl->hullVbo);
-    glGenBuffers(1, &gl->hullIbo);
-    glBindVertexArray(gl->hullVao);
-    glBindBuffer(GL_ARRAY_BUFFER, gl->hullVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->hullIbo);
-    HullAttribute(0, 3, offsetof(HullVertex, position));
-    HullAttribute(3, 3, offsetof(HullVertex, outlineNormal));
-    HullAttribute(11, 4, offsetof(HullVertex, color));
-    HullAttribute(13, 1, offsetof(HullVertex, width));
+    BindNewVertexArray(gl->hullVao, gl->hullVbo, gl->hullIbo);
+    SetVertexAttributes(sizeof(HullVertex), {{0, 3, offsetof(HullVertex, position)},
+                                             {3, 3, offsetof(HullVertex, outlineNormal)},
+                                             {11, 4, offsetof(HullVertex, color)},
+                                             {13, 1, offsetof(HullVertex, width)}});
     glBindVertexArray(0);
 }
 

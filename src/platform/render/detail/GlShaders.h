@@ -6,6 +6,8 @@
 // Meshes are drawn instanced: locations 0 to 3 are the mesh's vertex (position, normal, uv,
 // outline normal), 4 to 13 the instance's (model matrix, normal matrix, colour, picture
 // rectangle, outline width), as GpuInstance in GlRenderBackend.cpp lays them out.
+// The outline hulls come already placed in the world, their vertices at locations 0, 3, 11
+// and 13, with the instance matrices left as constants at identity.
 namespace Platform::GlShaders {
 
 inline constexpr const char* kMeshVertex = R"(#version 330 core
