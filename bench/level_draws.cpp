@@ -26,6 +26,7 @@
 #include "levels/LevelManager.h"
 #include "levels/LevelManagerMulti.h"
 #include "platform/base/Application.h"
+#include "platform/base/StaticReset.h"
 #include "platform/render/FramePacket.h"
 
 namespace {
@@ -149,15 +150,9 @@ void PrintDrawCalls(Brewline::Sim::GameSession& session, int index, const char* 
                 frame.overlayBatches.size());
 }
 
-// Every shipped level (the normal ones by LevelIndex, then the challenges) at a small phone's
-// size, HUD up, settled: a table of each one's draw calls by pass on standard output, and the
-// most of any level as a counter.
-void DrawCallsOfEveryLevel(benchmark::State& state) {
-    const auto data = std::filesystem::temp_directory_path() /
-                      ("brewline-bench-levels-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    Platform::Application::SetPersistentDataPath(data);
+// The draw calls of every shipped level (the normal ones by LevelIndex, then the challenges),
+// one line each; returns the most of any level.
+long TabulateDrawCalls(benchmark::State& state) {
     Brewline::Sim::GameSession session;
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     std::string error;
@@ -165,24 +160,40 @@ void DrawCallsOfEveryLevel(benchmark::State& state) {
         {.width = 414, .height = 896, .vsync = false, .hidden = true}, error);
     if (!backend) {
         state.SkipWithError(error.c_str());
-        return;
+        return 0;
     }
     session.Engine().GetSystem<Platform::RenderSystem>().SetBackend(std::move(backend));
     long most = 0;
+    std::printf("level          draws opaque masks hulls see-through overlay\n");
+    for (int index = 0; index < session.ShippedLevelCount(); ++index) {
+        PrintDrawCalls(session, index, std::to_string(index).c_str(), most);
+    }
+    Trellis::LevelManagerMulti& manager = session.LevelManager();
+    for (std::size_t level = 0; level < manager._hardLevels.size(); ++level) {
+        manager.isHardLevel = true;
+        manager.hardLevelIndex = static_cast<int>(level);
+        PrintDrawCalls(session, 0, ("hard " + std::to_string(level)).c_str(), most);
+    }
+    manager.isHardLevel = false;
+    return most;
+}
+
+// Every shipped level at a small phone's size, HUD up, settled: a table of each one's draw
+// calls by pass on standard output, and the most of any level as a counter. The session starts
+// from fresh statics and saves into a folder of its own, removed once its reports are flushed.
+void DrawCallsOfEveryLevel(benchmark::State& state) {
+    Platform::StaticReset::ResetAll();
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("brewline-bench-levels-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    Platform::Application::SetPersistentDataPath(data);
+    long most = 0;
     for (auto _ : state) {
-        std::printf("level          draws opaque masks hulls see-through overlay\n");
-        for (int index = 0; index < session.ShippedLevelCount(); ++index) {
-            PrintDrawCalls(session, index, std::to_string(index).c_str(), most);
-        }
-        Trellis::LevelManagerMulti& manager = session.LevelManager();
-        for (std::size_t level = 0; level < manager._hardLevels.size(); ++level) {
-            manager.isHardLevel = true;
-            manager.hardLevelIndex = static_cast<int>(level);
-            PrintDrawCalls(session, 0, ("hard " + std::to_string(level)).c_str(), most);
-        }
-        manager.isHardLevel = false;
+        most = TabulateDrawCalls(state);
     }
     state.counters["most_draw_calls"] = static_cast<double>(most);
+    Platform::StaticReset::ResetAll();
     std::filesystem::remove_all(data);
 }
 BENCHMARK(DrawCallsOfEveryLevel)

@@ -6,11 +6,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 #include <initializer_list>
+#include <numeric>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -102,6 +105,34 @@ struct MeshProgram {
         return true;
     }
 };
+
+// The quad shader in the form that draws from `pictures` pictures (see GlShaders::kQuadFragment),
+// picture k on texture unit k.
+struct QuadProgram {
+    Program program;
+    std::size_t pictures = 0;
+    GLint viewProjection = -1;
+
+    bool Build(std::size_t count, std::string& error) {
+        const std::string define = GlShaders::kQuadPicturesDefine + std::to_string(count) + "\n";
+        if (!program.Build(GlShaders::kQuadVertex,
+                           {GlShaders::kVersion, define.c_str(), GlShaders::kQuadFragment},
+                           error)) {
+            return false;
+        }
+        pictures = count;
+        viewProjection = program.At("uViewProjection");
+        std::vector<GLint> units(count);
+        std::iota(units.begin(), units.end(), 0);
+        program.Use();
+        glUniform1iv(program.At("uPictures"), static_cast<GLsizei>(count), units.data());
+        return true;
+    }
+};
+
+// The quad shader's forms, fewest pictures first.
+constexpr std::array<std::size_t, 3> kQuadPictureForms = {1, 4, kOverlayPicturesPerBatch};
+static_assert(kOverlayPicturesPerBatch == 16, "the cases of the quad shader's switch");
 
 struct OutlineUniforms {
     GLint viewProjection, viewportSize;
@@ -208,6 +239,15 @@ void InstanceAttribute(GLuint location, GLint floats, std::size_t offset) {
     glVertexAttribDivisor(location, 1);
 }
 
+// `count` zeros, in storage that grows by doubling: quads that grow by a few from frame to frame
+// (a longer number) would otherwise allocate each time.
+void ZeroPictureUnits(std::vector<float>& units, std::size_t count) {
+    if (units.capacity() < count) {
+        units.reserve(std::max(count, 2 * units.capacity()));
+    }
+    units.assign(count, 0.0f);
+}
+
 // The first vertex and the vertex count of quads that lie one after another in the vertices.
 std::pair<std::uint32_t, std::uint32_t> QuadSpan(const QuadDraw& first, const QuadDraw& last) {
     return {first.firstVertex, last.firstVertex + last.vertexCount - first.firstVertex};
@@ -221,10 +261,8 @@ struct GlResources {
     MeshProgram texturedMesh;
     const MeshProgram* boundMesh = nullptr;  // in use, from SetMeshFrameUniforms on
     Program outlineProgram;
-    Program quadProgram;
+    std::array<QuadProgram, kQuadPictureForms.size()> quadPrograms;
     std::unique_ptr<OutlineUniforms> outline;
-    GLint quadViewProjection = -1;
-    GLint quadPictures = -1;
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
@@ -322,7 +360,8 @@ struct GlRenderBackend::Impl {
     void DrawTransparent(const FramePacket& frame, const glm::mat4& viewProjection,
                          std::size_t firstInstance);
     void DrawOverlay(const FramePacket& frame, glm::ivec2 size);
-    void UseQuadProgram(const glm::mat4& viewProjection);
+    // The quad shader's smallest form that draws from `pictures` pictures.
+    void UseQuadProgram(const glm::mat4& viewProjection, std::size_t pictures);
     void CollectBatchPictures(const FramePacket& frame, const DrawBatch& batch);
     void AssignOverlayPictureUnits(const FramePacket& frame);
     void DrawQuads(std::pair<std::uint32_t, std::uint32_t> span);
@@ -442,13 +481,15 @@ bool GlRenderBackend::Impl::CreatePrograms(std::string& error) {
     using namespace GlShaders;
     if (!gl->plainMesh.Build({kVersion, kMeshFragment}, error) ||
         !gl->texturedMesh.Build({kVersion, kTextured, kMeshFragment}, error) ||
-        !gl->outlineProgram.Build(kOutlineVertex, {kFlatFragment}, error) ||
-        !gl->quadProgram.Build(kQuadVertex, {kQuadFragment}, error)) {
+        !gl->outlineProgram.Build(kOutlineVertex, {kFlatFragment}, error)) {
         return false;
     }
+    for (std::size_t form = 0; form < kQuadPictureForms.size(); ++form) {
+        if (!gl->quadPrograms[form].Build(kQuadPictureForms[form], error)) {
+            return false;
+        }
+    }
     gl->outline = std::make_unique<OutlineUniforms>(gl->outlineProgram);
-    gl->quadViewProjection = gl->quadProgram.At("uViewProjection");
-    gl->quadPictures = gl->quadProgram.At("uPictures");
     CreateQuadBuffers();
     CreateHullBuffers();
     glGenBuffers(1, &gl->instanceVbo);
@@ -792,7 +833,7 @@ void GlRenderBackend::Impl::DrawTransparent(const FramePacket& frame,
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    gl->quadPictureUnits.assign(frame.quadVertices.size(), 0.0f);  // one picture a batch
+    ZeroPictureUnits(gl->quadPictureUnits, frame.quadVertices.size());  // one picture a batch
     UploadQuadVertices(frame.quadVertices);
     // Meshes and quads interleave by depth; switch programs only when the kind changes.
     enum class Bound { None, Mesh, Quads } bound = Bound::None;
@@ -811,7 +852,7 @@ void GlRenderBackend::Impl::DrawTransparent(const FramePacket& frame,
             continue;
         }
         if (bound != Bound::Quads) {
-            UseQuadProgram(viewProjection);
+            UseQuadProgram(viewProjection, 1);
             glDisable(GL_CULL_FACE);
             bound = Bound::Quads;
         }
@@ -831,12 +872,13 @@ void GlRenderBackend::Impl::DrawOverlay(const FramePacket& frame, glm::ivec2 siz
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    UseQuadProgram(glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y),
-                              -1.0f, 1.0f));
+    const glm::mat4 pixels =
+        glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
     AssignOverlayPictureUnits(frame);
     UploadQuadVertices(frame.overlayVertices);
     for (const DrawBatch& batch : frame.overlayBatches) {
         CollectBatchPictures(frame, batch);
+        UseQuadProgram(pixels, gl->batchPictures.size());
         for (std::size_t unit = 0; unit < gl->batchPictures.size(); ++unit) {
             BindTexture(gl->batchPictures[unit], static_cast<GLuint>(unit));
         }
@@ -847,16 +889,12 @@ void GlRenderBackend::Impl::DrawOverlay(const FramePacket& frame, glm::ivec2 siz
     glBindVertexArray(0);
 }
 
-static_assert(kOverlayPicturesPerBatch == 16, "the size of the quad shader's uPictures");
-
-void GlRenderBackend::Impl::UseQuadProgram(const glm::mat4& viewProjection) {
-    gl->quadProgram.Use();
-    glUniformMatrix4fv(gl->quadViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-    GLint units[kOverlayPicturesPerBatch];
-    for (std::size_t unit = 0; unit < kOverlayPicturesPerBatch; ++unit) {
-        units[unit] = static_cast<GLint>(unit);
-    }
-    glUniform1iv(gl->quadPictures, static_cast<GLsizei>(kOverlayPicturesPerBatch), units);
+void GlRenderBackend::Impl::UseQuadProgram(const glm::mat4& viewProjection, std::size_t pictures) {
+    const QuadProgram& form =
+        *std::find_if(gl->quadPrograms.begin(), gl->quadPrograms.end(),
+                      [&](const QuadProgram& p) { return p.pictures >= pictures; });
+    form.program.Use();
+    glUniformMatrix4fv(form.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
 }
 
 // The pictures of the batch's quads, each once, in the order they first appear: the texture
@@ -873,7 +911,7 @@ void GlRenderBackend::Impl::CollectBatchPictures(const FramePacket& frame, const
 }
 
 void GlRenderBackend::Impl::AssignOverlayPictureUnits(const FramePacket& frame) {
-    gl->quadPictureUnits.assign(frame.overlayVertices.size(), 0.0f);
+    ZeroPictureUnits(gl->quadPictureUnits, frame.overlayVertices.size());
     for (const DrawBatch& batch : frame.overlayBatches) {
         CollectBatchPictures(frame, batch);
         for (std::uint32_t k = 0; k < batch.count; ++k) {

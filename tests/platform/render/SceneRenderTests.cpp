@@ -188,9 +188,10 @@ TEST_F(SceneRender, HullsOfDifferentMeshesDrawInOneCallEachRoundItsOwnModel) {
 }
 
 // Overlay quads of different pictures share a call while the pictures fit its texture units;
-// each quad still shows its own picture, in the first call and in the next.
+// each quad still shows its own picture, in the first call (all units) and in the next (three
+// pictures, drawn by a smaller form of the shader).
 TEST_F(SceneRender, OverlayQuadsOfManyPicturesDrawInFewCallsEachWithItsOwnPicture) {
-    constexpr int kPictures = static_cast<int>(kOverlayPicturesPerBatch) + 1;
+    constexpr int kPictures = static_cast<int>(kOverlayPicturesPerBatch) + 3;
     std::vector<std::unique_ptr<Texture>> pictures;
     std::vector<Color> colors;
     for (int i = 0; i < kPictures; ++i) {
