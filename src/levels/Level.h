@@ -23,7 +23,8 @@ public:
     /// Resets Progress to 0.
     void Configure() override;
     virtual void Activate() = 0;
-    /// Removes the level (its scene object goes at the end of the frame).
+    /// Removes the level: at the end of the frame it leaves the game, and it is freed over the
+    /// frames after (Engine::DestroyOverFrames).
     virtual void Unload() = 0;
 
     /// Debug builds: while the space key is held, adds the frame time to Progress, so that

@@ -38,7 +38,7 @@ void MultiStageLevel::Configure() {
 
 void MultiStageLevel::Unload() {
     StageIndex = 0;
-    Platform::Engine::Get().Destroy(Object());
+    Platform::Engine::Get().DestroyOverFrames(Object());
 }
 
 }  // namespace Trellis

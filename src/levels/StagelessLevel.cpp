@@ -7,7 +7,7 @@
 namespace Trellis {
 
 void StagelessLevel::Unload() {
-    Platform::Engine::Get().Destroy(Object());
+    Platform::Engine::Get().DestroyOverFrames(Object());
 }
 
 void StagelessLevel::Update() {

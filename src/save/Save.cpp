@@ -4,13 +4,12 @@
 #include <chrono>
 #include <ctime>
 #include <filesystem>
-#include <memory>
 #include <set>
+#include <string>
 #include <string_view>
 #include <system_error>
 
 #include "platform/base/Application.h"
-#include "platform/base/BackgroundTask.h"
 #include "platform/base/Log.h"
 #include "platform/base/StaticReset.h"
 #include "platform/prefs/AtomicFile.h"
@@ -20,14 +19,17 @@
 #include "save/SaveFile.h"
 #include "save/SaveProgress.h"
 #include "save/SaveRepair.h"
+#include "save/SaveWriter.h"
 
 namespace Trellis {
 namespace {
 
 std::optional<std::string> _savePath;
+std::optional<std::string> _fallbackPath;
 std::optional<std::vector<SaveData>> _saveDataArray;
-// A write started by TrySaveGameInBackground; it gives the failure, empty when written.
-std::unique_ptr<Platform::BackgroundTask<std::string>> _pendingWrite;
+// The writes of TrySaveGameInBackground, and the outcomes taken from it, kept for reuse.
+SaveWriter _writer;
+std::vector<std::string> _writeOutcomes;
 // Where saves go: beside the save while it cannot be read, nowhere while neither it nor the file
 // beside it can, so that no save is written over progress that could not be read.
 enum class WriteTarget { Save, Beside, Nowhere };
@@ -39,13 +41,15 @@ std::string _lastFailure;
 constexpr int kReadAttempts = 3;
 
 const Platform::StaticReset resetSave{"Trellis::Save", [] {
-                                          _pendingWrite.reset();  // waits for the write
+                                          _writer.WaitForAll();
+                                          _writer.TakeOutcomes(_writeOutcomes);
                                           Save::OnSaveDeleted.Clear();
                                           Save::OnSaved.Clear();
                                           Save::OnSaveFailed.Clear();
                                           _failedSaves = 0;
                                           _lastFailure.clear();
                                           _savePath.reset();
+                                          _fallbackPath.reset();
                                           _saveDataArray.reset();
                                           _writeTarget = WriteTarget::Save;
                                       }};
@@ -62,6 +66,23 @@ void NoteSaved() {
     Save::OnSaved.Raise();
 }
 
+// A background write's outcome counts as its save's own, reported on the main thread.
+void ReportWrites() {
+    // Taken out of the kept list: a handler of the report may save, and so report, again.
+    std::vector<std::string> ended;
+    ended.swap(_writeOutcomes);
+    _writer.TakeOutcomes(ended);
+    for (const std::string& error : ended) {
+        if (error.empty()) {
+            NoteSaved();
+        } else {
+            NoteFailedSave("save file not written: " + error);
+        }
+    }
+    ended.clear();
+    _writeOutcomes.swap(ended);
+}
+
 std::vector<SaveData> ReadFile(const std::filesystem::path& path) {
     Save::FinishWrite();
     for (int attempt = 1;; ++attempt) {
@@ -75,7 +96,8 @@ std::vector<SaveData> ReadFile(const std::filesystem::path& path) {
     }
 }
 
-std::string WritePath() {
+// Kept storage (SavePath, UnreadFallbackPath): a background save copies it without allocating.
+const std::string& WritePath() {
     switch (_writeTarget) {
         case WriteTarget::Save:
             return Save::SavePath();
@@ -324,16 +346,11 @@ const std::string& Save::LastFailure() {
 
 bool Save::TrySaveGameInBackground() {
     try {
-        FinishWrite();
-        _saveDataArray = SaveAttributeFinder::GetSaveFields();
-        std::vector<std::uint8_t> bytes = SaveFile::Encode(*_saveDataArray);
-        // The thread gets the bytes and the path, nothing of the game.
-        _pendingWrite = std::make_unique<Platform::BackgroundTask<std::string>>(
-            [path = WritePath(), bytes = std::move(bytes)] {
-                return Platform::WriteFileAtomically(
-                    path,
-                    std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
-            });
+        ReportWrites();
+        // The writer gets captured records and the path, nothing of the live game; encoding
+        // there keeps its hundreds of allocations off the frame, and a write still in flight
+        // holds up no frame.
+        _writer.Write(WritePath(), &SaveAttributeFinder::RefreshSaveFields);
         return true;
     } catch (const std::exception& error) {
         NoteFailedSave(error.what());
@@ -341,24 +358,13 @@ bool Save::TrySaveGameInBackground() {
     }
 }
 
-// The write's outcome counts as its save's own, reported on the main thread that waits for it.
 void Save::FinishWrite() {
-    if (!_pendingWrite) {
-        return;
-    }
-    const std::string error = _pendingWrite->Take();
-    _pendingWrite.reset();
-    if (error.empty()) {
-        NoteSaved();
-    } else {
-        NoteFailedSave("save file not written: " + error);
-    }
+    _writer.WaitForAll();
+    ReportWrites();
 }
 
 void Save::CollectFinishedWrite() {
-    if (_pendingWrite && _pendingWrite->IsReady()) {
-        FinishWrite();
-    }
+    ReportWrites();
 }
 
 const std::optional<std::vector<SaveData>>& Save::SaveDataArray() {
@@ -426,8 +432,11 @@ void Save::StartWithoutUnreadFile(std::string_view reason) {
     ContinueFromBeside();
 }
 
-std::string Save::UnreadFallbackPath() {
-    return SavePath() + ".while-unreadable";
+const std::string& Save::UnreadFallbackPath() {
+    if (!_fallbackPath) {
+        _fallbackPath = SavePath() + ".while-unreadable";
+    }
+    return *_fallbackPath;
 }
 
 }  // namespace Trellis

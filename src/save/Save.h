@@ -50,17 +50,19 @@ public:
     /// no one to report to (the pause notification, the end of a level). Raises OnSaveFailed
     /// with the error, or OnSaved; the next save moment tries again. Returns success.
     static bool TrySaveGame();
-    /// TrySaveGame with the file written off the frame: the fields are captured and encoded now
-    /// (the save holds the game as it stands at the call), and a thread of its own writes and
-    /// flushes the file. Every later call of this class that touches the file (a save, a load,
-    /// Exists, a delete) first waits for that write, so saves land in order and a read sees the
-    /// newest. The write's outcome is reported as TrySaveGame's is (logged, OnSaved or
-    /// OnSaveFailed, counted) when it is waited for. False, reported, when the capture fails.
+    /// TrySaveGame with the file written off the frame: the fields are captured now (the save
+    /// holds the game as it stands at the call), and the SaveWriter's thread encodes, writes and
+    /// flushes the file. The call never waits for the disk: a save still being written goes on,
+    /// and this one is written after it (in place of one still waiting, which it holds all of).
+    /// Every later call of this class that touches the file (a save, a load, Exists, a delete)
+    /// first waits for those writes, so saves land in order and a read sees the newest. A
+    /// write's outcome is reported as TrySaveGame's is (logged, OnSaved or OnSaveFailed,
+    /// counted) when it is collected or waited for. False, reported, when the capture fails.
     static bool TrySaveGameInBackground();
-    /// Waits for a write started by TrySaveGameInBackground, if any, and reports its outcome.
+    /// Waits for the writes of TrySaveGameInBackground, if any, and reports their outcomes.
     static void FinishWrite();
-    /// FinishWrite when the write has already ended; never waits. Polled every frame by whoever
-    /// shows the outcome, so a failed level-end write is reported as soon as it is known.
+    /// Reports the outcomes of the writes that have ended; never waits. Polled every frame by
+    /// whoever shows the outcome, so a failed level-end write is reported as soon as it is known.
     static void CollectFinishedWrite();
     /// How many TrySaveGame calls (and background writes) of this process failed.
     [[nodiscard]] static int FailedSaves();
@@ -88,10 +90,11 @@ public:
     /// such start saved there is loaded over the defaults, so that it is not written over either;
     /// when that file cannot be read now, every save of this process fails (and is reported).
     static void StartWithoutUnreadFile(std::string_view reason);
-    /// SavePath() followed by ".while-unreadable".
-    [[nodiscard]] static std::string UnreadFallbackPath();
+    /// SavePath() followed by ".while-unreadable"; fixed at first use.
+    [[nodiscard]] static const std::string& UnreadFallbackPath();
 
-    /// The records of the last save this process wrote; empty after DeleteSave.
+    /// The records of the last SaveGame of this process (a save off the frame keeps its own);
+    /// empty after DeleteSave.
     [[nodiscard]] static const std::optional<std::vector<SaveData>>& SaveDataArray();
 
     static inline Platform::Event<> OnSaveDeleted;

@@ -102,6 +102,22 @@ std::vector<SaveData> SaveAttributeFinder::GetSaveFields() {
     return records;
 }
 
+void SaveAttributeFinder::RefreshSaveFields(std::vector<SaveData>& records) {
+    const auto& fields = PersistedFields();
+    const bool inScanOrder = records.size() == fields.size() &&
+                             std::equal(records.begin(), records.end(), fields.begin(),
+                                        [](const SaveData& record, const SaveField* field) {
+                                            return &record.FieldInfo() == field;
+                                        });
+    if (!inScanOrder) {
+        records = GetSaveFields();
+        return;
+    }
+    for (SaveData& record : records) {
+        record.UpdateValue();
+    }
+}
+
 void SaveAttributeFinder::SetDefaultValue(const SaveField& field) {
     if (auto converted = ConvertTo(field.Attribute().DefaultValue, field.FieldType())) {
         field.Write(*converted);

@@ -28,6 +28,9 @@ public:
 
     /// One record per persisted field in scan order, holding the field's live value.
     [[nodiscard]] static std::vector<SaveData> GetSaveFields();
+    /// Brings `records` to what GetSaveFields() would return, in their own storage when they
+    /// are already one record per persisted field in scan order (a save after a save).
+    static void RefreshSaveFields(std::vector<SaveData>& records);
     /// Assigns every persisted field its default (converted to the field's type; the zero value
     /// when it does not convert, with a warning naming the field).
     static void SetDefaultValues();

@@ -30,7 +30,7 @@ public:
     /// Assigns `value` to the field and keeps it as the record's value.
     void SetValue(SaveValue value);
     /// Re-reads the field's live value into the record.
-    void UpdateValue() { _value = _fieldInfo->Read(); }
+    void UpdateValue() { _fieldInfo->ReadInto(_value); }
 
     [[nodiscard]] const SaveValue& GetValue() const { return _value; }
     [[nodiscard]] SaveValue GetFieldValue() const { return _fieldInfo->Read(); }

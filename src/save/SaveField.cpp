@@ -41,6 +41,21 @@ SaveValue SaveField::Read() const {
         ZeroValue(_field.type));
 }
 
+void SaveField::ReadInto(SaveValue& into) const {
+    std::visit(
+        [this, &into](const auto& zero) {
+            using T = std::decay_t<decltype(zero)>;
+            if constexpr (std::is_same_v<T, std::monostate>) {
+                into = zero;
+            } else if (T* held = std::get_if<T>(&into)) {
+                *held = *static_cast<const T*>(_field.address);
+            } else {
+                into = *static_cast<const T*>(_field.address);
+            }
+        },
+        ZeroValue(_field.type));
+}
+
 void SaveField::Write(const SaveValue& value) const {
     if (TypeOf(value) != _field.type) {
         throw SaveError("cannot assign a " + std::string(TypeName(TypeOf(value))) + " value to " +

@@ -73,6 +73,9 @@ public:
 
     /// The field's live value.
     [[nodiscard]] SaveValue Read() const;
+    /// Read() into `into`, in the storage it already has when it holds the field's type (a warm
+    /// capture of an array field allocates nothing).
+    void ReadInto(SaveValue& into) const;
     /// Assigns `value` to the field. Throws SaveError when the value's type is not the field's.
     void Write(const SaveValue& value) const;
 

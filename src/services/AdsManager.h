@@ -18,8 +18,10 @@ namespace Trellis {
 /// practice it is the game's periodic autosave.
 ///
 /// The routine lives as long as the behaviour is active (the singleton survives scene loads);
-/// it holds while the time scale is 0. A save that fails inside it is logged and the pacing
-/// goes on, so one full disk does not end every later autosave.
+/// it holds while the time scale is 0. Its saves are written off the frame
+/// (Save::TrySaveGameInBackground, reported as every save is); one that fails is also logged as
+/// "periodic save failed" when its outcome is known, and the pacing goes on, so one full disk
+/// does not end every later autosave.
 class AdsManager final : public Singleton<AdsManager>, public IInit {
 public:
     /// Seconds between interstitials; LoopInterstitial, made at Init().
@@ -28,8 +30,9 @@ public:
     static inline float _loopAfterRW = 0.0f;
     /// The first wait after an interstitial was skipped; IgnoredInterstitial, made at Init().
     static inline float _loopIgnored = 0.0f;
-    /// The application key of the advert-mediation service (a deployment setting).
-    static inline const std::string _appKey = "4f1c9a07e";
+    /// The application key of the advert-mediation service: a setting of the deployment, set in
+    /// the facade's content (nine lower-case hexadecimal characters), never built in.
+    std::string _appKey;
 
     /// Declared for the advert SDK to come; nothing raises them yet.
     static inline Platform::Event<> OnShownAd;
@@ -39,6 +42,7 @@ public:
     /// remote configuration was not fetched, and then starts nothing), then starts
     /// Interstitial(false, false). The first save comes one full interval later, never at once.
     void Init() override;
+    void OnDestroy() override;
 
     /// The pacing loop: after `_loopIgnored` first when `ignored`, then for ever, every
     /// `_loopAfterRW` (when `fromRW`) or `_loopInterstitial` seconds of game time, one
@@ -57,9 +61,19 @@ public:
     /// A message from the publisher's advert wrapper; there is nothing to do with it yet.
     static void OnHalyardAds(const std::string& obj);
 
+    /// Refuses, naming the object, an `_appKey` that is not nine lower-case hexadecimal
+    /// characters.
+    void OnValidate() override;
+
 private:
-    // One interstitial request from the pacing loop, a failed save logged instead of ending it.
-    static void PacedInterstitial(float nextWait);
+    // One interstitial request from the pacing loop: a save started in the background.
+    void PacedInterstitial(float nextWait);
+    void OnPacedSaved();
+    void OnPacedSaveFailed(const std::string& error);
+
+    // A save of the pacing loop is being written; the wait after it, for its failure's message.
+    bool _pacedPending = false;
+    float _pacedWait = 0.0f;
 };
 
 }  // namespace Trellis

@@ -39,7 +39,7 @@ void RegisterServiceComponents(Platform::ComponentRegistry& registry) {
         .Field("_bomb", &AudioManager::_bomb)
         .Field("_bombDefuse", &AudioManager::_bombDefuse);
     registry.Register<HapticManager>();
-    registry.Register<AdsManager>();
+    registry.Register<AdsManager>().Field("_appKey", &AdsManager::_appKey);
     registry.Register<InputManager>().Property("_readPointer", &InputManager::ReadPointer,
                                                &InputManager::SetReadPointer);
     registry.RegisterEnum<LoadingController::LoadingMode>(

@@ -89,7 +89,7 @@ TEST_F(ChallengePlay, ASaveAtLevelTenBuysWinsAndIsPaidForTheFirstHardLevel) {
 
     double credited = 0;
     CurrencyManager::OnGain.Subscribe([&credited](double coins) { credited += coins; });
-    BotPlayer bot({}, BotPlayer::kDefaultTapInterval, BotPlayer::Boosters::WhenFailing);
+    BotPlayer bot({}, BotPlayer::kDefaultTapInterval, BotPlayer::Boosters::Allowed);
     const auto result = session->Play(9, bot);
     ASSERT_EQ(result.outcome, LevelOutcome::Completed) << result.name;
     EXPECT_EQ(result.name, "Hard 1");
@@ -130,7 +130,7 @@ TEST_F(ChallengePlay, AKindIntroducingLevelShowsThePopUpAndRaisesTheReward) {
     bool popUpSeen = false;
     double credited = 0;
     CurrencyManager::OnGain.Subscribe([&credited](double coins) { credited += coins; });
-    BotPlayer bot({}, BotPlayer::kDefaultTapInterval, BotPlayer::Boosters::WhenFailing);
+    BotPlayer bot({}, BotPlayer::kDefaultTapInterval, BotPlayer::Boosters::Allowed);
     const auto result = session->Play(4, bot, [&](long) {
         popUpSeen = popUpSeen || Find("UI/NewCoffeePopup/Popup").ActiveSelf();
         return true;

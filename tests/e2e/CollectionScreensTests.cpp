@@ -49,8 +49,10 @@ TEST_F(CollectionScreens, TheGalleryShowsAReachedKindAndTheSilhouetteOfOneAhead)
     const Platform::Image hidden = Screenshot("collection-hidden.png");
     EXPECT_EQ(TextOf("CoffeeCollectionManager/Gallery/Screen/NamePlate/Name"), "???");
     EXPECT_EQ(TextOf("CoffeeCollectionManager/Gallery/Screen/UnlockLevel"), "Unlocks at level 11");
-    const Platform::Color kind = CentrePixel(revealed, 0.03f);
-    const Platform::Color shade = CentrePixel(hidden, 0.03f);
+    // The cup's body, below its ice and straw: the gallery stands before the camera as the
+    // level framed it, so the model's size on screen follows the level.
+    const Platform::Color kind = CentrePixel(revealed, -0.06f);
+    const Platform::Color shade = CentrePixel(hidden, -0.06f);
     EXPECT_GT(kind.r, kind.b + 0.15f) << "the model in its colours: the iced coffee's brown";
     EXPECT_GT(kind.r + kind.g + kind.b, shade.r + shade.g + shade.b + 0.3f)
         << "lighter than a silhouette";

@@ -150,7 +150,7 @@ TEST_F(FirstLevels, TheTutorialByItsPointedTapsThenBombsDisarmedThenBombsLeftToE
 
     // A later level with bombs, and a slow player who leaves them alone.
     PlayFrom(28, "Loop 5");
-    Brewline::Sim::BotPlayer careless({.playsBombs = false}, 1.0);
+    Brewline::Sim::BotPlayer careless({.playsBombs = false, .plans = false}, 1.0);
     ASSERT_EQ(PlayLevel(careless, 120.0), GameStateEnum::LevelFail);
     EXPECT_GE(CountBombs().exploded, 1);
     EXPECT_EQ(CountBombs().disarmed, 0);

@@ -24,10 +24,11 @@ using Trellis::LevelManager;
 using Trellis::LevelManagerMulti;
 
 // The narrowest a cup may be drawn, as a share of the screen's width: the seven holder slots
-// across bound the zoom of a wide board (7%, about 30 px a cup on the narrow phone), the height
-// of the band between the HUD's rows that of the deepest boards, the eight-row challenges (6%,
-// about 25 px).
-constexpr float kSmallestCupShare = 0.059f;
+// across bound the zoom of a wide board, the height of the band between the HUD's rows that of a
+// deep one. Six rows fit at 7% (about 30 px a cup on the narrow phone); the challenge boards of
+// seven and eight rows are drawn at 6.5% (27 px).
+constexpr float kSmallestCupShare = 0.07f;
+constexpr float kSmallestChallengeCupShare = 0.065f;
 
 struct ScreenRange {
     float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
@@ -73,14 +74,14 @@ protected:
     }
 
     // After the level's pieces have grown in.
-    void CheckLevel(const std::string& name) {
+    void CheckLevel(const std::string& name, float smallestCupShare) {
         Run(1.0f);
         const Platform::SceneObject& level = Find("LevelManager/" + name);
         const float width = Platform::Screen::ViewportRect().width;
         for (const auto* cup : level.GetComponentsInChildren<Brewline::Coffee>()) {
             ExpectOnScreen(cup->Object(), name);
             const ScreenRange drawn = Drawn(*Platform::Camera::Main(), cup->Object());
-            EXPECT_GE((drawn.maxX - drawn.minX) / width, kSmallestCupShare)
+            EXPECT_GE((drawn.maxX - drawn.minX) / width, smallestCupShare)
                 << name << ": " << cup->Object().Path();
         }
         for (const auto* bomb : level.GetComponentsInChildren<Brewline::Bomb>()) {
@@ -112,13 +113,13 @@ TEST_P(Framing, EveryShippedLevelIsInsideTheScreenWithCupsLargeEnoughToTap) {
     for (int index = 0; index < normal; ++index) {
         LevelManager::LevelIndex = index;
         manager.NextLevel();
-        CheckLevel(CurrentLevelName());
+        CheckLevel(CurrentLevelName(), kSmallestCupShare);
     }
     manager.isHardLevel = true;
     for (int index = 0; index < static_cast<int>(manager._hardLevels.size()); ++index) {
         manager.hardLevelIndex = index;
         manager.NextLevel();
-        CheckLevel(CurrentLevelName());
+        CheckLevel(CurrentLevelName(), kSmallestChallengeCupShare);
     }
 }
 

@@ -70,6 +70,7 @@ TEST_F(SaveFailure, TheNoticeShowsOnScreenWhileSavesFailAndGoesWhenOneSucceeds) 
     EXPECT_LT(band.g, 0.2f);
 
     Run(1.5f);  // the last coin lands: the next save moment, with room on the disk again
+    Trellis::Save::FinishWrite();  // that save may still be on its way to the disk
     EXPECT_FALSE(line.ActiveInHierarchy());
     EXPECT_EQ(Trellis::Save::FailedSaves(), 1);
 }

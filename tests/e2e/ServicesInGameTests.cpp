@@ -12,6 +12,7 @@
 #include "platform/sdk/Sdk.h"
 #include "platform/ui/SlicedFilledImage.h"
 #include "platform/ui/UIText.h"
+#include "save/Save.h"
 #include "support/GameScene.h"
 
 namespace {
@@ -20,7 +21,11 @@ using ::testing::ElementsAre;
 
 class ServicesInGame : public Testing::GameScene {
 protected:
-    [[nodiscard]] bool Saved() const { return std::filesystem::exists(data / "save.dat"); }
+    // The periodic save is written off the frame: the write is waited for first.
+    [[nodiscard]] bool Saved() const {
+        Trellis::Save::FinishWrite();
+        return std::filesystem::exists(data / "save.dat");
+    }
 
     // Seconds of game time in the clock's longest frames.
     void Run(float seconds) {

@@ -11,7 +11,9 @@
 #include "levels/LevelManagerSingle.h"
 #include "levels/MultiStageLevel.h"
 #include "levels/StagelessLevel.h"
+#include "platform/base/Ref.h"
 #include "platform/input/Keyboard.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 #include "save/Save.h"
 #include "support/LevelWorld.h"
@@ -57,20 +59,25 @@ TEST_F(LevelManagerTest, TheLoopListIsIndexedByLevelIndexModuloItsLength) {
     }
 }
 
-TEST_F(LevelManagerTest, RestartRebuildsTheSameTemplateAndTheOldLevelGoesAtTheEndOfTheFrame) {
+TEST_F(LevelManagerTest, RestartRebuildsTheSameTemplateAndTheOldLevelLeavesAtTheEndOfTheFrame) {
     auto& manager =
         world.AddManager(world.StagelessList("Start", 3), world.StagelessList("Loop", 2),
                          world.StagelessList("Hard", 2));
     LevelManager::LevelIndex = 1;
     manager.Build();
-    const Trellis::Level* first = manager._currentLevel.Get();
+    const Platform::Ref<Trellis::Level> first = manager._currentLevel;
 
     manager.RestartLevel();
 
-    EXPECT_NE(manager._currentLevel.Get(), first);
+    EXPECT_NE(manager._currentLevel.Get(), first.Get());
     EXPECT_THAT(BuiltLevels(manager), ElementsAre("Start 1", "Start 1"));
     world.Step();
     EXPECT_THAT(BuiltLevels(manager), ElementsAre("Start 1"));
+    EXPECT_THAT(Platform::Engine::Get().FindObjectsOfType<Trellis::Level>(true),
+                ElementsAre(manager._currentLevel.Get()));
+    EXPECT_TRUE(first) << "freed over the frames after";
+    world.Step();
+    EXPECT_FALSE(first);
     EXPECT_EQ(LevelManager::LevelIndex, 1);
 
     manager.isHardLevel = true;

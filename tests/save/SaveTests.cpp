@@ -615,6 +615,27 @@ TEST_F(SaveTest, ABackgroundSaveHoldsTheGameAtTheCallAndComesBeforeTheNextUseOfT
     EXPECT_EQ(LevelManager::LevelIndex, 6);
 }
 
+// The periodic and level-end saves may still be on their way when the game is paused or closed:
+// the pause save lands after them. The first and the newest of them always run (one waiting
+// behind a write is replaced by a newer capture), and each that ran is reported once.
+TEST_F(SaveTest, ThePauseSaveLandsAfterTheBackgroundSavesStillOnTheirWay) {
+    Trellis::Save::Load();
+    int saved = 0;
+    Trellis::Save::OnSaved.Subscribe([&saved] { ++saved; });
+    for (int level = 1; level <= 3; ++level) {
+        LevelManager::LevelIndex = level;
+        ASSERT_TRUE(Trellis::Save::TrySaveGameInBackground());
+    }
+    LevelManager::LevelIndex = 7;
+    ASSERT_TRUE(Trellis::Save::TrySaveGame());
+    EXPECT_GE(saved, 3);
+    EXPECT_LE(saved, 4);
+    EXPECT_EQ(Trellis::Save::FailedSaves(), 0);
+    Platform::StaticReset::ResetAll();
+    Trellis::Save::Load();
+    EXPECT_EQ(LevelManager::LevelIndex, 7);
+}
+
 TEST_F(FailingWriteTest, ABackgroundWriteThatFailsIsLoggedOnceWhenWaitedForAndKeepsTheLast) {
     Platform::LogCapture log;
     EXPECT_TRUE(Trellis::Save::TrySaveGameInBackground()) << "the capture itself succeeded";

@@ -6,6 +6,8 @@ with the game's kinds, and without the content tool they write nothing.
     GeneratedContentTests.py PATH_TO_BREWLINE_CONTENT [unittest options]
 """
 
+import importlib.machinery
+import importlib.util
 import pathlib
 import shutil
 import subprocess
@@ -88,6 +90,46 @@ class Kinds(unittest.TestCase):
             generated_content.check_table({"Latte": 1, "Mocha": 2, "Espresso": 3}, "PALETTES", kinds)
         self.assertIn("PALETTES lacks Coffee and has Espresso", str(stop.exception.code))
         generated_content.check_table({"Mocha": 1, "Coffee": 2, "Latte": 3}, "PALETTES", kinds)
+
+
+def load_script(name):
+    """A script without the .py suffix, as a module."""
+    loader = importlib.machinery.SourceFileLoader(name.replace("-", "_"), str(SCRIPTS / name))
+    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
+    loader.exec_module(module)
+    return module
+
+
+class LevelsCurve(unittest.TestCase):
+    @staticmethod
+    def levels(shares):
+        """Normal levels whose difficulty is `shares` (random play serving nothing, so each is
+        the mean of 1 and its tightness), and a challenge the curve leaves out."""
+        made = [{"challenge": False, "tapsAlone": "winnable", "slotsNeeded": round(10 * (2 * share - 1)),
+                 "openSlots": 10, "randomServed": 0.0} for share in shares]
+        return made + [{"challenge": True, "tapsAlone": "unwinnable", "slotsNeeded": None,
+                        "openSlots": 10, "randomServed": 0.0}]
+
+    def test_names_each_break_of_the_shape(self):
+        doc = load_script("make-levels-doc")
+        cases = [
+            ("rising with a breather after each peak",
+             [0.6, 0.7, 0.8, 0.75, 0.75, 0.9, 0.8, 0.8, 0.85, 0.85, 1.0, 0.9], []),
+            ("an opening level above the breather after the next peak",
+             [0.6, 0.7, 0.8, 0.75, 0.85, 0.9, 0.8, 0.8, 0.85, 0.85, 1.0, 0.9],
+             ["level 5 (0.85) is harder than level 7 (0.80)"]),
+            ("falling",
+             [1.0, 0.9, 0.95, 0.8, 0.8, 0.6],
+             ["level 1 (1.00) is harder than level 4 (0.80)",
+              "level 2 (0.90) is harder than level 4 (0.80)",
+              "the second half of the levels is no harder on average than the first"]),
+        ]
+        for what, shares, faults in cases:
+            with self.subTest(what):
+                found = doc.curve_faults(self.levels(shares))
+                self.assertEqual(len(found), len(faults), found)
+                for fault, line in zip(faults, found):
+                    self.assertTrue(line.startswith(fault), line)
 
 
 if __name__ == "__main__":

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <vector>
 
 #include "config/RemoteConfig.h"
@@ -40,11 +41,13 @@ protected:
     [[nodiscard]] bool Saved() const { return std::filesystem::exists(folder / "save.dat"); }
 
     // Runs `seconds` of frames; the seconds since the first frame at which the save file was
-    // written (each one is removed again, so the next write shows).
+    // written (each one is removed again, so the next write shows). The writes run in the
+    // background: each frame's is waited for.
     std::vector<long> SaveMoments(float seconds) {
         std::vector<long> moments;
         for (int frame = 0; frame < std::lround(seconds / kDt); ++frame) {
             engine.Step(kDt);
+            Trellis::Save::FinishWrite();
             _elapsed += kDt;
             if (Saved()) {
                 moments.push_back(std::lround(_elapsed));
@@ -93,6 +96,8 @@ TEST_F(Pacing, AFailingSaveIsLoggedAndThePacingGoesOn) {
     for (int frame = 0; frame < std::lround(90.0f / kDt); ++frame) {
         engine.Step(kDt);
     }
+    EXPECT_EQ(log.Count("periodic save failed"), 0) << "the write was not waited for yet";
+    Trellis::Save::FinishWrite();
     ASSERT_EQ(log.Count("periodic save failed"), 1);
     EXPECT_THAT(log.Texts().back(), HasSubstr("the next one is in 90 s"));
     std::filesystem::remove(folder / "save.dat");
@@ -117,3 +122,25 @@ TEST_F(Pacing, ARewardedRequestSavesAndCallsNeitherCallback) {
 }
 
 }  // namespace
+
+// The mediation key is the deployment's, set in content; the check refuses one of the wrong form.
+TEST(AdsManagerAppKey, OnlyNineLowerCaseHexadecimalCharactersPassTheCheck) {
+    struct Case {
+        const char* key;
+        bool passes;
+    };
+    for (const auto& [key, passes] :
+         {Case{"4f1c9a07e", true}, Case{"0123456789", false}, Case{"4f1c9a07", false},
+          Case{"4F1C9A07E", false}, Case{"4f1c9a07g", false}, Case{"", false}}) {
+        Platform::Engine engine;
+        AdsManager& ads = engine.CreateObject("Ads").AddComponent<AdsManager>();
+        ads._appKey = key;
+        if (passes) {
+            EXPECT_NO_THROW(ads.OnValidate()) << key;
+        } else {
+            EXPECT_THAT([&ads] { ads.OnValidate(); },
+                        ::testing::ThrowsMessage<std::invalid_argument>(HasSubstr("_appKey")))
+                << key;
+        }
+    }
+}

@@ -21,6 +21,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "save/Save.h"
 
 namespace Brewline {
 namespace {
@@ -149,6 +150,8 @@ int RunGame(const GameAppDef& def) {
                         }
                     },
                 .maxFrames = def.maxFrames});
+    // The last save is on disk, and its outcome logged, before the data folder is let go.
+    Trellis::Save::FinishWrite();
     WindowMemory::Remember(window->Placement());
     return Platform::Application::ExitCode();
 }

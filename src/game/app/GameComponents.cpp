@@ -104,7 +104,8 @@ void RegisterLevelPieces(Platform::ComponentRegistry& registry) {
         .Field("topInset", &CameraFit::topInset)
         .Field("bottomInset", &CameraFit::bottomInset)
         .Field("pieceHalfSize", &CameraFit::pieceHalfSize)
-        .Field("boxHalfSize", &CameraFit::boxHalfSize);
+        .Field("boxHalfSize", &CameraFit::boxHalfSize)
+        .Field("boxCentre", &CameraFit::boxCentre);
     registry.Register<Detector>();
     registry.Register<ColorController>()
         .Field("backgroundMat", &ColorController::backgroundMat)

@@ -232,6 +232,9 @@ void Coffee::RefuseForAFullRow() {
 }
 
 Platform::Routine Coffee::MoveToTarget() {
+    if (rewindController) {
+        rewindController->Clear();
+    }
     _rewindTriggers->SetActive(true);
     Invoke("DisableRewindTriggers", kVolumesOnSeconds);
     PunchModel();

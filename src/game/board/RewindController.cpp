@@ -21,6 +21,10 @@ void RewindController::SetCoffeeStatesBack() {
     }
 }
 
+void RewindController::Clear() {
+    coffee01 = coffee02 = coffee03 = coffee04 = nullptr;
+}
+
 void RewindController::Record(int triggerId, Coffee& coffee) {
     const std::array<std::pair<Coffee**, CoffeeStates*>, 4> records{{
         {&coffee01, &coffeeState01},

@@ -7,8 +7,10 @@ namespace Brewline {
 
 class Coffee;
 
-/// On each cup: the neighbours its four rewind volumes recorded at its departure, with the state
-/// each had then, so that a rewind can lock them again. Records are only overwritten.
+/// On each cup: the neighbours its four rewind volumes recorded at its last departure, with the
+/// state each had then, so that a rewind can lock them again. Each departure starts with no
+/// records: a record kept from an earlier one would name a neighbour that has left its cell
+/// since, and the rewind would lock it wherever it stands now (in the holder row, say).
 class RewindController final : public Platform::Behaviour {
 public:
     Coffee* coffee01 = nullptr;
@@ -22,6 +24,8 @@ public:
 
     /// Puts the recorded neighbours back into their recorded states (the rewind booster).
     void SetCoffeeStatesBack();
+    /// Forgets every record; a departure's volumes then record afresh.
+    void Clear();
     /// Fills record `triggerId` (1 to 4; others are ignored) with `coffee` and its state now.
     void Record(int triggerId, Coffee& coffee);
 };

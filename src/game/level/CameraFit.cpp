@@ -50,6 +50,17 @@ private:
     bool _empty = true;
 };
 
+// A level replaced before this first frame still stands until the frame ends, beside the one
+// that replaced it: the fit is for the one staying.
+Trellis::Level* StandingLevel() {
+    for (Trellis::Level* level : Platform::Engine::Get().FindObjectsOfType<Trellis::Level>()) {
+        if (!level->Object().IsDestroyPending()) {
+            return level;
+        }
+    }
+    return nullptr;
+}
+
 // A piece of the board: a cup, a bomb or a holder slot. The types are final, so comparing the
 // type is the cast, at a fraction of its cost over a level's thousands of components.
 bool IsPiece(const std::type_info& type) {
@@ -86,7 +97,8 @@ OrthographicView FitOrthographic(const Platform::Bounds& content, const glm::qua
     const float usedWidth = 1.0f - 2.0f * framing.margin;
     const float band = 1.0f - framing.topInset - framing.bottomInset;
     const float sizeForWidth = across.Size() / usedWidth / (2.0f * aspect);
-    const float sizeForHeight = along.Size() / (band * usedWidth) / 2.0f;
+    // The band is clear of the HUD already: the side margins are not taken from it again.
+    const float sizeForHeight = along.Size() / band / 2.0f;
     const float size = std::max(sizeForWidth, sizeForHeight);
     // The band's middle lies this far above the view's middle (world units).
     const float bandMiddle = (framing.bottomInset + band * 0.5f - 0.5f) * 2.0f * size;
@@ -104,7 +116,7 @@ Platform::Bounds CameraFit::ContentOf(const Trellis::Level& level) const {
         } else if (type == typeid(BoxController)) {
             const auto& line = static_cast<const BoxController&>(component);
             if (!line.lines.empty() && line.lines.front()) {
-                bounds.Add(line.lines.front()->Position(), boxHalfSize);
+                bounds.Add(line.lines.front()->Position() + boxCentre, boxHalfSize);
             }
         }
     });
@@ -121,7 +133,7 @@ void CameraFit::Start() {
         manager->OnLevelBuild.Subscribe(this, &CameraFit::OnLevelBuild);
         _listening = true;
     }
-    if (Trellis::Level* level = Platform::Engine::Get().FindObjectOfType<Trellis::Level>()) {
+    if (Trellis::Level* level = StandingLevel()) {
         OnLevelBuild(*level);
     }
 }

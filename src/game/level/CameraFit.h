@@ -51,8 +51,10 @@ public:
     float bottomInset = Framing{}.bottomInset;
     /// Half the size of the room a cup, bomb or holder slot takes about its place (world units).
     glm::vec3 pieceHalfSize{0.5f, 1.2f, 0.5f};
-    /// Half the size of a customer box about its place on the belt.
+    /// Half the size of a customer box's room, and where its middle lies from the box's place
+    /// on the belt: a box stands on its place, its open lid rising behind it.
     glm::vec3 boxHalfSize{1.0f, 1.5f, 0.9f};
+    glm::vec3 boxCentre{0.0f};
 
     /// The level's pieces as one world box (pieces padded by their half sizes); empty (min =
     /// max = 0) when the level has none.

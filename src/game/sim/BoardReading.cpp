@@ -16,6 +16,36 @@
 namespace Brewline::Sim {
 namespace {
 
+// A cup pulled from its slot keeps its state for one frame before it walks: `pickerUsed` marks
+// it from the pull on.
+bool IsOnTheMove(const Coffee& cup) {
+    switch (cup.coffeStage) {
+        case CoffeeStates::Moving:
+            return !cup.atCoffeeSlot || cup.pickerUsed;
+        case CoffeeStates::MovingToCustomer:
+        case CoffeeStates::CoffeePickedup:
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool HasBoxesToServe(const BoxController& line) {
+    const bool called = std::all_of(line.coffeeBoxes.begin(), line.coffeeBoxes.end(),
+                                    [](const CoffeeBox* box) { return box->isServed; });
+    return !called ||
+           (line.currentBox && line.currentBox->receivedCoffee < BoxController::kCupsPerBox);
+}
+
+bool RowHoldsWhatTheStationPulls(const BoxController& line) {
+    const CupHolderController& row = *line.cupHolderController;
+    return line.currentBox->coffeeOnTheWay < BoxController::kCupsPerBox &&
+           std::any_of(row.cupHolders.begin(), row.cupHolders.end(), [&](const CupHolder* slot) {
+               return slot->currentCoffee && slot->coffeeIsHere &&
+                      slot->currentCoffee->coffeeType == line.currentRequiredCoffee;
+           });
+}
+
 // Cells are one unit apart; a neighbour stands about one unit away along x or z.
 constexpr float kNeighbourTolerance = 0.15f;
 
@@ -129,6 +159,26 @@ const T* FirstShown(const std::vector<T*>& pieces) {
 }
 
 }  // namespace
+
+bool IsAtRest(const std::vector<Coffee*>& cups, const std::vector<BoxController*>& lines) {
+    if (std::any_of(cups.begin(), cups.end(),
+                    [](const Coffee* cup) { return IsOnTheMove(*cup); })) {
+        return false;
+    }
+    for (const BoxController* line : lines) {
+        if (!line->cupHolderController || !HasBoxesToServe(*line)) {
+            continue;
+        }
+        if (!line->boxAtStation || RowHoldsWhatTheStationPulls(*line)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool BoardParts::AtRest() const {
+    return IsAtRest(_cups, _lines);
+}
 
 void BoardParts::Follow(const Platform::SceneObject& level) {
     if (_level.Get() == &level) {

@@ -78,6 +78,8 @@ public:
     /// The board as the pieces show it now. A level without holder row or box line reads as one
     /// with no slots or no boxes.
     [[nodiscard]] BoardReading Read() const;
+    /// Whether the board stands still until the next tap (IsAtRest).
+    [[nodiscard]] bool AtRest() const;
 
 private:
     Platform::Ref<const Platform::SceneObject> _level;
@@ -87,6 +89,11 @@ private:
     std::vector<BoxController*> _lines;
     std::vector<TutorialController*> _tutorials;
 };
+
+/// Whether a board of these cups and box lines stands still until the next tap (see
+/// IsBoardAtRest).
+[[nodiscard]] bool IsAtRest(const std::vector<Coffee*>& cups,
+                            const std::vector<BoxController*>& lines);
 
 /// Reads the level whose root is `level` once (see BoardParts).
 [[nodiscard]] BoardReading ReadBoard(const Platform::SceneObject& level);

@@ -18,6 +18,9 @@ struct BotDef {
     int bombUrgency = 20;
     /// Taps free bombs and frees blocked ones; a bot that does not lets every bomb explode.
     bool playsBombs = true;
+    /// Plans its moves with the solver's model of the board (see Planner), choosing by the
+    /// weights above only where no plan is found. A bot that plans disarms every bomb it can.
+    bool plans = true;
 };
 
 /// A player who taps only what the board shows: the free cups, the kinds of the locked cups

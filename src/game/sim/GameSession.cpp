@@ -60,12 +60,21 @@ std::string_view OutcomeName(LevelOutcome outcome) {
     return "?";
 }
 
-GameSession::GameSession(const SessionDef& def) : _library(def.contentRoot), _def(def) {
+std::unique_ptr<Platform::ContentLibrary> GameSession::MakeLibrary(
+    const std::filesystem::path& contentRoot) {
+    auto library = std::make_unique<Platform::ContentLibrary>(contentRoot);
+    Platform::RegisterPlatformComponents(library->Registry());
+    RegisterGameComponents(library->Registry());
+    return library;
+}
+
+GameSession::GameSession(const SessionDef& def)
+    : _ownLibrary(def.library ? nullptr : MakeLibrary(def.contentRoot)),
+      _library(def.library ? *def.library : *_ownLibrary),
+      _def(def) {
     // No one watches: frames are drawn only when captured.
     _engine.GetSystem<Platform::RenderSystem>().SetDrawsEachFrame(false);
     Platform::Random::InitState(def.seed);
-    Platform::RegisterPlatformComponents(_library.Registry());
-    RegisterGameComponents(_library.Registry());
     // Straight into the game scene: the loading screen is for people.
     _engine.SetActiveScene(_library.LoadScene(_library.BuildIndexOf(kGameSceneFile)));
     WaitForLevelManager();
@@ -130,6 +139,20 @@ LevelResult GameSession::Play(int index, Player& player, const FrameHook& afterF
         PressContinue();
         _freshLevel = Trellis::LevelManager::LevelIndex;
     }
+    return result;
+}
+
+int GameSession::ChallengeCount() const {
+    return static_cast<int>(_manager->_hardLevels.size());
+}
+
+// A completed challenge's continue leads back to the normal levels; a failed one would restart
+// the challenge.
+LevelResult GameSession::PlayChallenge(int challenge, int index, Player& player) {
+    _manager->isHardLevel = true;
+    _manager->hardLevelIndex = challenge;
+    LevelResult result = Play(index, player);
+    _manager->isHardLevel = false;
     return result;
 }
 

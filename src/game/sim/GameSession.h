@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -61,6 +62,10 @@ struct SessionDef {
     std::uint32_t seed = 1;
     /// Game seconds after which a level that has neither completed nor failed gives up.
     double levelTimeLimit = 300.0;
+    /// A library made before by GameSession::MakeLibrary, to be shared by sessions one after
+    /// another so that the content files are read and parsed once; it must outlive them, and
+    /// contentRoot is then unused. Null: the session loads its own from contentRoot.
+    Platform::ContentLibrary* library = nullptr;
 };
 
 /// Called after each frame of a level with the frame's number (from 0 at the level's start);
@@ -86,6 +91,10 @@ public:
     /// level. Throws std::runtime_error (or Platform::ContentError) when the content cannot be
     /// loaded or the scene holds no LevelManagerMulti.
     explicit GameSession(const SessionDef& def = {});
+    /// A library of the content folder `contentRoot` with every type the game's content names
+    /// registered, as a session makes its own.
+    [[nodiscard]] static std::unique_ptr<Platform::ContentLibrary> MakeLibrary(
+        const std::filesystem::path& contentRoot);
     ~GameSession();
     GameSession(const GameSession&) = delete;
     GameSession& operator=(const GameSession&) = delete;
@@ -98,6 +107,12 @@ public:
     /// player then watches the level-complete screen until its reward has landed (at most
     /// kRewardWatchSeconds) and continues.
     LevelResult Play(int index, Player& player, const FrameHook& afterFrame = {});
+    /// The challenge templates of the level manager (its hard list).
+    [[nodiscard]] int ChallengeCount() const;
+    /// Plays challenge `challenge` (its place in the hard list) at LevelIndex `index`, as its
+    /// card in the challenge list starts it, with `player`; otherwise as Play. The next Play
+    /// builds a normal level again, whatever the outcome.
+    LevelResult PlayChallenge(int challenge, int index, Player& player);
     /// Ends the run as closing the game window does: the application pauses, which saves the
     /// game (the last level's reward with it). Play no more levels afterwards.
     void Close();
@@ -117,7 +132,8 @@ private:
     LevelOutcome RunLevel(Player& player, const FrameHook& afterFrame, int& taps);
 
     Platform::Engine _engine;
-    Platform::ContentLibrary _library;
+    std::unique_ptr<Platform::ContentLibrary> _ownLibrary;  // null when the session shares one
+    Platform::ContentLibrary& _library;
     SessionDef _def;
     Trellis::LevelManagerMulti* _manager = nullptr;
     // The LevelIndex the standing normal level was built for, while no one has played it.

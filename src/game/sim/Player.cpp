@@ -15,16 +15,69 @@ const Platform::SceneObject* BotPlayer::NextTap(long /*frame*/, double seconds,
     if (seconds < _nextTapAt) {
         return nullptr;
     }
+    _board.Follow(level);
+    if (_plans && _planner.Follow(level)) {
+        return PlannedMove(seconds, level);
+    }
     if (_usesBoosters && _boosters.PressIfFailing(level)) {
         _nextTapAt = seconds + _tapInterval;
         return nullptr;
     }
-    _board.Follow(level);
     const Platform::SceneObject* target = Choose(seconds, _board.Read());
     if (target) {
-        _nextTapAt = seconds + _tapInterval;
-        _lastTapAt = seconds;
+        Tapped(seconds);
     }
+    return target;
+}
+
+void BotPlayer::Tapped(double seconds) {
+    _nextTapAt = seconds + _tapInterval;
+    _lastTapAt = seconds;
+}
+
+// The bot's own choice goes first while the model sees a way to win after it. A booster bought
+// as a last resort is played on the model too (a check against the board tells whether it did
+// what the model thinks); one the HUD refuses, or a tap the model has no piece for, leaves the
+// model behind the game: the bot goes on without it.
+const Platform::SceneObject* BotPlayer::PlannedMove(double seconds,
+                                                    const Platform::SceneObject& level) {
+    if (!_board.AtRest()) {
+        return nullptr;
+    }
+    const BoardReading reading = _board.Read();
+    const Platform::SceneObject* chosen = Choose(seconds, reading);
+    std::optional<Solver::Move> move;
+    if (const int piece = chosen ? _planner.PieceOf(*chosen) : -1; piece >= 0) {
+        move = Solver::Move{.kind = Solver::MoveKind::Tap, .cup = piece};
+    }
+    if (!reading.handShown) {
+        move = _planner.Next(_usesBoosters ? BoosterUse::Offer(level) : BoosterOffer{}, move);
+    }
+    if (move && move->kind != Solver::MoveKind::Tap) {
+        if (_boosters.Press(move->kind, level)) {
+            _planner.Played(*move);
+        } else {
+            _planner.Abandon();
+        }
+        _nextTapAt = seconds + _tapInterval;
+        return nullptr;
+    }
+    if (const auto pressed =
+            !move && _usesBoosters ? _boosters.PressIfFailing(level) : std::nullopt) {
+        _planner.Played({.kind = *pressed, .cup = -1});
+        _nextTapAt = seconds + _tapInterval;
+        return nullptr;
+    }
+    const Platform::SceneObject* target = move ? &_planner.ObjectOf(move->cup) : chosen;
+    if (!target) {
+        return nullptr;
+    }
+    if (move) {
+        _planner.Played(*move);
+    } else {
+        _planner.Abandon();
+    }
+    Tapped(seconds);
     return target;
 }
 

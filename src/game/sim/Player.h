@@ -7,6 +7,7 @@
 #include "game/sim/BoardReading.h"
 #include "game/sim/BoosterUse.h"
 #include "game/sim/Bot.h"
+#include "game/sim/Planner.h"
 
 namespace Platform {
 class SceneObject;
@@ -28,13 +29,21 @@ public:
 };
 
 /// The bot at a person's pace: it takes in a new board for `kFirstLook` seconds, then looks at
-/// the board and taps at most once every `tapInterval` seconds of game time, a free bomb before
-/// any cup. After `kPatience` seconds without a tap it gives up keeping slots spare, as a stuck
-/// player tries anything. With `Boosters::WhenFailing` it also buys a booster, in place of a tap,
-/// whenever the holder row is full and about to fail the level (see BoosterUse).
+/// the board and taps at most once every `tapInterval` seconds of game time.
+///
+/// A bot that plans (BotDef::plans) moves only on a board at rest (IsBoardAtRest) and plays
+/// what its Planner finds, boosters included when they are allowed, bought through the HUD;
+/// while a tutorial hand is shown it taps the cup pointed at, and where the planner finds no
+/// plan it chooses as the bot below. Once the planner has lost track of the board the bot
+/// plays the rest of the level as the bot below.
+///
+/// Otherwise it chooses with Bot, a free bomb before any cup. After `kPatience` seconds without
+/// a tap it gives up keeping slots spare, as a stuck player tries anything. With boosters
+/// allowed it buys one, in place of a tap, whenever the holder row is full and about to fail
+/// the level (see BoosterUse).
 class BotPlayer final : public Player {
 public:
-    enum class Boosters : bool { Never, WhenFailing };
+    enum class Boosters : bool { Never, Allowed };
 
     /// A quick player's pause between two taps, in seconds.
     static constexpr double kDefaultTapInterval = 0.25;
@@ -50,7 +59,8 @@ public:
         : _bot(def),
           _impatient(Impatient(def)),
           _tapInterval(tapInterval),
-          _usesBoosters(boosters == Boosters::WhenFailing) {}
+          _usesBoosters(boosters == Boosters::Allowed),
+          _plans(def.plans) {}
 
     [[nodiscard]] const Platform::SceneObject* NextTap(long frame, double seconds,
                                                        const Platform::SceneObject& level) override;
@@ -63,13 +73,18 @@ private:
     }
     [[nodiscard]] const Platform::SceneObject* Choose(double seconds,
                                                       const BoardReading& reading) const;
+    [[nodiscard]] const Platform::SceneObject* PlannedMove(double seconds,
+                                                           const Platform::SceneObject& level);
+    void Tapped(double seconds);
 
     Bot _bot;
     Bot _impatient;
     double _tapInterval;
     bool _usesBoosters;
+    bool _plans;
     BoosterUse _boosters;
     BoardParts _board;
+    Planner _planner;
     double _nextTapAt = kFirstLook;
     double _lastTapAt = kFirstLook;
 };

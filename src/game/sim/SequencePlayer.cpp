@@ -1,66 +1,17 @@
 #include "game/sim/SequencePlayer.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "game/board/Coffee.h"
 #include "game/boosters/HelperController.h"
 #include "game/boxline/BoxController.h"
-#include "game/boxline/CoffeeBox.h"
-#include "game/holders/CupHolder.h"
-#include "game/holders/CupHolderController.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Brewline::Sim {
-namespace {
-
-// A cup pulled from its slot keeps its state for one frame before it walks: `pickerUsed` marks
-// it from the pull on.
-bool IsOnTheMove(const Coffee& cup) {
-    switch (cup.coffeStage) {
-        case CoffeeStates::Moving:
-            return !cup.atCoffeeSlot || cup.pickerUsed;
-        case CoffeeStates::MovingToCustomer:
-        case CoffeeStates::CoffeePickedup:
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool HasBoxesToServe(const BoxController& line) {
-    const bool called = std::all_of(line.coffeeBoxes.begin(), line.coffeeBoxes.end(),
-                                    [](const CoffeeBox* box) { return box->isServed; });
-    return !called ||
-           (line.currentBox && line.currentBox->receivedCoffee < BoxController::kCupsPerBox);
-}
-
-bool RowHoldsWhatTheStationPulls(const BoxController& line) {
-    const CupHolderController& row = *line.cupHolderController;
-    return line.currentBox->coffeeOnTheWay < BoxController::kCupsPerBox &&
-           std::any_of(row.cupHolders.begin(), row.cupHolders.end(), [&](const CupHolder* slot) {
-               return slot->currentCoffee && slot->coffeeIsHere &&
-                      slot->currentCoffee->coffeeType == line.currentRequiredCoffee;
-           });
-}
-
-}  // namespace
 
 bool IsBoardAtRest(const Platform::SceneObject& level) {
-    const std::vector<Coffee*> cups = level.GetComponentsInChildren<Coffee>();
-    if (std::any_of(cups.begin(), cups.end(),
-                    [](const Coffee* cup) { return IsOnTheMove(*cup); })) {
-        return false;
-    }
-    for (const BoxController* line : level.GetComponentsInChildren<BoxController>()) {
-        if (!line->cupHolderController || !HasBoxesToServe(*line)) {
-            continue;
-        }
-        if (!line->boxAtStation || RowHoldsWhatTheStationPulls(*line)) {
-            return false;
-        }
-    }
-    return true;
+    return IsAtRest(level.GetComponentsInChildren<Coffee>(),
+                    level.GetComponentsInChildren<BoxController>());
 }
 
 const Platform::SceneObject* SequencePlayer::NextTap(long /*frame*/, double /*seconds*/,

@@ -29,6 +29,7 @@
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdk/JsonLinesReportBackend.h"
+#include "platform/sdk/Sdk.h"
 #include "save/Save.h"
 
 namespace Brewline::Sim {
@@ -36,7 +37,8 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: brewline-sim play  [--data DIR] [--levels A-B] [--time-limit S] [--seed N]\n"
-    "                          [--boosters on|off] [--content DIR]\n"
+    "                          [--challenges A-B] [--boosters on|off] [--content DIR]\n"
+    "                          (neither --levels nor --challenges: every one of both)\n"
     "       brewline-sim solve [--levels A-B] [--games N] [--states N] [--seconds S]\n"
     "                          [--json FILE] [--bot] [--verdicts] [--data DIR] [--seed N]\n"
     "                          [--content DIR]\n"
@@ -92,17 +94,17 @@ struct LevelRange {
     int last = 0;
 };
 
-// "A-B" or "A".
-LevelRange ParseRange(const std::string& text) {
+// "A-B" or "A", the value of `option`.
+LevelRange ParseRange(const std::string& text, const std::string& option = "--levels") {
     const std::size_t dash = text.find('-');
     if (dash == std::string::npos) {
-        const int only = ParseCount(text, "--levels");
+        const int only = ParseCount(text, option);
         return {only, only};
     }
-    const LevelRange range{ParseCount(text.substr(0, dash), "--levels"),
-                           ParseCount(text.substr(dash + 1), "--levels")};
+    const LevelRange range{ParseCount(text.substr(0, dash), option),
+                           ParseCount(text.substr(dash + 1), option)};
     if (range.last < range.first) {
-        throw UsageError("--levels " + text + " ends before it starts");
+        throw UsageError(option + " " + text + " ends before it starts");
     }
     return range;
 }
@@ -171,6 +173,8 @@ public:
         Platform::Application::SetPersistentDataPath(_path);
     }
     ~DataFolder() {
+        Trellis::Save::FinishWrite();  // a save written off the frame lands before the folder goes
+        Platform::Sdk::Flush();  // the run's last reports belong in its folder, before it goes
         Platform::Application::SetPersistentDataPath({});
         if (_temporary) {
             std::error_code ignored;
@@ -211,7 +215,7 @@ BotPlayer::Boosters ParseBoosters(const std::optional<std::string>& text) {
         return BotPlayer::Boosters::Never;
     }
     if (*text == "on") {
-        return BotPlayer::Boosters::WhenFailing;
+        return BotPlayer::Boosters::Allowed;
     }
     throw UsageError("--boosters must be on or off, not \"" + *text + "\"");
 }
@@ -226,28 +230,71 @@ bool SavesHeld(std::ostream& err) {
     return failed == 0;
 }
 
+// The normal levels and challenges a run plays: those chosen, every one when none is chosen.
+struct PlayedLevels {
+    std::optional<LevelRange> normal;
+    std::optional<LevelRange> challenges;
+};
+
+PlayedLevels ParsePlayed(const std::map<std::string, std::string>& options) {
+    PlayedLevels played;
+    if (const auto levels = Option(options, "--levels")) {
+        played.normal = ParseRange(*levels);
+    }
+    if (const auto challenges = Option(options, "--challenges")) {
+        played.challenges = ParseRange(*challenges, "--challenges");
+    }
+    return played;
+}
+
+// Neither chosen: every one of both.
+void CompletePlayed(const GameSession& session, PlayedLevels& played) {
+    if (!played.normal && !played.challenges) {
+        played.normal = LevelRange{0, session.ShippedLevelCount() - 1};
+        if (session.ChallengeCount() > 0) {
+            played.challenges = LevelRange{0, session.ChallengeCount() - 1};
+        }
+    }
+    if (played.challenges && played.challenges->last >= session.ChallengeCount()) {
+        throw UsageError("--challenges " + std::to_string(played.challenges->last) +
+                         ": there are " + std::to_string(session.ChallengeCount()) +
+                         " challenges, from 0");
+    }
+}
+
+int Count(const std::optional<LevelRange>& range) {
+    return range ? range->last - range->first + 1 : 0;
+}
+
 int Play(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
          bool redrawProgress) {
-    const auto options = ParseOptions(
-        args, {"--data", "--levels", "--time-limit", "--seed", "--boosters", "--content"});
+    const auto options = ParseOptions(args, {"--data", "--levels", "--challenges", "--time-limit",
+                                             "--seed", "--boosters", "--content"});
     const SessionDef def = SessionFrom(options);
     const BotPlayer::Boosters boosters = ParseBoosters(Option(options, "--boosters"));
-    const auto levels = Option(options, "--levels");
-    std::optional<LevelRange> chosen;
-    if (levels) {
-        chosen = ParseRange(*levels);
-    }
+    PlayedLevels played = ParsePlayed(options);
     const DataFolder data(Option(options, "--data"));
     GameSession session(def);
-    const LevelRange range = chosen.value_or(LevelRange{0, session.ShippedLevelCount() - 1});
-    const int total = range.last - range.first + 1;
+    CompletePlayed(session, played);
+    const int total = Count(played.normal) + Count(played.challenges);
     const char* end = redrawProgress ? "\r" : "\n";
     std::vector<LevelResult> results;
-    for (int index = range.first; index <= range.last; ++index) {
-        err << ProgressBar(index - range.first, total, "level " + std::to_string(index)) << end
-            << std::flush;
+    const auto progress = [&](const std::string& what) {
+        err << ProgressBar(static_cast<int>(results.size()), total, what) << end << std::flush;
+    };
+    for (int index = played.normal ? played.normal->first : 0;
+         played.normal && index <= played.normal->last; ++index) {
+        progress("level " + std::to_string(index));
         BotPlayer bot({}, BotPlayer::kDefaultTapInterval, boosters);
         results.push_back(session.Play(index, bot));
+    }
+    // Where the normal levels have brought the player, with the coins they paid.
+    const int reached = Trellis::LevelManager::LevelIndex;
+    for (int challenge = played.challenges ? played.challenges->first : 0;
+         played.challenges && challenge <= played.challenges->last; ++challenge) {
+        progress("challenge " + std::to_string(challenge));
+        BotPlayer bot({}, BotPlayer::kDefaultTapInterval, boosters);
+        results.push_back(session.PlayChallenge(challenge, reached, bot));
     }
     session.Close();
     err << ProgressBar(total, total, "done") << "\n";

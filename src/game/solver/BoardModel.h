@@ -110,11 +110,10 @@ struct State {
 ///    hold a slot; at rest, every cup the station takes has been taken.)
 /// Covers hide nothing from this player: a hidden cup's kind counts from the start.
 /// A rewind returns the cup tapped last to its cell, free, without its obstacle, frees its slot
-/// and locks again the neighbours it had found locked. The game keeps rewind records across
-/// departures and relocks cups that have left since (even ones in the row or in a box); the
-/// solver sidesteps that by rewinding only right after a cup's first departure, before any
-/// other move. The picker serves the first cup of the station's kind in board order, wherever
-/// it stands on the board, and frees its neighbours as a departure does.
+/// and locks again the neighbours its last departure had found locked. The solver rewinds a cup
+/// only right after its first departure, before any other move. The picker serves the first cup
+/// of the station's kind in board order, wherever it stands on the board, and frees its
+/// neighbours as a departure does.
 ///
 /// A bomb is a piece on the board's points: it blocks the way until disarmed, is freed like a
 /// cup, and a tap disarms it where it stands (no slot taken): it frees its neighbours and stops

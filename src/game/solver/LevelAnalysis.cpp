@@ -6,13 +6,6 @@
 namespace Brewline::Solver {
 namespace {
 
-// The booster sets tried, cheapest first, when taps alone do not win.
-constexpr Boosters kBoosterLadder[] = {
-    {.bonusRow = true}, {.rewinds = 1},
-    {.pickers = 1},     {.bonusRow = true, .pickers = 1},
-    {.pickers = 3},     {.bonusRow = true, .rewinds = 3, .pickers = 3},
-};
-
 struct Tally {
     std::size_t states = 0;
     bool budgetHit = false;

@@ -9,6 +9,13 @@
 
 namespace Brewline::Solver {
 
+/// The booster sets tried, cheapest first, when taps alone do not win.
+inline constexpr Boosters kBoosterLadder[] = {
+    {.bonusRow = true}, {.rewinds = 1},
+    {.pickers = 1},     {.bonusRow = true, .pickers = 1},
+    {.pickers = 3},     {.bonusRow = true, .rewinds = 3, .pickers = 3},
+};
+
 struct AnalysisDef {
     /// For each search (there are several per level).
     Budget budget;

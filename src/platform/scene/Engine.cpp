@@ -43,13 +43,13 @@ Engine::Engine() {
 }
 
 Engine::~Engine() {
-    FlushDestroyed();
+    FinishRetiring();
     // Scenes before systems: components leave their systems as they are destroyed.
     for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) {
         DestroyAllObjects(**it);
     }
     DestroyAllObjects(*_persistent);
-    FlushDestroyed();
+    FinishRetiring();
     _scenes.clear();
     _persistent.reset();
     _active = nullptr;
@@ -105,7 +105,9 @@ void Engine::Step(float dt) {
     RunPhase(FramePhase::AudioListener);
     // Draw the frame as logic left it, destroyed-this-frame objects included.
     RunPhase(FramePhase::Render);
-    // Last, because anything earlier in the frame may still refer to a destroyed object.
+    // Last, because anything earlier in the frame may still refer to a destroyed object. The
+    // trees retired at an earlier frame's end go on first, so this frame's are left whole.
+    StepRetiring(kRetireStepsPerFrame);
     FlushDestroyed();
 }
 
@@ -139,6 +141,8 @@ Scene* Engine::FindScene(std::string_view name) const {
 
 void Engine::UnloadScene(Scene& scene) {
     assert(&scene != _persistent.get() && "the persistent scene cannot be unloaded");
+    // Retired objects still name their scene.
+    FinishRetiring();
     DestroyAllObjects(scene);
     const auto it = std::find_if(_scenes.begin(), _scenes.end(),
                                  [&scene](const auto& s) { return s.get() == &scene; });
@@ -205,8 +209,86 @@ void Engine::DestroyImmediate(SceneObject& object) {
     if (!alive) {
         return;
     }
-    std::unique_ptr<SceneObject> owned = object.DetachFromParent();
+    std::unique_ptr<SceneObject> owned = DetachForFree(object);
     owned.reset();
+}
+
+std::unique_ptr<SceneObject> Engine::DetachForFree(SceneObject& object) {
+    if (!object._parent) {
+        const auto it = std::find_if(_retiredRoots.begin(), _retiredRoots.end(),
+                                     [&object](const auto& root) { return root.get() == &object; });
+        if (it != _retiredRoots.end()) {
+            std::unique_ptr<SceneObject> owned = std::move(*it);
+            _retiredRoots.erase(it);
+            return owned;
+        }
+    }
+    return object.DetachFromParent();
+}
+
+void Engine::DestroyOverFrames(SceneObject& object) {
+    if (object._destroyPending) {
+        return;
+    }
+    object._destroyPending = true;
+    _retireRequests.emplace_back(object);
+}
+
+void Engine::Retire(SceneObject& root) {
+    const Ref<SceneObject> alive(root);
+    root.SetActive(false);
+    if (!alive) {
+        return;  // an OnDisable destroyed it
+    }
+    _retiredRoots.push_back(DetachForFree(root));
+    root._parent = nullptr;
+    QueueRetired(root);
+}
+
+void Engine::QueueRetired(SceneObject& object) {
+    object._destroyPending = true;
+    object._retired = true;
+    _retireFree.emplace_back(object);
+    for (const auto& component : object._components) {
+        if (auto* behaviour = component->AsBehaviour()) {
+            // Delayed calls outlive a deactivation; nothing may call into the tree once it left.
+            _scheduler.Forget(*behaviour);
+            _retireBehaviours.emplace_back(*behaviour);
+        }
+    }
+    for (const auto& child : object._children) {
+        QueueRetired(*child);
+    }
+}
+
+void Engine::StepRetiring(std::size_t steps) {
+    for (; steps > 0 && _retireNextBehaviour < _retireBehaviours.size(); --steps) {
+        const Ref<Behaviour> target = _retireBehaviours[_retireNextBehaviour++];
+        if (Behaviour* behaviour = target.Get()) {
+            DestroyBehaviour(*behaviour);
+        }
+    }
+    if (_retireNextBehaviour < _retireBehaviours.size()) {
+        return;
+    }
+    _retireBehaviours.clear();
+    _retireNextBehaviour = 0;
+    for (; steps > 0 && !_retireFree.empty(); --steps) {
+        const Ref<SceneObject> target = _retireFree.back();
+        _retireFree.pop_back();
+        if (SceneObject* object = target.Get()) {
+            DestroyImmediate(*object);
+        }
+    }
+}
+
+void Engine::FinishRetiring() {
+    // An OnDestroy may hand more to any kind of destruction: go on until nothing is left.
+    FlushDestroyed();
+    while (!_retireFree.empty() || !_retireBehaviours.empty()) {
+        StepRetiring(_retireFree.size() + _retireBehaviours.size());
+        FlushDestroyed();
+    }
 }
 
 void Engine::DestroyImmediate(Component& component) {
@@ -232,7 +314,7 @@ void Engine::DestroyImmediate(Component& component) {
 
 void Engine::FlushDestroyed() {
     // A destroyed object's OnDestroy may request more destruction: go on until nothing is left.
-    while (!_destroyObjects.empty() || !_destroyComponents.empty()) {
+    while (!_destroyObjects.empty() || !_destroyComponents.empty() || !_retireRequests.empty()) {
         _destroyComponentsBuffer.swap(_destroyComponents);
         for (const Ref<Component>& ref : _destroyComponentsBuffer) {
             if (Component* component = ref.Get()) {
@@ -247,6 +329,13 @@ void Engine::FlushDestroyed() {
             }
         }
         _destroyObjectsBuffer.clear();
+        _retireRequestsBuffer.swap(_retireRequests);
+        for (const Ref<SceneObject>& ref : _retireRequestsBuffer) {
+            if (SceneObject* object = ref.Get()) {
+                Retire(*object);
+            }
+        }
+        _retireRequestsBuffer.clear();
     }
 }
 
@@ -450,7 +539,8 @@ void Engine::NotifyApplicationPause(bool paused) {
     awake.reserve(BehaviourCount());
     _awake.ForEach([&awake](Behaviour& b) { awake.emplace_back(b); });
     for (const Ref<Behaviour>& ref : awake) {
-        if (Behaviour* b = ref.Get()) {
+        // A retired tree is still awake until its OnDestroy, but out of the game.
+        if (Behaviour* b = ref.Get(); b && !b->Object().IsRetired()) {
             b->OnApplicationPause(paused);
         }
     }

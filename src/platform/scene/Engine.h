@@ -98,6 +98,20 @@ public:
     /// dropped, then the object is freed.
     void DestroyImmediate(SceneObject& object);
     void DestroyImmediate(Component& component);
+    /// Destroys the object (and its subtree) over the frames that follow, for a tree too large
+    /// to free in one frame. At the end of this frame it goes inactive (OnDisable runs) and
+    /// leaves its scene: nothing updates, draws, taps or finds it any more, its delayed calls are
+    /// cancelled, no pause reaches it, and it cannot be activated or moved. From the next frame
+    /// on, each frame's end makes at most kRetireStepsPerFrame steps, a step being one
+    /// behaviour's OnDestroy or one object freed: every OnDestroy of the tree runs, in hierarchy
+    /// order, before any of its objects is freed, and children go before their parents. Unloading
+    /// a scene or ending the engine finishes every such tree at once. Objects of the tree stay
+    /// reachable through the references held to them until they are freed; a further Destroy of
+    /// one is ignored.
+    void DestroyOverFrames(SceneObject& object);
+    static constexpr std::size_t kRetireStepsPerFrame = 512;
+    /// Objects handed to DestroyOverFrames and not freed yet (diagnostics and tests).
+    [[nodiscard]] std::size_t RetiringCount() const { return _retireFree.size(); }
 
     // Queries -------------------------------------------------------------------------------
     /// Every T (a component type or an interface) in every scene: loaded scenes in load order,
@@ -233,6 +247,12 @@ private:
     void DestroySubtreeBehaviours(SceneObject& root);
     void DestroyBehaviour(Behaviour& behaviour);
     void DestroyAllObjects(Scene& scene);
+    void Retire(SceneObject& root);
+    void QueueRetired(SceneObject& object);
+    void StepRetiring(std::size_t steps);
+    void FinishRetiring();
+    // The object out of its parent's (or scene's) list, or out of the retired roots.
+    std::unique_ptr<SceneObject> DetachForFree(SceneObject& object);
 
     Scheduler _scheduler;
     EventToken _pauseToken;
@@ -261,6 +281,15 @@ private:
     std::vector<Ref<Component>> _destroyComponents;
     std::vector<Ref<SceneObject>> _destroyObjectsBuffer;
     std::vector<Ref<Component>> _destroyComponentsBuffer;
+    std::vector<Ref<SceneObject>> _retireRequests;
+    std::vector<Ref<SceneObject>> _retireRequestsBuffer;
+    // Trees handed to DestroyOverFrames, out of every scene; their behaviours in hierarchy
+    // order (OnDestroy runs from the front) and their objects in hierarchy order (freed from the
+    // back, so a child always before its parent).
+    std::vector<std::unique_ptr<SceneObject>> _retiredRoots;
+    std::vector<Ref<Behaviour>> _retireBehaviours;
+    std::size_t _retireNextBehaviour = 0;
+    std::vector<Ref<SceneObject>> _retireFree;
 };
 
 }  // namespace Platform

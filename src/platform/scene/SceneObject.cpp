@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
@@ -28,7 +29,7 @@ void SceneObject::RefreshActiveInHierarchy() {
 }
 
 void SceneObject::SetActive(bool active) {
-    if (_activeSelf == active) {
+    if (_activeSelf == active || _retired) {
         return;
     }
     const bool parentActive = !_parent || _parent->ActiveInHierarchy();
@@ -79,6 +80,9 @@ int SceneObject::SiblingIndex() const {
 }
 
 void SceneObject::SetSiblingIndex(int index) {
+    if (_retired) {
+        return;  // a retired root has no sibling list of its scene to move in
+    }
     auto& siblings = SiblingList();
     auto self = DetachFromParent();
     const auto at =
@@ -101,9 +105,11 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 
 std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
     auto& siblings = SiblingList();
-    const auto it = std::find_if(siblings.begin(), siblings.end(),
-                                 [this](const auto& sibling) { return sibling.get() == this; });
-    assert(it != siblings.end() && "an object is always in its parent's (or scene's) list");
+    // From the back: a tree freed children first takes each from the end of its list.
+    const auto found = std::find_if(siblings.rbegin(), siblings.rend(),
+                                    [this](const auto& sibling) { return sibling.get() == this; });
+    assert(found != siblings.rend() && "an object is always in its parent's (or scene's) list");
+    const auto it = std::prev(found.base());
     std::unique_ptr<SceneObject> self = std::move(*it);
     siblings.erase(it);
     return self;
@@ -112,7 +118,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachFromParent() {
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     assert((!parent || !parent->IsChildOf(*this)) &&
            "SetParent: an object cannot go under its own subtree");
-    if (parent == _parent) {
+    if (parent == _parent || _retired) {
         return;
     }
     const bool wasActive = ActiveInHierarchy();

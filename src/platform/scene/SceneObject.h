@@ -40,7 +40,8 @@ public:
     /// Active and every ancestor active.
     [[nodiscard]] bool ActiveInHierarchy() const { return _activeInHierarchy; }
     /// Activation runs Awake/OnEnable for behaviours that become active in the hierarchy;
-    /// deactivation runs OnDisable and stops their routines.
+    /// deactivation runs OnDisable and stops their routines. Ignored on a retired object
+    /// (IsRetired), which never comes back into the game.
     void SetActive(bool active);
 
     [[nodiscard]] Transform& GetTransform() { return _transform; }
@@ -49,6 +50,7 @@ public:
 
     [[nodiscard]] SceneObject* Parent() const { return _parent; }
     /// Re-parents under `parent` (null: a root of this object's scene), appended as last child.
+    /// Ignored on a retired object, as SetActive and SetSiblingIndex are.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
     [[nodiscard]] std::size_t ChildCount() const { return _children.size(); }
     [[nodiscard]] SceneObject& Child(std::size_t index) const { return *_children.at(index); }
@@ -139,6 +141,10 @@ public:
 
     /// Destroy was requested; the object still exists until the end of the frame.
     [[nodiscard]] bool IsDestroyPending() const { return _destroyPending; }
+    /// Out of the game on its way to destruction over frames (Engine::DestroyOverFrames): still
+    /// reachable through references, but no longer in any scene, inactive, and no system's work;
+    /// it is neither activated nor moved again, and no delayed call or pause reaches it.
+    [[nodiscard]] bool IsRetired() const { return _retired; }
 
 private:
     friend class Engine;
@@ -170,6 +176,7 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = true;
     bool _destroyPending = false;
+    bool _retired = false;
     Scene* _scene;
     SceneObject* _parent = nullptr;
     Transform _transform{*this};

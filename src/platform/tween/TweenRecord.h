@@ -10,6 +10,8 @@
 
 namespace Platform {
 
+class SceneObject;
+
 /// The property a tween writes. Values travel as a vec4 whatever their width.
 enum class TweenChannel : std::uint8_t {
     LocalScale,
@@ -61,6 +63,9 @@ struct TweenRecord {
     float duration = 0.0f;   // seconds, or a speed until Begin when speed-based
     void* access = nullptr;  // the written object, of the type the channel names (see As)
     Ref<Tracked> target;     // the tween ends when this is destroyed
+    // The object of the target; the tween also ends when it leaves the game on its way to
+    // destruction (SceneObject::IsRetired), so no callback reaches a tree the game is done with.
+    const SceneObject* holder = nullptr;
     double createdAt = 0.0;
     glm::vec4 from{0.0f};
     glm::vec4 to{0.0f};

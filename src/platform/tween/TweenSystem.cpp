@@ -51,7 +51,7 @@ void TweenSystem::RunPhase(FramePhase /*phase*/) {
         if (record.serial != entry.serial) {
             continue;  // ended earlier
         }
-        if (!record.target.IsAlive()) {
+        if (!record.target.IsAlive() || (record.holder && record.holder->IsRetired())) {
             Release(entry.slot);
             continue;
         }
@@ -99,6 +99,7 @@ TweenRecord& TweenSystem::TransformRecord(Transform& target, TweenChannel channe
                                           TweenOptions&& options) {
     TweenRecord& record = Acquire(target.Object(), channel, motion, duration, std::move(options));
     record.access = &target;
+    record.holder = &target.Object();
     return record;
 }
 
@@ -123,6 +124,7 @@ Tween TweenSystem::LerpComponent(Interface& target, TweenChannel channel, std::u
     }
     TweenRecord& record = Acquire(*owner, channel, TweenMotion::Lerp, duration, std::move(options));
     record.access = &target;
+    record.holder = &owner->Object();
     record.axisMask = axisMask;
     record.to = to;
     return HandleOf(record);

@@ -31,15 +31,30 @@ bool QuadContains(const std::array<glm::vec3, 4>& corners, glm::vec2 point) {
     return true;
 }
 
-// Runs `edit`, then puts every rectangle below `object` back at the anchored position it had.
+// The rectangles whose anchor points follow `object`'s rectangle: its children's, and below a
+// child whose anchors stretch, that child's own (its size follows the parent's). Any other
+// rectangle deeper down is measured from a parent that the edit does not change.
+void CollectAnchoredBelow(const SceneObject& object,
+                          std::vector<std::pair<RectTransform*, glm::vec2>>& kept) {
+    for (std::size_t i = 0; i < object.ChildCount(); ++i) {
+        SceneObject& child = object.Child(i);
+        auto* rect = child.GetComponent<RectTransform>();
+        if (!rect) {
+            continue;
+        }
+        kept.emplace_back(rect, rect->AnchoredPosition());
+        if (rect->AnchorMin() != rect->AnchorMax()) {
+            CollectAnchoredBelow(child, kept);
+        }
+    }
+}
+
+// Runs `edit`, then puts every rectangle whose anchor point it moves back at the anchored position
+// it had.
 template <typename Edit>
 void KeepAnchoredPositionsBelow(SceneObject& object, Edit&& edit) {
     std::vector<std::pair<RectTransform*, glm::vec2>> kept;
-    for (RectTransform* below : object.GetComponentsInChildren<RectTransform>(true)) {
-        if (&below->Object() != &object) {
-            kept.emplace_back(below, below->AnchoredPosition());
-        }
-    }
+    CollectAnchoredBelow(object, kept);
     std::forward<Edit>(edit)();
     for (const auto& [below, position] : kept) {
         below->SetAnchoredPosition(position);

@@ -54,6 +54,28 @@ TEST_F(Boosters, RewindRightAfterATapReturnsTheCupAndRelocksExactlyTheNeighbours
     ASSERT_TRUE(TapIntoSlot(latte)) << "the cup plays on";
 }
 
+// The front-right Latte leaves twice. At its first departure it records the locked Americano
+// behind it; by its second that Americano has left for the holder row, so its cell is empty.
+TEST_F(Boosters, ARewindRelocksOnlyWhatTheLastDepartureRecorded) {
+    Coffee& latte = Cup(0, 2);
+    Coffee& americano = Cup(1, 2);
+    ASSERT_TRUE(TapOn(latte.Object()));
+    Run(0.2f);
+    Helper().ActivateRewind();
+    Run(0.3f);
+    ASSERT_EQ(americano.coffeStage, CoffeeStates::Locked) << "recorded Locked: locked again";
+    americano.CanMove();  // as a neighbour's detector frees it
+    ASSERT_TRUE(TapIntoSlot(americano)) << "waits in the row: the station asks for Latte";
+
+    ASSERT_TRUE(TapOn(latte.Object()));
+    Run(0.2f);
+    Helper().ActivateRewind();
+    Run(0.3f);
+    EXPECT_EQ(americano.coffeStage, CoffeeStates::Moving) << "left alone in its slot";
+    EXPECT_TRUE(americano.atCoffeeSlot);
+    EXPECT_EQ(latte.coffeStage, CoffeeStates::CanMove);
+}
+
 TEST_F(Boosters, RewindOfACupThatWentToTheBoxDoesNothing) {
     Coffee& latte = Cup(0, 2);
     ASSERT_TRUE(TapIntoSlot(latte));

@@ -40,8 +40,8 @@ TEST(FitOrthographic, AWideContentFillsTheWidthLessTheMarginsInTheBandsMiddle) {
 TEST(FitOrthographic, ATallContentWidensTheViewToFitTheBand) {
     const Platform::Bounds content{{-1.0f, 0.0f, -10.0f}, {1.0f, 0.0f, 10.0f}};
     const OrthographicView view = FitOrthographic(content, kDown, {}, kAspect, kFraming);
-    const float band = 2.0f * view.size * 0.7f * 0.9f;
-    EXPECT_NEAR(band, 20.0f, 1e-4f) << "the content's depth fills the band less the margins";
+    const float band = 2.0f * view.size * 0.7f;
+    EXPECT_NEAR(band, 20.0f, 1e-4f) << "the content's depth fills the band";
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ protected:
     Platform::SceneObject* level = nullptr;
 };
 
-//     Co# La# Am#
+//     Am# Co# La#
 //     Am# Co# La#        boxes: Latte, Americano, Coffee
 //     La  Am  Co
 TEST_F(BoardReadingTest, SeesTheFreeCupsTheirLockedNeighboursTheRowAndTheQueue) {
@@ -100,10 +100,10 @@ TEST_F(BoardReadingTest, KeptPartsFollowTheBoardAndTheNextLevel) {
     EXPECT_EQ(next.queue.size(), ReadBoard(*level).queue.size());
 }
 
-//     Am# La# ..  Am# La#
-//     Am# La# Am# Am# La#
-//     Co  Am  Co? La  La
-//     ..  ..  Co  ..  ..
+//     Co# La# ..  La# La#
+//     La# Am# Am# Am# Am#
+//     Co  Am  Co? Am  La
+//     ..  ..  La  ..  ..
 TEST_F(BoardReadingTest, AHiddenCupShowsNoKind) {
     Build("content/levels/Start 4.json");
     Run(0.2f);

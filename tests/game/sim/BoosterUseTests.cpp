@@ -4,9 +4,11 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/boosters/HelperController.h"
+#include "game/sim/BoosterUse.h"
 #include "game/sim/GameSession.h"
 #include "game/sim/Player.h"
 #include "levels/LevelManagerMulti.h"
@@ -61,18 +63,40 @@ TEST_F(BoosterUseTest, AFullRowGetsTheBonusRowAndTheLevelGoesOn) {
 // Twelve Frappes in front of three Lattes, the Latte box first: a bot that keeps no slot spare
 // fills the row with Frappes.
 TEST_F(BoosterUseTest, TheBotBuysBoostersOnlyWhenAskedAndReportsThem) {
-    const BotDef careless{.lookAhead = 0, .spareSlots = 0};
+    const BotDef careless{.lookAhead = 0, .spareSlots = 0, .plans = false};
     auto session = SessionWith("tests/game/sim/CrowdedLevel.json", 120.0);
     BotPlayer never(careless);
     const LevelResult without = session->Play(kLevel, never);
     EXPECT_EQ(without.boosters.Total(), 0);
 
-    BotPlayer whenFailing(careless, BotPlayer::kDefaultTapInterval,
-                          BotPlayer::Boosters::WhenFailing);
+    BotPlayer whenFailing(careless, BotPlayer::kDefaultTapInterval, BotPlayer::Boosters::Allowed);
     const LevelResult with = session->Play(kLevel, whenFailing);
     EXPECT_EQ(with.outcome, LevelOutcome::Completed);
     EXPECT_GT(with.boosters.bonusRows, 0) << "the row filled up";
     EXPECT_EQ(with.boosters.Total(), whenFailing.BoostersUsed().Total());
+}
+
+// The HUD's prices: bonus row 40, rewind 20, picker 30; the picker's free use already spent.
+TEST(BoosterOfferTest, PaysForWhatTheFreeUsesAndTheBalanceCover) {
+    const BoosterOffer offer{.bonusRow = {.offered = true, .price = 40, .freeUseLeft = true},
+                             .rewind = {.offered = true, .price = 20, .freeUseLeft = false},
+                             .picker = {.offered = true, .price = 30, .freeUseLeft = false},
+                             .balance = 70.0};
+    const std::vector<std::pair<Solver::Boosters, bool>> cases{
+        {{}, true},
+        {{.bonusRow = true}, true},                              // free
+        {{.bonusRow = true, .rewinds = 2, .pickers = 1}, true},  // 0 + 40 + 30
+        {{.rewinds = 1, .pickers = 2}, false},                   // 20 + 60
+        {{.pickers = 3}, false},
+    };
+    for (const auto& [boosters, pays] : cases) {
+        EXPECT_EQ(offer.Pays(boosters), pays)
+            << boosters.bonusRow << " " << boosters.rewinds << " " << boosters.pickers;
+    }
+    BoosterOffer locked = offer;
+    locked.rewind.offered = false;
+    EXPECT_FALSE(locked.Pays({.rewinds = 1})) << "a booster the HUD does not show is not sold";
+    EXPECT_TRUE(locked.Pays({.pickers = 1}));
 }
 
 }  // namespace

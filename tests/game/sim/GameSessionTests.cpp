@@ -2,12 +2,18 @@
 
 #include <chrono>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 
+#include "game/level/CameraFit.h"
 #include "game/sim/GameSession.h"
 #include "game/sim/Player.h"
+#include "levels/Level.h"
 #include "levels/LevelManagerMulti.h"
+#include "platform/base/StaticReset.h"
+#include "platform/content/ContentLibrary.h"
+#include "platform/render/Camera.h"
 #include "platform/scene/SceneObject.h"
 #include "save/Save.h"
 #include "support/DataFolder.h"
@@ -39,6 +45,25 @@ TEST_F(GameSessionTest, TheBotCompletesTheFirstLevelAndTheNextOneIsBuilt) {
     EXPECT_EQ(session.CurrentLevel().Name(), "Start 2");
 }
 
+// Sessions one after another on one library, as the start-up fuzz target runs them: the
+// second, in a fresh process, starts from the first one's save and builds from the same cache.
+TEST_F(GameSessionTest, SessionsSharingALibraryEachStartFromTheSave) {
+    const std::unique_ptr<Platform::ContentLibrary> library =
+        GameSession::MakeLibrary(GameAppDef::DefaultContentRoot());
+    {
+        GameSession first({.library = library.get()});
+        EXPECT_EQ(&first.Library(), library.get());
+        BotPlayer bot;
+        EXPECT_EQ(first.Play(0, bot).outcome, LevelOutcome::Completed);
+    }
+    Trellis::Save::FinishWrite();
+    Platform::StaticReset::ResetAll();  // a fresh process reads the save
+    GameSession second({.library = library.get()});
+    EXPECT_EQ(&second.Library(), library.get());
+    EXPECT_EQ(LevelManager::LevelIndex, 1);
+    EXPECT_EQ(second.CurrentLevel().Name(), "Start 2");
+}
+
 // A level stopped after one frame that took the computer 50 ms: the wall time holds that frame
 // and no more than the whole call took, whatever the game time says.
 TEST_F(GameSessionTest, WallTimeIsTheComputersTimeForThePlay) {
@@ -57,12 +82,33 @@ TEST_F(GameSessionTest, WallTimeIsTheComputersTimeForThePlay) {
     EXPECT_LE(result.wallSeconds, around.count());
 }
 
+// The session replaces the level it booted with before the game's first frame, while the old
+// one still stands: the camera frames the one played, as the game scene does.
+TEST_F(GameSessionTest, TheLevelPlayedFirstIsTheOneTheCameraFrames) {
+    GameSession session;
+    ScriptedPlayer idle({});
+    constexpr int kDeepLevel = 23;
+    const LevelResult result = session.Play(kDeepLevel, idle, [](long frame) { return frame < 2; });
+    ASSERT_EQ(result.name, "Start 24");
+    const Platform::Camera& camera = *Platform::Camera::Main();
+    const auto& fit = *camera.Object().GetComponent<CameraFit>();
+    const auto& level = *session.CurrentLevel().GetComponent<Trellis::Level>();
+    const OrthographicView framed =
+        FitOrthographic(fit.ContentOf(level), camera.Object().GetTransform().Rotation(),
+                        camera.Object().GetTransform().Position(), camera.Aspect(),
+                        {fit.margin, fit.topInset, fit.bottomInset});
+    EXPECT_NEAR(camera.OrthographicSize(), framed.size, 1e-4f);
+    EXPECT_NEAR(glm::distance(framed.position, camera.Object().GetTransform().Position()), 0.0f,
+                1e-3f)
+        << "framed from where it stands: nothing left to move";
+}
+
 // A challenge level is played with boosters allowed, as the challenge list starts it.
 TEST_F(GameSessionTest, TheBotWithBoostersCompletesTheFirstChallengeLevel) {
     GameSession session;
     session.LevelManager().isHardLevel = true;
     session.LevelManager().hardLevelIndex = 0;
-    BotPlayer bot({}, BotPlayer::kDefaultTapInterval, BotPlayer::Boosters::WhenFailing);
+    BotPlayer bot({}, BotPlayer::kDefaultTapInterval, BotPlayer::Boosters::Allowed);
     const LevelResult result = session.Play(1, bot);
     EXPECT_EQ(result.name, "Hard 1");
     EXPECT_EQ(result.outcome, LevelOutcome::Completed);
@@ -83,7 +129,7 @@ TEST_F(GameSessionTest, TheBotDisarmsTheBombsAndOneThatLetsThemBeFailsTheLevel) 
     EXPECT_EQ(won.bombsDisarmed, 2);
     EXPECT_EQ(won.bombsExploded, 0);
 
-    BotPlayer careless({.playsBombs = false}, 1.0);
+    BotPlayer careless({.playsBombs = false, .plans = false}, 1.0);
     const LevelResult lost = session.Play(kQuickFuses, careless);
     EXPECT_EQ(lost.outcome, LevelOutcome::Failed);
     EXPECT_GE(lost.bombsExploded, 1);

@@ -52,6 +52,14 @@ TEST_F(SimToolTest, PlaysTheChosenLevelsFromTheSaveInTheDataFolder) {
     EXPECT_TRUE(std::filesystem::exists(save / "save.dat")) << "progress saved where it was read";
 }
 
+// Challenges are played where the run stands: after the first level, at LevelIndex 1.
+TEST_F(SimToolTest, PlaysTheChosenChallengesWhereTheRunStands) {
+    ASSERT_EQ(Run({"play", "--levels", "0", "--challenges", "0"}), 0) << err.str();
+    EXPECT_THAT(out.str(), HasSubstr("\n0      Start 1"));
+    EXPECT_THAT(out.str(), HasSubstr("\n1      Hard 1"));
+    EXPECT_THAT(out.str(), HasSubstr("2/2 done"));
+}
+
 // The run ends as closing the game does: the pause saves, after the last level's coins have
 // landed. Each level's reward is ten coins flying into the balance.
 TEST_F(SimToolTest, TheSaveAfterARunHoldsTheProgressAndEveryReward) {
@@ -149,6 +157,8 @@ TEST_F(SimToolTest, BadArgumentsPrintTheUsage) {
         {{"play", "--levels", "3-1"}, "--levels 3-1 ends before it starts"},
         {{"play", "--levels", "x"}, "--levels must be a whole number"},
         {{"play", "--levels"}, "--levels needs a value"},
+        {{"play", "--challenges", "2-1"}, "--challenges 2-1 ends before it starts"},
+        {{"play", "--challenges", "99"}, "--challenges 99: there are "},
         {{"play", "--speed", "2"}, "unknown option \"--speed\""},
         {{"play", "--bot"}, "unknown option \"--bot\""},
         {{"solve", "--games", "many"}, "--games must be a whole number"},
@@ -163,17 +173,20 @@ TEST_F(SimToolTest, BadArgumentsPrintTheUsage) {
     }
 }
 
+// The run's reports are written into its data folder when it ends, not left for the exit.
 TEST_F(SimToolTest, ShotsWritePicturesOfTheChosenFramesOfAScriptedRun) {
     const std::filesystem::path shots = scratch / "shots";
+    const std::filesystem::path data = scratch / "data";
     scratch.Write("taps.txt", "# two front cups\n60 Board/Cell 0 0/Cup\n80 Board/Cell 0 1/Cup\n");
     ASSERT_EQ(Run({"shots", "--out", shots.string(), "--frames", "10,90", "--size", "207x448",
-                   "--script", (scratch / "taps.txt").string()}),
+                   "--script", (scratch / "taps.txt").string(), "--data", data.string()}),
               0)
         << err.str();
     for (const char* name : {"level-0-frame-10.png", "level-0-frame-90.png"}) {
         EXPECT_GT(std::filesystem::file_size(shots / name), 1000U) << name;
     }
     EXPECT_THAT(out.str(), HasSubstr("2 of 2 shots written"));
+    EXPECT_TRUE(std::filesystem::exists(data / "analytics.jsonl"));
 }
 
 // The reports a bot run leaves in its data folder, read back by the report.

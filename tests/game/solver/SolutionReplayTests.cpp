@@ -53,10 +53,10 @@ protected:
 };
 
 // Start 4 as scripts/make-levels draws it, front row last:
-//     Am# La# ..  Am# La#
-//     Am# La# Am# Am# La#
-//     Co  Am  Co? La  La
-//     ..  ..  Co  ..  ..
+//     Co# La# ..  La# La#
+//     La# Am# Am# Am# Am#
+//     Co  Am  Co? Am  La
+//     ..  ..  La  ..  ..
 TEST_F(SolutionReplay, TheSolverReadsTheLevelTheGameBuilds) {
     GameSession session;
     const Puzzle puzzle = ReadLevelAt(session, 3);
@@ -75,8 +75,9 @@ TEST_F(SolutionReplay, TheSolverReadsTheLevelTheGameBuilds) {
         << "a cup in front of a hole touches three neighbours";
     EXPECT_EQ(puzzle.cups[static_cast<std::size_t>(CupAt(puzzle, 3, 0))].frees.size(), 2u)
         << "a corner cup touches two neighbours";
-    const std::vector<CoffeeType> queue{CoffeeType::Latte, CoffeeType::Latte, CoffeeType::Coffee,
-                                        CoffeeType::Americano, CoffeeType::Americano};
+    const std::vector<CoffeeType> queue{CoffeeType::Latte, CoffeeType::Americano,
+                                        CoffeeType::Americano, CoffeeType::Coffee,
+                                        CoffeeType::Latte};
     EXPECT_EQ(puzzle.boxes, queue);
     EXPECT_EQ(puzzle.openSlots, 4) << "the fifth slot opens at LevelIndex 4";
     EXPECT_EQ(puzzle.bonusSlots, 2);

@@ -451,6 +451,27 @@ TEST_F(TweenTest, DestroyedTargetsEndTheirTweensWithoutCallbacks) {
     EXPECT_EQ(tweens.ActiveCount(), 0u);
 }
 
+// Due in the frame after the one that retires the tree: a retired target must not complete.
+TEST_F(TweenTest, ATreeDestroyedOverFramesEndsItsTweensWithoutCallbacksOnceItIsRetired) {
+    SceneObject& level = engine.CreateObject("Level");
+    cup.SetParent(&level);
+    ColorHolder& image = cup.AddComponent<ColorHolder>();
+    const float due = 1.5f * kFrame;
+    const std::vector<Tween> started = {
+        tweens.ScaleTo(transform, 2.0f, due, {.onComplete = countCompletion}),
+        tweens.ColorTo(image, glm::vec4(1.0f), due, {.onComplete = countCompletion}),
+    };
+    engine.DestroyOverFrames(level);
+    engine.Step(kFrame);
+    ASSERT_TRUE(cup.IsRetired());
+
+    engine.Step(kFrame);
+    EXPECT_EQ(completions, 0);
+    for (const Tween& tween : started) {
+        EXPECT_FALSE(tween.IsActive());
+    }
+}
+
 TEST_F(TweenTest, ObjectStillExistsUntilTheEndOfTheFrameSoItsTweenStillRuns) {
     tweens.ScaleTo(transform, 2.0f, 1.0f, {.onComplete = countCompletion});
     engine.Destroy(cup);  // takes effect at the end of the next frame

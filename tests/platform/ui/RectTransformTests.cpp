@@ -76,10 +76,16 @@ TEST(RectTransformLayout, StretchedParentResizesChildrenAndKeepsTheirAnchoredPos
         {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .position = {0, 0}, .size = {-8, -8}}));
     auto& cap = RectTransform::Require(scene.Element(
         bar, "Cap", {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {5, 0}}));
+    // Pinned to the right edge of the fill, which moves with the bar because the fill stretches.
+    auto& tip = RectTransform::Require(
+        scene.Element(fill.Object(), "Tip",
+                      {.anchorMin = {1, 0.5f}, .anchorMax = {1, 0.5f}, .position = {2, 0}}));
 
     barRect.SetSizeDelta({300, 60});
 
     EXPECT_EQ(fill.Size(), glm::vec2(292, 52));
+    EXPECT_EQ(tip.AnchoredPosition(), glm::vec2(2, 0));
+    EXPECT_EQ(glm::vec2(tip.GetTransform().LocalPosition()), glm::vec2(148, 0));
     EXPECT_EQ(cap.AnchoredPosition(), glm::vec2(5, 0));
     EXPECT_EQ(glm::vec2(cap.GetTransform().LocalPosition()), glm::vec2(155, 0));
 
