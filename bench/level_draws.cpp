@@ -2,21 +2,31 @@
 // drawn offscreen through the game's own GL path at a small and a large phone's size. Beside
 // each, an empty frame at the same size (the clear and the present alone). Reports the GL draw
 // calls of a frame, the median drawn and empty frame times and their ratio (the goal: within 3x
-// at 1080x2340, with at most 60 draw calls). Each timed frame waits until the driver has drawn
-// it: a software driver asks for a clear in microseconds and does it later.
+// at 1080x2340, with at most 60 draw calls). Then the draw calls of every shipped level. Each timed
+// frame waits until the driver has drawn it: a software driver asks for a clear in microseconds and
+// does it later.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "bench/support/AllocationCounter.h"
 #include "bench/support/GameBoot.h"
 #include "core/Game.h"
 #include "game/app/GameApp.h"
+#include "game/sim/GameSession.h"
+#include "game/sim/Player.h"
 #include "levels/LevelManager.h"
+#include "levels/LevelManagerMulti.h"
+#include "platform/base/Application.h"
+#include "platform/base/StaticReset.h"
 #include "platform/render/FramePacket.h"
 
 namespace {
@@ -116,6 +126,80 @@ BENCHMARK(DrawnLevelBesideEmptyFrame)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime()
     ->Iterations(300);
+
+// The level standing `kSettleFrames` into its play, untouched: its draw calls by pass.
+void PrintDrawCalls(Brewline::Sim::GameSession& session, int index, const char* label, long& most) {
+    auto& render = session.Engine().GetSystem<Platform::RenderSystem>();
+    auto& gl = static_cast<Platform::GlRenderBackend&>(render.Backend());
+    Brewline::Sim::ScriptedPlayer nobody({});
+    (void)session.Play(index, nobody, [&](long frame) {
+        if (frame < kSettleFrames) {
+            return true;
+        }
+        std::string error;
+        if (!render.CaptureFrame(error)) {
+            std::fprintf(stderr, "cannot draw %s: %s\n", label, error.c_str());
+        }
+        return false;
+    });
+    const Platform::FramePacket& frame = render.LastFrame();
+    most = std::max(most, gl.DrawCallsLastFrame());
+    std::printf("%-14s %5ld %6zu %5zu %5zu %11zu %7zu\n", label, gl.DrawCallsLastFrame(),
+                frame.opaqueBatches.size(), frame.outlineMaskBatches.size(),
+                frame.outlineBatches.size(), frame.transparentBatches.size(),
+                frame.overlayBatches.size());
+}
+
+// The draw calls of every shipped level (the normal ones by LevelIndex, then the challenges),
+// one line each; returns the most of any level.
+long TabulateDrawCalls(benchmark::State& state) {
+    Brewline::Sim::GameSession session;
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    std::string error;
+    auto backend = Platform::GlRenderBackend::Open(
+        {.width = 414, .height = 896, .vsync = false, .hidden = true}, error);
+    if (!backend) {
+        state.SkipWithError(error.c_str());
+        return 0;
+    }
+    session.Engine().GetSystem<Platform::RenderSystem>().SetBackend(std::move(backend));
+    long most = 0;
+    std::printf("level          draws opaque masks hulls see-through overlay\n");
+    for (int index = 0; index < session.ShippedLevelCount(); ++index) {
+        PrintDrawCalls(session, index, std::to_string(index).c_str(), most);
+    }
+    Trellis::LevelManagerMulti& manager = session.LevelManager();
+    for (std::size_t level = 0; level < manager._hardLevels.size(); ++level) {
+        manager.isHardLevel = true;
+        manager.hardLevelIndex = static_cast<int>(level);
+        PrintDrawCalls(session, 0, ("hard " + std::to_string(level)).c_str(), most);
+    }
+    manager.isHardLevel = false;
+    return most;
+}
+
+// Every shipped level at a small phone's size, HUD up, settled: a table of each one's draw
+// calls by pass on standard output, and the most of any level as a counter. The session starts
+// from fresh statics and saves into a folder of its own, removed once its reports are flushed.
+void DrawCallsOfEveryLevel(benchmark::State& state) {
+    Platform::StaticReset::ResetAll();
+    const auto data = std::filesystem::temp_directory_path() /
+                      ("brewline-bench-levels-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    Platform::Application::SetPersistentDataPath(data);
+    long most = 0;
+    for (auto _ : state) {
+        most = TabulateDrawCalls(state);
+    }
+    state.counters["most_draw_calls"] = static_cast<double>(most);
+    Platform::StaticReset::ResetAll();
+    std::filesystem::remove_all(data);
+}
+BENCHMARK(DrawCallsOfEveryLevel)
+    ->Name("BM_EveryLevelDrawCalls")
+    ->Unit(benchmark::kSecond)
+    ->Iterations(1);
 
 }  // namespace
 

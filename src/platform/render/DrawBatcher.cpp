@@ -53,12 +53,30 @@ void DrawBatcher::Batch(FramePacket& packet) {
             return SameTransparentState(packet, a, b);
         },
         packet.transparentBatches);
-    JoinNeighbours(
-        packet.overlay,
-        [](const QuadDraw& a, const QuadDraw& b) {
-            return a.texture == b.texture && a.firstVertex + a.vertexCount == b.firstVertex;
-        },
-        packet.overlayBatches);
+    BatchOverlay(packet);
+}
+
+// A quad joins the batch before it when its vertices follow on and its picture is one the
+// batch already draws from, or one more still fits.
+void DrawBatcher::BatchOverlay(FramePacket& packet) {
+    _batchPictures.clear();
+    for (std::uint32_t i = 0; i < packet.overlay.size(); ++i) {
+        const QuadDraw& quads = packet.overlay[i];
+        const bool known = std::find(_batchPictures.begin(), _batchPictures.end(), quads.texture) !=
+                           _batchPictures.end();
+        const bool joins = i > 0 &&
+                           packet.overlay[i - 1].firstVertex + packet.overlay[i - 1].vertexCount ==
+                               quads.firstVertex &&
+                           (known || _batchPictures.size() < kOverlayPicturesPerBatch);
+        if (!joins) {
+            packet.overlayBatches.push_back({i, 0});
+            _batchPictures.clear();
+        }
+        if (!joins || !known) {
+            _batchPictures.push_back(quads.texture);
+        }
+        ++packet.overlayBatches.back().count;
+    }
 }
 
 // An opaque draw marks the stencil when an outline names its renderer; an outline that no
@@ -99,17 +117,19 @@ void DrawBatcher::BatchOpaque(FramePacket& packet) {
         packet.opaqueOrder, packet.opaqueBatches);
 }
 
+// The backend draws the hulls of any meshes in one call, in the order they were added.
 void DrawBatcher::BatchOutlines(const FramePacket& packet, bool onlyUnmasked,
                                 std::vector<std::uint32_t>& order,
-                                std::vector<DrawBatch>& batches) {
-    _members.clear();
+                                std::vector<DrawBatch>& batches) const {
+    const auto first = static_cast<std::uint32_t>(order.size());
     for (std::uint32_t i = 0; i < packet.outlines.size(); ++i) {
         if (!onlyUnmasked || _markedByOpaque[i] == 0) {
-            _members.push_back({packet.outlines[i].mesh, nullptr, 0, 0.0f, i});
+            order.push_back(i);
         }
     }
-    SortAndEmit([](const Run& a, const Run& b) { return a.firstAdded < b.firstAdded; }, order,
-                batches);
+    if (order.size() > first) {
+        batches.push_back({first, static_cast<std::uint32_t>(order.size()) - first});
+    }
 }
 
 template <typename Before>

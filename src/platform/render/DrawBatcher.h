@@ -8,6 +8,7 @@
 namespace Platform {
 
 class Component;
+class Texture;
 
 /// Turns a frame's lists into as few draws as give the same picture, in the packet's batch
 /// lists:
@@ -17,9 +18,11 @@ class Component;
 /// - opaque draws of outlined renderers mark the outline stencil; outlines whose renderer drew
 ///   no opaque draw (a see-through model) are batched in `outlineMaskBatches`, to be marked on
 ///   their own;
-/// - outline hulls of one mesh become one batch;
-/// - neighbours in the back-to-front list (and in the overlay) that share their state join, so
-///   their order, and with it the blending, stays as it was.
+/// - all outline hulls become one batch, whatever their meshes, and so do the outlines marked
+///   on their own;
+/// - neighbours in the back-to-front list that share their state join, and so do neighbours in
+///   the overlay while their pictures fit one call (kOverlayPicturesPerBatch), so their order,
+///   and with it the blending, stays as it was.
 ///
 /// Per-draw values (placement, colour, picture rectangle, outline colour and width) stay per
 /// draw: a batch draws each of its members with its own. Tie-breaks use the order in which the
@@ -57,10 +60,11 @@ private:
     }
 
     void MarkOutlinedDraws(FramePacket& packet);
+    void BatchOverlay(FramePacket& packet);
     void BatchOpaque(FramePacket& packet);
-    // The outlines (all, or only those whose renderer drew no opaque draw) by mesh.
+    // The outlines (all, or only those whose renderer drew no opaque draw) in adding order.
     void BatchOutlines(const FramePacket& packet, bool onlyUnmasked,
-                       std::vector<std::uint32_t>& order, std::vector<DrawBatch>& batches);
+                       std::vector<std::uint32_t>& order, std::vector<DrawBatch>& batches) const;
     // Sorts _members so that equal states are neighbours, near to far among them, cuts them
     // into runs and writes those to `order` and `batches` in the order of `Before`.
     template <typename Before>
@@ -70,7 +74,8 @@ private:
     std::vector<Member> _members;
     std::vector<Run> _runs;
     std::vector<Outlined> _outlined;
-    std::vector<std::uint8_t> _markedByOpaque;  // per outline
+    std::vector<std::uint8_t> _markedByOpaque;   // per outline
+    std::vector<const Texture*> _batchPictures;  // of the overlay batch being filled
 };
 
 }  // namespace Platform

@@ -76,6 +76,10 @@ struct QuadDraw {
     const Component* source = nullptr;
 };
 
+/// Pictures that one batch of overlay quads draws from at most: each on a texture unit of its
+/// own, within the 16 that every GL 3.3 driver gives a fragment shader.
+inline constexpr std::size_t kOverlayPicturesPerBatch = 16;
+
 /// Draws made as one call: `count` entries from `first` of the list the batch runs over (see
 /// FramePacket's batch lists).
 struct DrawBatch {
@@ -109,12 +113,14 @@ struct FramePacket {
     std::vector<std::uint32_t> opaqueOrder;   // indices into opaque, batch after batch
     std::vector<DrawBatch> opaqueBatches;     // over opaqueOrder, near to far
     std::vector<std::uint32_t> outlineOrder;  // indices into outlines, batch after batch
-    std::vector<DrawBatch> outlineBatches;    // over outlineOrder: the hulls
+    std::vector<DrawBatch> outlineBatches;    // over outlineOrder: the hulls, of any meshes
     /// Outlines whose renderer drew no opaque draw, marked on their own before the hulls.
     std::vector<std::uint32_t> outlineMaskOrder;
     std::vector<DrawBatch> outlineMaskBatches;  // over outlineMaskOrder
     std::vector<DrawBatch> transparentBatches;  // over transparent, far to near
-    std::vector<DrawBatch> overlayBatches;      // over overlay, in its order
+    /// Over overlay, in its order; a batch's quads may draw from up to kOverlayPicturesPerBatch
+    /// pictures.
+    std::vector<DrawBatch> overlayBatches;
 
     /// The draw calls that drawing this packet takes.
     [[nodiscard]] std::size_t DrawCalls() const {

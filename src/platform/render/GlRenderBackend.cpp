@@ -6,11 +6,14 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 #include <initializer_list>
+#include <numeric>
+#include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -103,6 +106,34 @@ struct MeshProgram {
     }
 };
 
+// The quad shader in the form that draws from `pictures` pictures (see GlShaders::kQuadFragment),
+// picture k on texture unit k.
+struct QuadProgram {
+    Program program;
+    std::size_t pictures = 0;
+    GLint viewProjection = -1;
+
+    bool Build(std::size_t count, std::string& error) {
+        const std::string define = GlShaders::kQuadPicturesDefine + std::to_string(count) + "\n";
+        if (!program.Build(GlShaders::kQuadVertex,
+                           {GlShaders::kVersion, define.c_str(), GlShaders::kQuadFragment},
+                           error)) {
+            return false;
+        }
+        pictures = count;
+        viewProjection = program.At("uViewProjection");
+        std::vector<GLint> units(count);
+        std::iota(units.begin(), units.end(), 0);
+        program.Use();
+        glUniform1iv(program.At("uPictures"), static_cast<GLsizei>(count), units.data());
+        return true;
+    }
+};
+
+// The quad shader's forms, fewest pictures first.
+constexpr std::array<std::size_t, 3> kQuadPictureForms = {1, 4, kOverlayPicturesPerBatch};
+static_assert(kOverlayPicturesPerBatch == 16, "the cases of the quad shader's switch");
+
 struct OutlineUniforms {
     GLint viewProjection, viewportSize;
     explicit OutlineUniforms(const Program& p)
@@ -118,11 +149,13 @@ struct GpuInstance {
     float outlineWidth;
 };
 
-// Where each list's instances start in the frame's instance buffer.
-struct InstanceBases {
-    std::size_t masks = 0;
-    std::size_t hulls = 0;
-    std::size_t transparent = 0;
+// A vertex of the frame's outline hulls, already placed in the world, so that the hulls of
+// different meshes draw in one call (at the outline program's locations 0, 3, 11 and 13).
+struct HullVertex {
+    glm::vec3 position;
+    glm::vec3 outlineNormal;
+    glm::vec4 color;
+    float width;
 };
 
 struct GpuMesh {
@@ -145,8 +178,58 @@ GpuInstance InstanceOf(const MeshDraw& draw) {
     return {draw.model, NormalMatrix(draw.model), draw.color, draw.uvRect, 0.0f};
 }
 
-GpuInstance InstanceOf(const OutlineDraw& draw, float width) {
-    return {draw.model, NormalMatrix(draw.model), draw.color, glm::vec4(0.0f), width};
+// The hull of `draw` at the end of the frame's hull vertices and indices.
+void AppendHull(const OutlineDraw& draw, float width, std::vector<HullVertex>& vertices,
+                std::vector<std::uint32_t>& indices) {
+    const Mesh& mesh = *draw.mesh;
+    const auto base = static_cast<std::uint32_t>(vertices.size());
+    const glm::mat3 normalMatrix = NormalMatrix(draw.model);
+    const glm::vec4 color(draw.color.r, draw.color.g, draw.color.b, draw.color.a);
+    for (std::size_t i = 0; i < mesh.Vertices().size(); ++i) {
+        const glm::vec4 world = draw.model * glm::vec4(mesh.Vertices()[i].position, 1.0f);
+        vertices.push_back(
+            {glm::vec3(world), normalMatrix * mesh.OutlineNormals()[i], color, width});
+    }
+    for (const std::uint32_t index : mesh.Indices()) {
+        indices.push_back(base + index);
+    }
+}
+
+// A vertex array with a vertex and an index buffer of its own, all three left bound.
+void BindNewVertexArray(GLuint& vao, GLuint& vbo, GLuint& ibo) {
+    glGenVertexArrays(1, &vao);
+    glGenBuffers(1, &vbo);
+    glGenBuffers(1, &ibo);
+    glBindVertexArray(vao);
+    glBindBuffer(GL_ARRAY_BUFFER, vbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+}
+
+struct VertexAttribute {
+    GLuint location;
+    GLint floats;
+    std::size_t offset;
+};
+
+// Attributes of the bound vertex buffer, `stride` bytes a vertex.
+void SetVertexAttributes(GLsizei stride, std::initializer_list<VertexAttribute> attributes) {
+    for (const VertexAttribute& a : attributes) {
+        glEnableVertexAttribArray(a.location);
+        glVertexAttribPointer(a.location, a.floats, GL_FLOAT, GL_FALSE, stride,
+                              BufferOffset(a.offset));
+    }
+}
+
+// The hulls come placed: the outline program's per-instance matrices stay at identity.
+void SetIdentityPlacement() {
+    for (GLuint column = 0; column < 4; ++column) {
+        const glm::vec4 axis = glm::mat4(1.0f)[static_cast<glm::length_t>(column)];
+        glVertexAttrib4f(4 + column, axis.x, axis.y, axis.z, axis.w);
+    }
+    for (GLuint column = 0; column < 3; ++column) {
+        const glm::vec3 axis = glm::mat3(1.0f)[static_cast<glm::length_t>(column)];
+        glVertexAttrib3f(8 + column, axis.x, axis.y, axis.z);
+    }
 }
 
 void InstanceAttribute(GLuint location, GLint floats, std::size_t offset) {
@@ -154,6 +237,15 @@ void InstanceAttribute(GLuint location, GLint floats, std::size_t offset) {
     glVertexAttribPointer(location, floats, GL_FLOAT, GL_FALSE, sizeof(GpuInstance),
                           BufferOffset(offset));
     glVertexAttribDivisor(location, 1);
+}
+
+// `count` zeros, in storage that grows by doubling: quads that grow by a few from frame to frame
+// (a longer number) would otherwise allocate each time.
+void ZeroPictureUnits(std::vector<float>& units, std::size_t count) {
+    if (units.capacity() < count) {
+        units.reserve(std::max(count, 2 * units.capacity()));
+    }
+    units.assign(count, 0.0f);
 }
 
 // The first vertex and the vertex count of quads that lie one after another in the vertices.
@@ -169,19 +261,25 @@ struct GlResources {
     MeshProgram texturedMesh;
     const MeshProgram* boundMesh = nullptr;  // in use, from SetMeshFrameUniforms on
     Program outlineProgram;
-    Program quadProgram;
+    std::array<QuadProgram, kQuadPictureForms.size()> quadPrograms;
     std::unique_ptr<OutlineUniforms> outline;
-    GLint quadViewProjection = -1;
-    GLint quadTexture = -1;
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     GLuint quadVao = 0;
     GLuint quadVbo = 0;
+    GLuint quadPictureVbo = 0;
+    std::vector<float> quadPictureUnits;        // per vertex of the quads being drawn
+    std::vector<const Texture*> batchPictures;  // of the overlay batch being drawn
     GLuint quadIbo = 0;
     std::size_t quadIndexCapacity = 0;  // quads the index buffer covers
     GLuint instanceVbo = 0;
     std::vector<GpuInstance> instances;  // the frame's, kept so a warm frame allocates nothing
+    GLuint hullVao = 0;
+    GLuint hullVbo = 0;
+    GLuint hullIbo = 0;
+    std::vector<HullVertex> hullVertices;  // a batch's, kept like `instances`
+    std::vector<std::uint32_t> hullIndices;
 
     GlResources() = default;
     GlResources(const GlResources&) = delete;
@@ -197,8 +295,12 @@ struct GlResources {
         }
         glDeleteVertexArrays(1, &quadVao);
         glDeleteBuffers(1, &quadVbo);
+        glDeleteBuffers(1, &quadPictureVbo);
         glDeleteBuffers(1, &quadIbo);
         glDeleteBuffers(1, &instanceVbo);
+        glDeleteVertexArrays(1, &hullVao);
+        glDeleteBuffers(1, &hullVbo);
+        glDeleteBuffers(1, &hullIbo);
     }
 };
 
@@ -232,6 +334,7 @@ struct GlRenderBackend::Impl {
     bool CreateWindowAndContext(const WindowDef& def, std::string& error);
     bool CreatePrograms(std::string& error);
     void CreateQuadBuffers();
+    void CreateHullBuffers();
     [[nodiscard]] glm::ivec2 DrawableSize() const {
         int w = 0;
         int h = 0;
@@ -240,24 +343,29 @@ struct GlRenderBackend::Impl {
     }
 
     const GpuMesh& Upload(const Mesh& m);
-    void BindTexture(const Texture* texture);
+    void BindTexture(const Texture* texture, GLuint unit = 0);
     void EnsureQuadIndices(std::size_t quads);
 
     void DrawFrame(const FramePacket& frame);
     void ClearFrame(const FrameView& view, glm::ivec2 size);
-    InstanceBases UploadInstances(const FramePacket& frame);
+    // Returns where the see-through meshes' instances start.
+    std::size_t UploadInstances(const FramePacket& frame);
     void SetMeshFrameUniforms(const FrameView& view, const glm::mat4& viewProjection);
     void SetMeshState(const MeshDraw& draw);
     void DrawInstances(const Mesh& mesh, std::size_t firstInstance, std::uint32_t count);
     void DrawOpaque(const FramePacket& frame);
-    void DrawOutlines(const FramePacket& frame, const glm::mat4& viewProjection,
-                      const InstanceBases& bases);
-    void DrawOutlineBatches(const FramePacket& frame, const std::vector<DrawBatch>& batches,
-                            const std::vector<std::uint32_t>& order, std::size_t firstInstance);
+    void DrawOutlines(const FramePacket& frame, const glm::mat4& viewProjection);
+    void DrawHulls(const FramePacket& frame, const std::vector<DrawBatch>& batches,
+                   const std::vector<std::uint32_t>& order, bool pushedOut);
     void DrawTransparent(const FramePacket& frame, const glm::mat4& viewProjection,
                          std::size_t firstInstance);
     void DrawOverlay(const FramePacket& frame, glm::ivec2 size);
-    void DrawQuads(const Texture* texture, std::pair<std::uint32_t, std::uint32_t> span);
+    // The quad shader's smallest form that draws from `pictures` pictures.
+    void UseQuadProgram(const glm::mat4& viewProjection, std::size_t pictures);
+    void CollectBatchPictures(const FramePacket& frame, const DrawBatch& batch);
+    void AssignOverlayPictureUnits(const FramePacket& frame);
+    void DrawQuads(std::pair<std::uint32_t, std::uint32_t> span);
+    // Sends the vertices with quadPictureUnits, which then holds a unit for each.
     void UploadQuadVertices(const std::vector<QuadVertex>& vertices);
 };
 
@@ -373,14 +481,17 @@ bool GlRenderBackend::Impl::CreatePrograms(std::string& error) {
     using namespace GlShaders;
     if (!gl->plainMesh.Build({kVersion, kMeshFragment}, error) ||
         !gl->texturedMesh.Build({kVersion, kTextured, kMeshFragment}, error) ||
-        !gl->outlineProgram.Build(kOutlineVertex, {kFlatFragment}, error) ||
-        !gl->quadProgram.Build(kQuadVertex, {kQuadFragment}, error)) {
+        !gl->outlineProgram.Build(kOutlineVertex, {kFlatFragment}, error)) {
         return false;
     }
+    for (std::size_t form = 0; form < kQuadPictureForms.size(); ++form) {
+        if (!gl->quadPrograms[form].Build(kQuadPictureForms[form], error)) {
+            return false;
+        }
+    }
     gl->outline = std::make_unique<OutlineUniforms>(gl->outlineProgram);
-    gl->quadViewProjection = gl->quadProgram.At("uViewProjection");
-    gl->quadTexture = gl->quadProgram.At("uTexture");
     CreateQuadBuffers();
+    CreateHullBuffers();
     glGenBuffers(1, &gl->instanceVbo);
     glFrontFace(GL_CW);  // the world is left-handed: outward faces appear clockwise
     glCullFace(GL_BACK);
@@ -389,22 +500,22 @@ bool GlRenderBackend::Impl::CreatePrograms(std::string& error) {
 }
 
 void GlRenderBackend::Impl::CreateQuadBuffers() {
-    glGenVertexArrays(1, &gl->quadVao);
-    glGenBuffers(1, &gl->quadVbo);
-    glGenBuffers(1, &gl->quadIbo);
-    glBindVertexArray(gl->quadVao);
-    glBindBuffer(GL_ARRAY_BUFFER, gl->quadVbo);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl->quadIbo);
-    constexpr GLsizei kStride = sizeof(QuadVertex);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, kStride,
-                          BufferOffset(offsetof(QuadVertex, position)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, kStride,
-                          BufferOffset(offsetof(QuadVertex, uv)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, kStride,
-                          BufferOffset(offsetof(QuadVertex, color)));
+    BindNewVertexArray(gl->quadVao, gl->quadVbo, gl->quadIbo);
+    SetVertexAttributes(sizeof(QuadVertex), {{0, 3, offsetof(QuadVertex, position)},
+                                             {1, 2, offsetof(QuadVertex, uv)},
+                                             {2, 4, offsetof(QuadVertex, color)}});
+    glGenBuffers(1, &gl->quadPictureVbo);
+    glBindBuffer(GL_ARRAY_BUFFER, gl->quadPictureVbo);
+    SetVertexAttributes(sizeof(float), {{3, 1, 0}});
+    glBindVertexArray(0);
+}
+
+void GlRenderBackend::Impl::CreateHullBuffers() {
+    BindNewVertexArray(gl->hullVao, gl->hullVbo, gl->hullIbo);
+    SetVertexAttributes(sizeof(HullVertex), {{0, 3, offsetof(HullVertex, position)},
+                                             {3, 3, offsetof(HullVertex, outlineNormal)},
+                                             {11, 4, offsetof(HullVertex, color)},
+                                             {13, 1, offsetof(HullVertex, width)}});
     glBindVertexArray(0);
 }
 
@@ -467,7 +578,7 @@ const GpuMesh& GlRenderBackend::Impl::Upload(const Mesh& m) {
     return gpu;
 }
 
-void GlRenderBackend::Impl::BindTexture(const Texture* texture) {
+void GlRenderBackend::Impl::BindTexture(const Texture* texture, GLuint unit) {
     if (!texture) {
         texture = Texture::White().get();
     }
@@ -476,7 +587,7 @@ void GlRenderBackend::Impl::BindTexture(const Texture* texture) {
     if (added) {
         glGenTextures(1, &gpu.id);
     }
-    glActiveTexture(GL_TEXTURE0);
+    glActiveTexture(GL_TEXTURE0 + unit);
     glBindTexture(GL_TEXTURE_2D, gpu.id);
     if (gpu.version == texture->Version()) {
         return;
@@ -514,14 +625,14 @@ void GlRenderBackend::Impl::DrawFrame(const FramePacket& frame) {
         glScissor(x, y, w, h);
         glEnable(GL_SCISSOR_TEST);
         const glm::mat4 viewProjection = view.projection * view.view;
-        const InstanceBases bases = UploadInstances(frame);
+        const std::size_t transparentInstances = UploadInstances(frame);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);
         SetMeshFrameUniforms(view, viewProjection);
         DrawOpaque(frame);
-        DrawOutlines(frame, viewProjection, bases);
-        DrawTransparent(frame, viewProjection, bases.transparent);
+        DrawOutlines(frame, viewProjection);
+        DrawTransparent(frame, viewProjection, transparentInstances);
         glDisable(GL_SCISSOR_TEST);
     }
     DrawOverlay(frame, size);
@@ -562,25 +673,15 @@ void GlRenderBackend::Impl::ClearFrame(const FrameView& view, glm::ivec2 size) {
     glDisable(GL_SCISSOR_TEST);
 }
 
-// Every instance of the frame in one buffer, in drawing order: opaque batches, outline masks,
-// hulls, then the see-through meshes from back to front.
-InstanceBases GlRenderBackend::Impl::UploadInstances(const FramePacket& frame) {
+// Every mesh instance of the frame in one buffer, in drawing order: opaque batches, then the
+// see-through meshes from back to front (the hulls have buffers of their own).
+std::size_t GlRenderBackend::Impl::UploadInstances(const FramePacket& frame) {
     std::vector<GpuInstance>& instances = gl->instances;
     instances.clear();
     for (const std::uint32_t index : frame.opaqueOrder) {
         instances.push_back(InstanceOf(frame.opaque[index]));
     }
-    InstanceBases bases;
-    bases.masks = instances.size();
-    for (const std::uint32_t index : frame.outlineMaskOrder) {
-        instances.push_back(InstanceOf(frame.outlines[index], 0.0f));
-    }
-    bases.hulls = instances.size();
-    for (const std::uint32_t index : frame.outlineOrder) {
-        const OutlineDraw& draw = frame.outlines[index];
-        instances.push_back(InstanceOf(draw, draw.width));
-    }
-    bases.transparent = instances.size();
+    const std::size_t transparent = instances.size();
     for (const TransparentDraw& item : frame.transparent) {
         if (item.kind == TransparentDraw::Kind::Mesh) {
             instances.push_back(InstanceOf(frame.transparentMeshes[item.index]));
@@ -590,7 +691,7 @@ InstanceBases GlRenderBackend::Impl::UploadInstances(const FramePacket& frame) {
     // Orphan the old storage so the driver need not wait for last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances.size() * sizeof(GpuInstance)),
                  instances.empty() ? nullptr : instances.data(), GL_STREAM_DRAW);
-    return bases;
+    return transparent;
 }
 
 void GlRenderBackend::Impl::SetMeshFrameUniforms(const FrameView& view,
@@ -664,8 +765,8 @@ void GlRenderBackend::Impl::DrawOpaque(const FramePacket& frame) {
     glDisable(GL_STENCIL_TEST);
 }
 
-void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame, const glm::mat4& viewProjection,
-                                         const InstanceBases& bases) {
+void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame,
+                                         const glm::mat4& viewProjection) {
     if (frame.outlines.empty()) {
         return;
     }
@@ -681,7 +782,7 @@ void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame, const glm::ma
     glDisable(GL_DEPTH_TEST);
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    DrawOutlineBatches(frame, frame.outlineMaskBatches, frame.outlineMaskOrder, bases.masks);
+    DrawHulls(frame, frame.outlineMaskBatches, frame.outlineMaskOrder, false);
     // The hulls are solid: they write depth, so that the pictures drawn after them (sprites on
     // the ground, particles) stay behind the outlines of the models standing in front of them.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -690,19 +791,38 @@ void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame, const glm::ma
     glDepthFunc(GL_LEQUAL);
     glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    DrawOutlineBatches(frame, frame.outlineBatches, frame.outlineOrder, bases.hulls);
+    DrawHulls(frame, frame.outlineBatches, frame.outlineOrder, true);
     glDisable(GL_STENCIL_TEST);
     glDepthFunc(GL_LESS);
 }
 
-void GlRenderBackend::Impl::DrawOutlineBatches(const FramePacket& frame,
-                                               const std::vector<DrawBatch>& batches,
-                                               const std::vector<std::uint32_t>& order,
-                                               std::size_t firstInstance) {
+// Each batch's hulls, whatever their meshes, as one buffer of placed triangles in one call;
+// the marks that no opaque draw made are the hulls not pushed out.
+void GlRenderBackend::Impl::DrawHulls(const FramePacket& frame,
+                                      const std::vector<DrawBatch>& batches,
+                                      const std::vector<std::uint32_t>& order, bool pushedOut) {
+    glBindVertexArray(gl->hullVao);
+    SetIdentityPlacement();
     for (const DrawBatch& batch : batches) {
-        const Mesh& mesh = *frame.outlines[order[batch.first]].mesh;
-        DrawInstances(mesh, firstInstance + batch.first, batch.count);
+        gl->hullVertices.clear();
+        gl->hullIndices.clear();
+        for (std::uint32_t k = 0; k < batch.count; ++k) {
+            const OutlineDraw& draw = frame.outlines[order[batch.first + k]];
+            AppendHull(draw, pushedOut ? draw.width : 0.0f, gl->hullVertices, gl->hullIndices);
+        }
+        // Orphan the old storage so the driver need not wait for the last batch's draw.
+        glBindBuffer(GL_ARRAY_BUFFER, gl->hullVbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(gl->hullVertices.size() * sizeof(HullVertex)),
+                     gl->hullVertices.data(), GL_STREAM_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(gl->hullIndices.size() * sizeof(std::uint32_t)),
+                     gl->hullIndices.data(), GL_STREAM_DRAW);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(gl->hullIndices.size()), GL_UNSIGNED_INT,
+                       nullptr);
+        ++drawCalls;
     }
+    glBindVertexArray(0);
 }
 
 void GlRenderBackend::Impl::DrawTransparent(const FramePacket& frame,
@@ -713,6 +833,7 @@ void GlRenderBackend::Impl::DrawTransparent(const FramePacket& frame,
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
+    ZeroPictureUnits(gl->quadPictureUnits, frame.quadVertices.size());  // one picture a batch
     UploadQuadVertices(frame.quadVertices);
     // Meshes and quads interleave by depth; switch programs only when the kind changes.
     enum class Bound { None, Mesh, Quads } bound = Bound::None;
@@ -731,16 +852,15 @@ void GlRenderBackend::Impl::DrawTransparent(const FramePacket& frame,
             continue;
         }
         if (bound != Bound::Quads) {
-            gl->quadProgram.Use();
-            glUniformMatrix4fv(gl->quadViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniform1i(gl->quadTexture, 0);
+            UseQuadProgram(viewProjection, 1);
             glDisable(GL_CULL_FACE);
             bound = Bound::Quads;
         }
         const QuadDraw& firstQuads = frame.quads[first.index];
         const QuadDraw& lastQuads =
             frame.quads[frame.transparent[batch.first + batch.count - 1].index];
-        DrawQuads(firstQuads.texture, QuadSpan(firstQuads, lastQuads));
+        BindTexture(firstQuads.texture);
+        DrawQuads(QuadSpan(firstQuads, lastQuads));
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
@@ -752,22 +872,61 @@ void GlRenderBackend::Impl::DrawOverlay(const FramePacket& frame, glm::ivec2 siz
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    gl->quadProgram.Use();
     const glm::mat4 pixels =
         glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
-    glUniformMatrix4fv(gl->quadViewProjection, 1, GL_FALSE, glm::value_ptr(pixels));
-    glUniform1i(gl->quadTexture, 0);
+    AssignOverlayPictureUnits(frame);
     UploadQuadVertices(frame.overlayVertices);
     for (const DrawBatch& batch : frame.overlayBatches) {
+        CollectBatchPictures(frame, batch);
+        UseQuadProgram(pixels, gl->batchPictures.size());
+        for (std::size_t unit = 0; unit < gl->batchPictures.size(); ++unit) {
+            BindTexture(gl->batchPictures[unit], static_cast<GLuint>(unit));
+        }
         const QuadDraw& first = frame.overlay[batch.first];
-        DrawQuads(first.texture, QuadSpan(first, frame.overlay[batch.first + batch.count - 1]));
+        DrawQuads(QuadSpan(first, frame.overlay[batch.first + batch.count - 1]));
     }
+    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }
 
-void GlRenderBackend::Impl::DrawQuads(const Texture* texture,
-                                      std::pair<std::uint32_t, std::uint32_t> span) {
-    BindTexture(texture);
+void GlRenderBackend::Impl::UseQuadProgram(const glm::mat4& viewProjection, std::size_t pictures) {
+    const QuadProgram& form =
+        *std::find_if(gl->quadPrograms.begin(), gl->quadPrograms.end(),
+                      [&](const QuadProgram& p) { return p.pictures >= pictures; });
+    form.program.Use();
+    glUniformMatrix4fv(form.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+}
+
+// The pictures of the batch's quads, each once, in the order they first appear: the texture
+// units they are bound to.
+void GlRenderBackend::Impl::CollectBatchPictures(const FramePacket& frame, const DrawBatch& batch) {
+    std::vector<const Texture*>& pictures = gl->batchPictures;
+    pictures.clear();
+    for (std::uint32_t k = 0; k < batch.count; ++k) {
+        const Texture* picture = frame.overlay[batch.first + k].texture;
+        if (std::find(pictures.begin(), pictures.end(), picture) == pictures.end()) {
+            pictures.push_back(picture);
+        }
+    }
+}
+
+void GlRenderBackend::Impl::AssignOverlayPictureUnits(const FramePacket& frame) {
+    ZeroPictureUnits(gl->quadPictureUnits, frame.overlayVertices.size());
+    for (const DrawBatch& batch : frame.overlayBatches) {
+        CollectBatchPictures(frame, batch);
+        for (std::uint32_t k = 0; k < batch.count; ++k) {
+            const QuadDraw& quads = frame.overlay[batch.first + k];
+            const auto unit =
+                std::find(gl->batchPictures.begin(), gl->batchPictures.end(), quads.texture) -
+                gl->batchPictures.begin();
+            std::fill_n(
+                gl->quadPictureUnits.begin() + static_cast<std::ptrdiff_t>(quads.firstVertex),
+                quads.vertexCount, static_cast<float>(unit));
+        }
+    }
+}
+
+void GlRenderBackend::Impl::DrawQuads(std::pair<std::uint32_t, std::uint32_t> span) {
     glBindVertexArray(gl->quadVao);
     const std::size_t firstIndex = std::size_t{span.first} / 4 * 6;
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(span.second / 4 * 6), GL_UNSIGNED_INT,
@@ -781,6 +940,10 @@ void GlRenderBackend::Impl::UploadQuadVertices(const std::vector<QuadVertex>& ve
     // Orphan the old storage so the driver need not wait for last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
                  vertices.empty() ? nullptr : vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ARRAY_BUFFER, gl->quadPictureVbo);
+    glBufferData(
+        GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gl->quadPictureUnits.size() * sizeof(float)),
+        gl->quadPictureUnits.empty() ? nullptr : gl->quadPictureUnits.data(), GL_STREAM_DRAW);
     EnsureQuadIndices(vertices.size() / 4);
 }
 

@@ -143,7 +143,8 @@ TEST(DrawBatches, BatchesAndTheirMembersRunNearToFar) {
     EXPECT_EQ(nearest, (std::vector<float>{11.0f, 12.0f, 14.0f}));  // cubes, cylinders, sphere
 }
 
-TEST(DrawBatches, OutlinedModelsMarkTheirOwnStencilUnlessNoOpaqueDrawOfThemIsMade) {
+TEST(DrawBatches,
+     OutlinedModelsMarkTheirOwnStencilUnlessNoOpaqueDrawOfThemIsMadeAndAllHullsShareACall) {
     BatchScene scene;
     for (float z : {1.0f, 2.0f, 3.0f}) {
         BatchScene::Outlined(scene.Add("Cube", z));
@@ -153,15 +154,15 @@ TEST(DrawBatches, OutlinedModelsMarkTheirOwnStencilUnlessNoOpaqueDrawOfThemIsMad
         scene.Add("Sphere", 5.0f, {.color = {1.0f, 1.0f, 1.0f, 0.5f}}));  // see-through
 
     const FramePacket& frame = scene.Frame();
-    ASSERT_EQ(frame.outlineBatches.size(), 2u) << "the cubes' hulls, the sphere's";
-    EXPECT_EQ(frame.outlineBatches[0].count, 3u);
+    ASSERT_EQ(frame.outlineBatches.size(), 1u) << "the cubes' hulls and the sphere's together";
+    EXPECT_EQ(frame.outlineBatches[0].count, 4u);
     const auto marking = std::count_if(frame.opaque.begin(), frame.opaque.end(),
                                        [](const MeshDraw& d) { return d.marksOutline; });
     EXPECT_EQ(marking, 3);
     ASSERT_EQ(frame.outlineMaskOrder.size(), 1u);
     EXPECT_EQ(frame.outlines[frame.outlineMaskOrder[0]].mesh->Name(), "Sphere");
     // Marking and plain cubes, the hulls, the sphere's mask, the sphere itself.
-    EXPECT_EQ(frame.DrawCalls(), 2u + 2u + 1u + 1u);
+    EXPECT_EQ(frame.DrawCalls(), 2u + 1u + 1u + 1u);
 }
 
 TEST(DrawBatches, SeeThroughNeighboursJoinOnlyWhenNothingDrawsBetweenThem) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/render/Screen.h"
 #include "platform/render/Sprite.h"
 #include "platform/render/SpriteRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/render/WorldText.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
@@ -95,6 +97,25 @@ protected:
         });
     }
 
+    // From the projection of `world` (inside an outlined body, off its outline) leftwards: the
+    // width in pixels of the first band near `outline`, and the pixel just past it.
+    std::pair<int, Color> OutlineBandLeftOf(const Image& image, glm::vec3 world,
+                                            const Color& outline) const {
+        const glm::vec3 centre = camera->WorldToScreenPoint(world);
+        const int row = image.height - 1 - static_cast<int>(centre.y);
+        int x = static_cast<int>(centre.x);
+        EXPECT_FALSE(Near(image.PixelAt(x, row), outline, 0.15f));
+        while (x > 0 && !Near(image.PixelAt(x, row), outline, 0.15f)) {
+            --x;
+        }
+        int band = 0;
+        while (x > 0 && Near(image.PixelAt(x, row), outline, 0.15f)) {
+            --x;
+            ++band;
+        }
+        return {band, image.PixelAt(std::max(x - 1, 0), row)};
+    }
+
     WindowDef windowDef{.vsync = false};
     Engine engine;
     RenderSystem* system = nullptr;
@@ -128,21 +149,83 @@ TEST_F(SceneRender, ShapesAppearWhereTheCameraProjectsThem) {
 
     // From the middle of the outlined body leftwards: body, then a band of outline about 5
     // pixels wide, then background.
-    const glm::vec3 centre = camera->WorldToScreenPoint({0.0f, 0.3f, -1.0f});
-    const int row = image.height - 1 - static_cast<int>(centre.y);
-    int x = static_cast<int>(centre.x);
-    EXPECT_FALSE(Near(image.PixelAt(x, row), kOutlineColor, 0.15f));
-    while (x > 0 && !Near(image.PixelAt(x, row), kOutlineColor, 0.15f)) {
-        --x;
-    }
-    int band = 0;
-    while (x > 0 && Near(image.PixelAt(x, row), kOutlineColor, 0.15f)) {
-        --x;
-        ++band;
-    }
+    const auto [band, past] = OutlineBandLeftOf(image, {0.0f, 0.3f, -1.0f}, kOutlineColor);
     EXPECT_GE(band, 4);
     EXPECT_LE(band, 6);
-    EXPECT_TRUE(Near(image.PixelAt(x - 1, row), kBackground, 0.05f));
+    EXPECT_TRUE(Near(past, kBackground, 0.05f));
+}
+
+// The hulls of different meshes share one call: each still stands round its own model, in its
+// own colour and width.
+TEST_F(SceneRender, HullsOfDifferentMeshesDrawInOneCallEachRoundItsOwnModel) {
+    LookDown();
+    const Color cyan{0.0f, 0.9f, 0.9f, 1.0f};
+    struct Case {
+        const char* mesh;
+        glm::vec3 place;
+        float scale;
+        Color color;
+        float width;
+    };
+    const Case cases[] = {{"Cube", {-1.2f, 0.5f, 1.0f}, 1.0f, kOutlineColor, 3.0f},
+                          {"Cylinder", {1.3f, 0.5f, -1.0f}, 1.5f, cyan, 7.0f}};
+    for (const Case& c : cases) {
+        MeshRenderer& model = AddShape(c.mesh, c.mesh, c.place, kPale);
+        model.GetTransform().SetLocalScale(glm::vec3(c.scale));
+        auto& outline = model.Object().AddComponent<Outline>();
+        outline.SetOutlineWidth(c.width);
+        outline.SetOutlineColor(c.color);
+    }
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(backend->DrawCallsLastFrame(), 3) << "the two models and the hulls";
+
+    const Image image = Capture("hulls-of-two-meshes.png");
+    for (const Case& c : cases) {
+        const auto [band, past] = OutlineBandLeftOf(image, c.place, c.color);
+        EXPECT_NEAR(band, c.width, 1.0f) << c.mesh;
+        EXPECT_TRUE(Near(past, kBackground, 0.05f)) << c.mesh;
+    }
+}
+
+// Overlay quads of different pictures share a call while the pictures fit its texture units;
+// each quad still shows its own picture, in the first call (all units) and in the next (three
+// pictures, drawn by a smaller form of the shader).
+TEST_F(SceneRender, OverlayQuadsOfManyPicturesDrawInFewCallsEachWithItsOwnPicture) {
+    constexpr int kPictures = static_cast<int>(kOverlayPicturesPerBatch) + 3;
+    std::vector<std::unique_ptr<Texture>> pictures;
+    std::vector<Color> colors;
+    for (int i = 0; i < kPictures; ++i) {
+        const float t = static_cast<float>(i) / (kPictures - 1);
+        colors.push_back({t, 1.0f - t, i % 2 == 0 ? 0.1f : 0.9f, 1.0f});
+        Image image{1, 1, {}};
+        image.rgba.resize(4);
+        image.SetPixel(0, 0, colors.back());
+        pictures.push_back(std::make_unique<Texture>("picture " + std::to_string(i), image));
+    }
+    const auto corner = [](int i) { return glm::vec2(20 + (i % 6) * 60, 100 + (i / 6) * 60); };
+    const EventToken drawing = system->OnDrawOverlay.Subscribe([&](FrameBuilder& builder) {
+        for (int i = 0; i < kPictures; ++i) {
+            const std::span<QuadVertex> quad = builder.AddOverlayQuads(*pictures[i], 1, nullptr);
+            const glm::vec2 at = corner(i);
+            const glm::vec2 offsets[] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+            for (std::size_t k = 0; k < 4; ++k) {
+                quad[k].position = glm::vec3(at + offsets[k], 0.0f);
+                quad[k].uv = offsets[k] / 40.0f;
+            }
+        }
+    });
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(backend->DrawCallsLastFrame(), 2);
+
+    const Image image = Capture("overlay-pictures.png");
+    system->OnDrawOverlay.Unsubscribe(drawing);
+    for (int i = 0; i < kPictures; ++i) {
+        const glm::vec2 middle = corner(i) + glm::vec2(20.0f);
+        EXPECT_TRUE(Near(image.PixelAt(static_cast<int>(middle.x),
+                                       image.height - 1 - static_cast<int>(middle.y)),
+                         colors[i], 0.02f))
+            << "picture " << i;
+    }
 }
 
 TEST_F(SceneRender, RepeatedMeshesDrawInOneCallEachInItsOwnColour) {
