@@ -40,10 +40,7 @@ LevelReport Report(Sim::GameSession& session, int index, bool challenge, const S
     report.challenge = challenge;
     report.analysis = Analyse(report.puzzle, def.analysis);
     if (def.bot) {
-        // A challenge is meant to be played with boosters, so the bot may buy them there.
-        Sim::BotPlayer bot(
-            {}, Sim::BotPlayer::kDefaultTapInterval,
-            challenge ? Sim::BotPlayer::Boosters::Allowed : Sim::BotPlayer::Boosters::Never);
+        Sim::BotPlayer bot;
         report.bot = session.Play(index, bot);
     }
     return report;

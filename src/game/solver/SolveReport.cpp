@@ -184,10 +184,6 @@ std::string SolveJson(const std::vector<LevelReport>& reports) {
         if (report.bot) {
             level["bot"] = Sim::OutcomeName(report.bot->outcome);
             level["botTaps"] = report.bot->taps;
-            const Sim::BoosterCount& bought = report.bot->boosters;
-            level["botBoosters"] = {{"rewinds", bought.rewinds},
-                                    {"bonusRows", bought.bonusRows},
-                                    {"pickers", bought.pickers}};
         }
         levels.push_back(level);
     }
