@@ -11,13 +11,11 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
-#include <unistd.h>
-
 #include "bench/support/AllocationCounter.h"
+#include "bench/support/FreshGameData.h"
 #include "bench/support/GameBoot.h"
 #include "core/Game.h"
 #include "game/app/GameApp.h"
@@ -25,8 +23,6 @@
 #include "game/sim/Player.h"
 #include "levels/LevelManager.h"
 #include "levels/LevelManagerMulti.h"
-#include "platform/base/Application.h"
-#include "platform/base/StaticReset.h"
 #include "platform/render/FramePacket.h"
 
 namespace {
@@ -180,21 +176,14 @@ long TabulateDrawCalls(benchmark::State& state) {
 
 // Every shipped level at a small phone's size, HUD up, settled: a table of each one's draw
 // calls by pass on standard output, and the most of any level as a counter. The session starts
-// from fresh statics and saves into a folder of its own, removed once its reports are flushed.
+// from fresh statics and saves into a folder of its own.
 void DrawCallsOfEveryLevel(benchmark::State& state) {
-    Platform::StaticReset::ResetAll();
-    const auto data = std::filesystem::temp_directory_path() /
-                      ("brewline-bench-levels-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
-    std::filesystem::create_directories(data);
-    Platform::Application::SetPersistentDataPath(data);
+    const Bench::FreshGameData data;
     long most = 0;
     for (auto _ : state) {
         most = TabulateDrawCalls(state);
     }
     state.counters["most_draw_calls"] = static_cast<double>(most);
-    Platform::StaticReset::ResetAll();
-    std::filesystem::remove_all(data);
 }
 BENCHMARK(DrawCallsOfEveryLevel)
     ->Name("BM_EveryLevelDrawCalls")

@@ -7,6 +7,7 @@
 
 #include "platform/base/Application.h"
 #include "platform/base/StaticReset.h"
+#include "platform/sdk/Sdk.h"
 
 namespace Bench {
 
@@ -18,7 +19,10 @@ public:
         Platform::StaticReset::ResetAll();
         Platform::Application::SetPersistentDataPath(_folder);
     }
-    ~FreshGameData() { std::filesystem::remove_all(_folder); }
+    ~FreshGameData() {
+        Platform::Sdk::Flush();  // the run's last reports go into the folder before it goes
+        std::filesystem::remove_all(_folder);
+    }
     FreshGameData(const FreshGameData&) = delete;
     FreshGameData& operator=(const FreshGameData&) = delete;
 

@@ -19,6 +19,7 @@
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
+#include "platform/sdk/Sdk.h"
 
 namespace Bench {
 
@@ -44,7 +45,10 @@ public:
             }
         }
     }
-    ~GameBoot() { std::filesystem::remove_all(_data); }
+    ~GameBoot() {
+        Platform::Sdk::Flush();  // the run's last reports go into the folder before it goes
+        std::filesystem::remove_all(_data);
+    }
     GameBoot(const GameBoot&) = delete;
     GameBoot& operator=(const GameBoot&) = delete;
 
