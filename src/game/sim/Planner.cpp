@@ -106,6 +106,7 @@ void Planner::MakeGuesses() {
     }
     _guesses.assign(1, kinds);
     _guessesLetGo.assign(1, false);
+    _settled.clear();
     std::mt19937 shuffle(1);
     for (int tries = 0; tries < kShuffles && _guesses.size() < kGuesses; ++tries) {
         std::shuffle(kinds.begin(), kinds.end(), shuffle);
@@ -253,6 +254,7 @@ bool Planner::SearchWith(const Attempt& attempt) {
     from.rewindsLeft = static_cast<std::uint8_t>(boosters.rewinds);
     from.pickersLeft = static_cast<std::uint8_t>(boosters.pickers);
     Solver::Solver solver(_puzzle, _slots - attempt.spareSlots, boosters, kBudget, attempt.blocked);
+    ++_searches;
     if (solver.SolveFrom(from) != Solver::Verdict::Winnable) {
         return false;
     }
@@ -339,11 +341,19 @@ bool Planner::SearchEachGuess(const Attempt& attempt) {
     return true;
 }
 
-Solver::Verdict Planner::TapsAlone(const Solver::State& state) const {
-    return Solver::Solver(_puzzle, _slots, {}, kBudget).SolveFrom(WithoutBoosters(state));
+Solver::Verdict Planner::TapsAlone(const Solver::State& state) {
+    const Solver::State board = WithoutBoosters(state);
+    if (const Settled* known = SettledAt(board)) {
+        return known->verdict;
+    }
+    Solver::Solver solver(_puzzle, _slots, {}, kBudget);
+    ++_searches;
+    const Solver::Verdict verdict = solver.SolveFrom(board);
+    Remember(board, verdict, solver.Moves());
+    return verdict;
 }
 
-Solver::Verdict Planner::TapsAloneAfter(const Solver::Move& move) const {
+Solver::Verdict Planner::TapsAloneAfter(const Solver::Move& move) {
     Solver::State next = WithoutBoosters(_state);
     switch (Solver::BoardModel(_puzzle, _slots).Apply(next, move)) {
         case Solver::MoveResult::Won:
@@ -353,7 +363,53 @@ Solver::Verdict Planner::TapsAloneAfter(const Solver::Move& move) const {
         case Solver::MoveResult::Settled:
             break;
     }
+    if (WinsOnTheLineFound(move, next)) {
+        return Solver::Verdict::Winnable;
+    }
     return TapsAlone(next);
+}
+
+const Planner::Settled* Planner::SettledAt(const Solver::State& board) const {
+    const auto known = std::find_if(_settled.begin(), _settled.end(), [&](const Settled& each) {
+        return each.guess == _guess && each.slots == _slots && each.board.SameAs(board);
+    });
+    return known == _settled.end() ? nullptr : &*known;
+}
+
+void Planner::Remember(const Solver::State& board, Solver::Verdict verdict,
+                       std::vector<Solver::Move> line) {
+    if (_settled.size() >= kSettledKept) {
+        _settled.erase(_settled.begin());
+    }
+    _settled.push_back({.guess = _guess,
+                        .slots = _slots,
+                        .board = board,
+                        .verdict = verdict,
+                        .line = std::move(line)});
+}
+
+// A line that wins from the board now and opens with `move` wins from `next` without it: played
+// there again, it needs no search.
+bool Planner::WinsOnTheLineFound(const Solver::Move& move, const Solver::State& next) {
+    const Settled* known = SettledAt(WithoutBoosters(_state));
+    if (!known || known->line.empty() || known->line.front() != move) {
+        return false;
+    }
+    std::vector<Solver::Move> rest(known->line.begin() + 1, known->line.end());
+    const Solver::BoardModel model(_puzzle, _slots);
+    Solver::State state = next;
+    for (const Solver::Move& each : rest) {
+        switch (model.Apply(state, each)) {
+            case Solver::MoveResult::Won:
+                Remember(next, Solver::Verdict::Winnable, std::move(rest));
+                return true;
+            case Solver::MoveResult::Lost:
+                return false;
+            case Solver::MoveResult::Settled:
+                break;
+        }
+    }
+    return false;
 }
 
 // On the gloomy guess, and on no other guess shown lost by it that taps alone win now: a choice
