@@ -30,9 +30,14 @@ bool OnTheBoard(const Coffee& cup) {
     return cup.coffeStage == CoffeeStates::Locked || cup.coffeStage == CoffeeStates::CanMove;
 }
 
+// The rewind's records go too: with no rewind left they change nothing, and boards that differ
+// only in them are one.
 Solver::State WithoutBoosters(Solver::State state) {
     state.rewindsLeft = 0;
     state.pickersLeft = 0;
+    state.moved = {};
+    state.relock = {};
+    state.rewindable = -1;
     return state;
 }
 
@@ -388,14 +393,17 @@ void Planner::Remember(const Solver::State& board, Solver::Verdict verdict,
                         .line = std::move(line)});
 }
 
-// A line that wins from the board now and opens with `move` wins from `next` without it: played
-// there again, it needs no search.
+// Taps on cups far apart can be made in either order: a line that wins from the board now mostly
+// still wins after `move` played first, with the tap it held on that cup left out.
 bool Planner::WinsOnTheLineFound(const Solver::Move& move, const Solver::State& next) {
     const Settled* known = SettledAt(WithoutBoosters(_state));
-    if (!known || known->line.empty() || known->line.front() != move) {
+    if (!known || known->verdict != Solver::Verdict::Winnable) {
         return false;
     }
-    std::vector<Solver::Move> rest(known->line.begin() + 1, known->line.end());
+    std::vector<Solver::Move> rest = known->line;
+    if (const auto same = std::find(rest.begin(), rest.end(), move); same != rest.end()) {
+        rest.erase(same);
+    }
     const Solver::BoardModel model(_puzzle, _slots);
     Solver::State state = next;
     for (const Solver::Move& each : rest) {
