@@ -128,9 +128,9 @@ private:
     std::vector<bool> _guessesLetGo;
     /// Which of `_guesses` the model holds (0: the gloomy one).
     int _guess = 0;
-    /// The latest verdicts of taps alone on `_guesses`, the oldest first: the bot's choice is
-    /// mostly the first move of the line found a step before, and a board is asked about again
-    /// when a guess turns out lost after it.
+    /// The latest verdicts of taps alone on `_guesses`, the oldest first: the line that won a
+    /// step before mostly still wins after the bot's next choice, and a board is asked about
+    /// again when a guess turns out lost after it.
     std::vector<Settled> _settled;
     std::vector<Solver::Move> _history;
     Solver::State _state;
