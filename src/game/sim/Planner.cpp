@@ -30,9 +30,14 @@ bool OnTheBoard(const Coffee& cup) {
     return cup.coffeStage == CoffeeStates::Locked || cup.coffeStage == CoffeeStates::CanMove;
 }
 
+// The rewind's records go too: with no rewind left they change nothing, and boards that differ
+// only in them are one.
 Solver::State WithoutBoosters(Solver::State state) {
     state.rewindsLeft = 0;
     state.pickersLeft = 0;
+    state.moved = {};
+    state.relock = {};
+    state.rewindable = -1;
     return state;
 }
 
@@ -106,6 +111,7 @@ void Planner::MakeGuesses() {
     }
     _guesses.assign(1, kinds);
     _guessesLetGo.assign(1, false);
+    _settled.clear();
     std::mt19937 shuffle(1);
     for (int tries = 0; tries < kShuffles && _guesses.size() < kGuesses; ++tries) {
         std::shuffle(kinds.begin(), kinds.end(), shuffle);
@@ -253,6 +259,7 @@ bool Planner::SearchWith(const Attempt& attempt) {
     from.rewindsLeft = static_cast<std::uint8_t>(boosters.rewinds);
     from.pickersLeft = static_cast<std::uint8_t>(boosters.pickers);
     Solver::Solver solver(_puzzle, _slots - attempt.spareSlots, boosters, kBudget, attempt.blocked);
+    ++_searches;
     if (solver.SolveFrom(from) != Solver::Verdict::Winnable) {
         return false;
     }
@@ -339,11 +346,19 @@ bool Planner::SearchEachGuess(const Attempt& attempt) {
     return true;
 }
 
-Solver::Verdict Planner::TapsAlone(const Solver::State& state) const {
-    return Solver::Solver(_puzzle, _slots, {}, kBudget).SolveFrom(WithoutBoosters(state));
+Solver::Verdict Planner::TapsAlone(const Solver::State& state) {
+    const Solver::State board = WithoutBoosters(state);
+    if (const Settled* known = SettledAt(board)) {
+        return known->verdict;
+    }
+    Solver::Solver solver(_puzzle, _slots, {}, kBudget);
+    ++_searches;
+    const Solver::Verdict verdict = solver.SolveFrom(board);
+    Remember(board, verdict, solver.Moves());
+    return verdict;
 }
 
-Solver::Verdict Planner::TapsAloneAfter(const Solver::Move& move) const {
+Solver::Verdict Planner::TapsAloneAfter(const Solver::Move& move) {
     Solver::State next = WithoutBoosters(_state);
     switch (Solver::BoardModel(_puzzle, _slots).Apply(next, move)) {
         case Solver::MoveResult::Won:
@@ -353,7 +368,56 @@ Solver::Verdict Planner::TapsAloneAfter(const Solver::Move& move) const {
         case Solver::MoveResult::Settled:
             break;
     }
+    if (WinsOnTheLineFound(move, next)) {
+        return Solver::Verdict::Winnable;
+    }
     return TapsAlone(next);
+}
+
+const Planner::Settled* Planner::SettledAt(const Solver::State& board) const {
+    const auto known = std::find_if(_settled.begin(), _settled.end(), [&](const Settled& each) {
+        return each.guess == _guess && each.slots == _slots && each.board.SameAs(board);
+    });
+    return known == _settled.end() ? nullptr : &*known;
+}
+
+void Planner::Remember(const Solver::State& board, Solver::Verdict verdict,
+                       std::vector<Solver::Move> line) {
+    if (_settled.size() >= kSettledKept) {
+        _settled.erase(_settled.begin());
+    }
+    _settled.push_back({.guess = _guess,
+                        .slots = _slots,
+                        .board = board,
+                        .verdict = verdict,
+                        .line = std::move(line)});
+}
+
+// Taps on cups far apart can be made in either order: a line that wins from the board now mostly
+// still wins after `move` played first, with the tap it held on that cup left out.
+bool Planner::WinsOnTheLineFound(const Solver::Move& move, const Solver::State& next) {
+    const Settled* known = SettledAt(WithoutBoosters(_state));
+    if (!known || known->verdict != Solver::Verdict::Winnable) {
+        return false;
+    }
+    std::vector<Solver::Move> rest = known->line;
+    if (const auto same = std::find(rest.begin(), rest.end(), move); same != rest.end()) {
+        rest.erase(same);
+    }
+    const Solver::BoardModel model(_puzzle, _slots);
+    Solver::State state = next;
+    for (const Solver::Move& each : rest) {
+        switch (model.Apply(state, each)) {
+            case Solver::MoveResult::Won:
+                Remember(next, Solver::Verdict::Winnable, std::move(rest));
+                return true;
+            case Solver::MoveResult::Lost:
+                return false;
+            case Solver::MoveResult::Settled:
+                break;
+        }
+    }
+    return false;
 }
 
 // On the gloomy guess, and on no other guess shown lost by it that taps alone win now: a choice

@@ -43,6 +43,9 @@ public:
     static constexpr std::size_t kGuesses = 6;
     /// Shuffles of the covered cups' kinds tried to find the guesses.
     static constexpr int kShuffles = 8 * static_cast<int>(kGuesses);
+    /// Verdicts of taps alone kept: those of the last two steps, after the bot's choice and
+    /// before it, on each guess.
+    static constexpr std::size_t kSettledKept = 4 * kGuesses;
 
     /// Reads the level whose root is `level`, unless it is the one followed already. Call at the
     /// first look, before any tap. False when the planner cannot help on this level: the
@@ -57,6 +60,8 @@ public:
     void Played(const Solver::Move& move);
     /// The model no longer follows the game (a move it cannot play on it was made).
     void Abandon() { _lost = true; }
+    /// Searches of the solver run so far, over every level followed.
+    [[nodiscard]] int Searches() const { return _searches; }
 
     /// The piece of the board behind `object` (a cup or a bomb), or -1.
     [[nodiscard]] int PieceOf(const Platform::SceneObject& object) const;
@@ -80,8 +85,20 @@ private:
     [[nodiscard]] bool PlanStillWins() const;
     void TakeGuess(int guess);
     /// Whether taps alone win from `state` (boosters left aside), on the guess the model holds.
-    [[nodiscard]] Solver::Verdict TapsAlone(const Solver::State& state) const;
-    [[nodiscard]] Solver::Verdict TapsAloneAfter(const Solver::Move& move) const;
+    [[nodiscard]] Solver::Verdict TapsAlone(const Solver::State& state);
+    [[nodiscard]] Solver::Verdict TapsAloneAfter(const Solver::Move& move);
+    /// What taps alone were found to do from a board on one guess, with the line that wins.
+    struct Settled {
+        int guess = 0;
+        int slots = 0;
+        Solver::State board;
+        Solver::Verdict verdict = Solver::Verdict::Unknown;
+        std::vector<Solver::Move> line;
+    };
+    [[nodiscard]] const Settled* SettledAt(const Solver::State& board) const;
+    void Remember(const Solver::State& board, Solver::Verdict verdict,
+                  std::vector<Solver::Move> line);
+    [[nodiscard]] bool WinsOnTheLineFound(const Solver::Move& move, const Solver::State& next);
     /// Whether taps alone still win after `move` on the gloomy guess, and `move` is shown to lose
     /// no other guess on which they win now; the model then holds the gloomy guess.
     [[nodiscard]] bool KeepsAWin(const Solver::Move& move);
@@ -111,6 +128,10 @@ private:
     std::vector<bool> _guessesLetGo;
     /// Which of `_guesses` the model holds (0: the gloomy one).
     int _guess = 0;
+    /// The latest verdicts of taps alone on `_guesses`, the oldest first: the line that won a
+    /// step before mostly still wins after the bot's next choice, and a board is asked about
+    /// again when a guess turns out lost after it.
+    std::vector<Settled> _settled;
     std::vector<Solver::Move> _history;
     Solver::State _state;
     /// The boards the moves so far have left, the start's first.
@@ -121,6 +142,7 @@ private:
     /// A search found nothing, and nothing new has been learnt since.
     bool _stuck = false;
     bool _lost = true;
+    int _searches = 0;
 };
 
 }  // namespace Brewline::Sim

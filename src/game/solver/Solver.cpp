@@ -127,8 +127,20 @@ void Solver::OrderMoves(const State& state, std::vector<RankedMove>& ranked) {
             ranked.emplace_back(priority, move);
         }
     }
-    std::stable_sort(ranked.begin(), ranked.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    SortByPriority(ranked);
+}
+
+// Stable, as equal priorities keep the order of LegalMoves; a board has a few dozen moves at
+// most, and std::stable_sort would take a buffer from the heap for each.
+void Solver::SortByPriority(std::vector<RankedMove>& ranked) {
+    for (std::size_t i = 1; i < ranked.size(); ++i) {
+        const RankedMove each = ranked[i];
+        std::size_t j = i;
+        for (; j > 0 && ranked[j - 1].first > each.first; --j) {
+            ranked[j] = ranked[j - 1];
+        }
+        ranked[j] = each;
+    }
 }
 
 // The priority of a tap on a cup has asked for its way out already: the flood is a large part of

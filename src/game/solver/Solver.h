@@ -80,6 +80,7 @@ private:
 
     Outcome Search(const State& state, std::size_t depth);
     void OrderMoves(const State& state, std::vector<RankedMove>& ranked);
+    static void SortByPriority(std::vector<RankedMove>& ranked);
     [[nodiscard]] MoveResult Play(State& state, const RankedMove& ranked) const;
     [[nodiscard]] int Priority(const State& state, const Move& move, const CellSet& waysOut) const;
     [[nodiscard]] int QueueRank(const State& state, CoffeeType kind) const;
