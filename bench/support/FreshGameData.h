@@ -5,9 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "game/app/GameApp.h"
 #include "platform/base/Application.h"
 #include "platform/base/StaticReset.h"
-#include "platform/sdk/Sdk.h"
 
 namespace Bench {
 
@@ -20,7 +20,7 @@ public:
         Platform::Application::SetPersistentDataPath(_folder);
     }
     ~FreshGameData() {
-        Platform::Sdk::Flush();  // the run's last reports go into the folder before it goes
+        Brewline::SettleDataFolder();
         std::filesystem::remove_all(_folder);
     }
     FreshGameData(const FreshGameData&) = delete;

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "game/app/GameApp.h"
 #include "game/app/GameComponents.h"
 #include "platform/app/PlatformComponents.h"
 #include "platform/base/Application.h"
@@ -19,7 +20,6 @@
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
-#include "platform/sdk/Sdk.h"
 
 namespace Bench {
 
@@ -46,7 +46,7 @@ public:
         }
     }
     ~GameBoot() {
-        Platform::Sdk::Flush();  // the run's last reports go into the folder before it goes
+        Brewline::SettleDataFolder();
         std::filesystem::remove_all(_data);
     }
     GameBoot(const GameBoot&) = delete;

@@ -8,9 +8,8 @@
 #include <iterator>
 #include <string>
 
+#include "game/app/GameApp.h"
 #include "platform/base/Application.h"
-#include "platform/sdk/Sdk.h"
-#include "save/Save.h"
 
 namespace Testing {
 
@@ -29,8 +28,7 @@ public:
     ~DataFolder() {
         // A level-end save may still be writing into the folder, and reports still buffered
         // belong in this folder, not wherever the next test puts its own.
-        Trellis::Save::FinishWrite();
-        Platform::Sdk::Flush();
+        Brewline::SettleDataFolder();
         Platform::Application::SetPersistentDataPath(_previous);
         std::filesystem::remove_all(_path);
     }

@@ -21,6 +21,7 @@
 #include "platform/render/RenderSystem.h"
 #include "platform/scene/Engine.h"
 #include "platform/scene/Scene.h"
+#include "platform/sdk/Sdk.h"
 #include "save/Save.h"
 
 namespace Brewline {
@@ -150,10 +151,14 @@ int RunGame(const GameAppDef& def) {
                         }
                     },
                 .maxFrames = def.maxFrames});
-    // The last save is on disk, and its outcome logged, before the data folder is let go.
-    Trellis::Save::FinishWrite();
+    SettleDataFolder();
     WindowMemory::Remember(window->Placement());
     return Platform::Application::ExitCode();
+}
+
+void SettleDataFolder() {
+    Trellis::Save::FinishWrite();
+    Platform::Sdk::Flush();
 }
 
 }  // namespace Brewline

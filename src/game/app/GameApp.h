@@ -38,4 +38,8 @@ struct GameAppDef {
 /// state: what a driver of the window waits for.
 int RunGame(const GameAppDef& def);
 
+/// Lands what is still on its way into the data folder, the save written off the frame (its
+/// outcome reported) and the buffered analytics reports, so that the folder can be let go.
+void SettleDataFolder();
+
 }  // namespace Brewline

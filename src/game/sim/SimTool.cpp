@@ -16,6 +16,7 @@
 #include <stdexcept>
 
 #include "economy/CurrencyManager.h"
+#include "game/app/GameApp.h"
 #include "game/sim/AnalyticsReport.h"
 #include "game/sim/GameSession.h"
 #include "game/sim/Player.h"
@@ -29,7 +30,6 @@
 #include "platform/render/GlRenderBackend.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/sdk/JsonLinesReportBackend.h"
-#include "platform/sdk/Sdk.h"
 #include "save/Save.h"
 
 namespace Brewline::Sim {
@@ -173,8 +173,7 @@ public:
         Platform::Application::SetPersistentDataPath(_path);
     }
     ~DataFolder() {
-        Trellis::Save::FinishWrite();  // a save written off the frame lands before the folder goes
-        Platform::Sdk::Flush();  // the run's last reports belong in its folder, before it goes
+        SettleDataFolder();
         Platform::Application::SetPersistentDataPath({});
         if (_temporary) {
             std::error_code ignored;
