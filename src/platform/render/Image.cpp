@@ -8,8 +8,13 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include "platform/base/FileRead.h"
+
 namespace Platform {
 namespace {
+
+// A 4096×4096 RGBA picture with room for its container; larger files are not pictures we draw.
+constexpr FileKind kImageFile{.name = "image", .maxBytes = 80u << 20};
 
 std::uint8_t ToByte(float channel) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(channel, 0.0f, 1.0f) * 255.0f));
@@ -32,10 +37,17 @@ void Image::SetPixel(int x, int y, const Color& color) {
 }
 
 Image LoadImageFile(const std::filesystem::path& path, std::string& error) {
+    const FileReadResult file = ReadRegularFile(path, kImageFile);
+    if (!file.IsRead()) {
+        error = file.error;
+        return {};
+    }
     int w = 0;
     int h = 0;
     int channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+    stbi_uc* pixels =
+        stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(file.bytes.data()),
+                              static_cast<int>(file.bytes.size()), &w, &h, &channels, 4);
     if (!pixels) {
         error = "cannot read image " + path.string() + ": " + stbi_failure_reason();
         return {};
