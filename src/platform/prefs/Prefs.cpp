@@ -4,6 +4,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "platform/base/Application.h"
@@ -27,9 +28,21 @@ constexpr int kReadAttempts = 3;
 
 using Values = std::map<std::string, int, std::less<>>;
 
-std::optional<Values>& Loaded() {
-    static std::optional<Values> values;
-    return values;
+// What was removed while the file could not be read: the file beside it says so, so that taking
+// its changes back does not bring back keys the player's game had already let go.
+struct Removals {
+    bool all = false;
+    std::set<std::string, std::less<>> keys;
+};
+
+struct Stored {
+    Values values;
+    Removals removed;
+};
+
+std::optional<Stored>& Loaded() {
+    static std::optional<Stored> stored;
+    return stored;
 }
 
 // Where changes are written: beside the file while it cannot be read, nowhere while the file
@@ -46,8 +59,27 @@ const StaticReset resetPrefs{"Platform::Prefs", [] {
                                  Target() = WriteTarget::File;
                              }};
 
+Removals DecodeRemovals(const nlohmann::json& document) {
+    Removals removed;
+    removed.all = document.value("removedAll", false);
+    const auto keys = document.find("removed");
+    if (keys == document.end()) {
+        return removed;
+    }
+    if (!keys->is_array()) {
+        throw std::runtime_error("\"removed\" is not a list of keys");
+    }
+    for (const nlohmann::json& key : *keys) {
+        if (!key.is_string()) {
+            throw std::runtime_error("\"removed\" holds a key that is not a string");
+        }
+        removed.keys.insert(key.get<std::string>());
+    }
+    return removed;
+}
+
 // Throws std::runtime_error with the reason when the document is not a store.
-Values Decode(const std::string& text) {
+Stored Decode(const std::string& text) {
     const nlohmann::json document = ParseJsonWithin(text, kMaxDepth);
     if (!document.is_object() || document.value("format", 0) != kFormatVersion) {
         throw std::runtime_error("expected {\"format\": 1, \"values\": {...}}");
@@ -65,15 +97,21 @@ Values Decode(const std::string& text) {
         }
         decoded.emplace(key, value.get<int>());
     }
-    return decoded;
+    return {std::move(decoded), DecodeRemovals(document)};
 }
 
-std::string Encode(const Values& values) {
+std::string Encode(const Stored& stored) {
     nlohmann::ordered_json document;
     document["format"] = kFormatVersion;
     document["values"] = nlohmann::ordered_json::object();
-    for (const auto& [key, value] : values) {
+    for (const auto& [key, value] : stored.values) {
         document["values"][key] = value;
+    }
+    if (stored.removed.all) {
+        document["removedAll"] = true;
+    }
+    if (!stored.removed.keys.empty()) {
+        document["removed"] = stored.removed.keys;
     }
     return document.dump(2) + "\n";
 }
@@ -105,7 +143,7 @@ std::filesystem::path BesidePath() {
 }
 
 struct ReadStore {
-    std::optional<Values> values;  // none when the system could not read the file
+    std::optional<Stored> stored;  // none when the system could not read the file
     std::string ioError;
 };
 
@@ -120,23 +158,23 @@ ReadStore ReadFile(const std::filesystem::path& file) {
         return {std::nullopt, read.error};
     }
     if (read.status == FileReadStatus::Missing) {
-        return {Values{}, {}};  // no store yet
+        return {Stored{}, {}};  // no store yet
     }
     if (!read.IsRead()) {
         SetAside(file, read.error);
-        return {Values{}, {}};
+        return {Stored{}, {}};
     }
     try {
         return {Decode(read.bytes), {}};
     } catch (const std::exception& fault) {
         SetAside(file, fault.what());
-        return {Values{}, {}};
+        return {Stored{}, {}};
     }
 }
 
 // The file could not be read: go on from what an earlier such start kept beside it, and keep
 // changes there.
-Values OpenBeside(const std::string& ioError) {
+Stored OpenBeside(const std::string& ioError) {
     const std::filesystem::path beside = BesidePath();
     Target() = WriteTarget::Beside;
     Log::Error(ioError + " after " + std::to_string(kReadAttempts) +
@@ -146,26 +184,37 @@ Values OpenBeside(const std::string& ioError) {
         return {};
     }
     ReadStore earlier = ReadFile(beside);
-    if (!earlier.values) {
+    if (!earlier.stored) {
         Target() = WriteTarget::Nowhere;
         Log::Error(earlier.ioError + "; no preference is saved in this run");
         return {};
     }
-    return std::move(*earlier.values);
+    return std::move(*earlier.stored);
 }
 
-// Changes kept beside the file while it could not be read are newer than the file's values.
-void TakeBackBeside(Values& values) {
+// Changes kept beside the file while it could not be read are newer than the file's values:
+// its removals go first, then its values.
+void Apply(const Stored& newer, Values& values) {
+    if (newer.removed.all) {
+        values.clear();
+    }
+    for (const std::string& key : newer.removed.keys) {
+        values.erase(key);
+    }
+    for (const auto& [key, value] : newer.values) {
+        values.insert_or_assign(key, value);
+    }
+}
+
+void TakeBackBeside(Stored& stored) {
     const std::filesystem::path beside = BesidePath();
     ReadStore newer = ReadFile(beside);
-    if (!newer.values) {
+    if (!newer.stored) {
         Log::Error(newer.ioError + "; it is left for a later start");
         return;
     }
-    for (auto& [key, value] : *newer.values) {
-        values.insert_or_assign(key, value);
-    }
-    if (std::string error = WriteFileAtomically(Prefs::FilePath(), Encode(values));
+    Apply(*newer.stored, stored.values);
+    if (std::string error = WriteFileAtomically(Prefs::FilePath(), Encode(stored));
         !error.empty()) {
         Target() = WriteTarget::Beside;
         Log::Error("preferences kept in " + beside.string() + " not taken back: " + error);
@@ -177,19 +226,20 @@ void TakeBackBeside(Values& values) {
               " could not be read are taken back into it");
 }
 
-Values Open() {
+Stored Open() {
     ReadStore read = ReadFile(Prefs::FilePath());
-    if (!read.values) {
+    if (!read.stored) {
         return OpenBeside(read.ioError);
     }
+    read.stored->removed = {};  // only the file beside keeps removals
     if (std::filesystem::exists(BesidePath())) {
-        TakeBackBeside(*read.values);
+        TakeBackBeside(*read.stored);
     }
-    return std::move(*read.values);
+    return std::move(*read.stored);
 }
 
-Values& Store() {
-    std::optional<Values>& loaded = Loaded();
+Stored& Store() {
+    std::optional<Stored>& loaded = Loaded();
     if (!loaded) {
         loaded = Open();
     }
@@ -214,13 +264,13 @@ std::filesystem::path Prefs::FilePath() {
 }
 
 int Prefs::GetInt(std::string_view key, int defaultValue) {
-    const Values& values = Store();
+    const Values& values = Store().values;
     const auto found = values.find(key);
     return found == values.end() ? defaultValue : found->second;
 }
 
 void Prefs::SetInt(std::string_view key, int value) {
-    Values& values = Store();
+    Values& values = Store().values;
     const auto found = values.find(key);
     if (found != values.end() && found->second == value) {
         return;
@@ -230,19 +280,30 @@ void Prefs::SetInt(std::string_view key, int value) {
 }
 
 bool Prefs::HasKey(std::string_view key) {
-    return Store().contains(key);
+    return Store().values.contains(key);
 }
 
 void Prefs::DeleteKey(std::string_view key) {
-    Values& values = Store();
-    if (const auto found = values.find(key); found != values.end()) {
-        values.erase(found);
+    Stored& stored = Store();
+    const auto found = stored.values.find(key);
+    const bool held = found != stored.values.end();
+    if (held) {
+        stored.values.erase(found);
+    }
+    // Beside a file that could not be read, the key may still be in it: the removal is kept too.
+    const bool unread = Target() != WriteTarget::File;
+    if (unread) {
+        stored.removed.keys.emplace(key);
+    }
+    if (held || unread) {
         Persist();
     }
 }
 
 void Prefs::DeleteAll() {
-    Store().clear();
+    Stored& stored = Store();
+    stored.values.clear();
+    stored.removed = {.all = Target() != WriteTarget::File, .keys = {}};
     Persist();
 }
 

@@ -21,8 +21,9 @@ namespace Platform {
 /// A file that the system fails to read (EIO and the like; it may well be sound) is tried three
 /// times and then left as it is: the store starts from what an earlier such start kept in
 /// `prefs.json.while-unreadable` (or empty) and writes its changes there. A later start that
-/// reads `prefs.json` again takes those changes back into it (they are newer than its values)
-/// and removes the file beside. While neither file can be read, nothing is written.
+/// reads `prefs.json` again takes those changes back into it (they are newer than its values,
+/// and keys deleted meanwhile are deleted from it too) and removes the file beside. While
+/// neither file can be read, nothing is written.
 /// Main thread only.
 class Prefs {
 public:

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "platform/base/Log.h"
 #include "platform/base/StaticReset.h"
@@ -88,6 +89,44 @@ TEST_F(PrefsUnreadableTest, ChangesKeptBesideGoOnAtTheNextUnreadableStartAndRetu
     EXPECT_FALSE(std::filesystem::exists(folder / kBeside));
     Platform::StaticReset::ResetAll();
     EXPECT_EQ(Prefs::GetInt("WindowWidth"), 640) << "taken back into prefs.json itself";
+}
+
+TEST_F(PrefsUnreadableTest, KeysDeletedWhileTheFileWasUnreadableStayDeletedWhenItReads) {
+    struct Case {
+        const char* name;
+        void (*change)();
+        int freePicker;  // -1: absent
+        int windowWidth;
+    };
+    const std::vector<Case> cases{
+        {"one key", [] { Prefs::DeleteKey("FreePicker"); }, -1, 400},
+        {"all keys", [] { Prefs::DeleteAll(); }, -1, -1},
+        {"all, then one set again",
+         [] {
+             Prefs::DeleteAll();
+             Prefs::SetInt("WindowWidth", 640);
+         },
+         -1, 640},
+        {"deleted, then set again",
+         [] {
+             Prefs::DeleteKey("FreePicker");
+             Prefs::SetInt("FreePicker", 2);
+         },
+         2, 400},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.Write("prefs.json", stored);
+        RestartUnreadable({"prefs.json"}, c.change);
+        EXPECT_EQ(folder.Read("prefs.json"), stored);
+
+        Platform::StaticReset::ResetAll();
+        EXPECT_EQ(Prefs::GetInt("FreePicker", -1), c.freePicker);
+        EXPECT_EQ(Prefs::GetInt("WindowWidth", -1), c.windowWidth);
+        EXPECT_FALSE(std::filesystem::exists(folder / kBeside));
+        Platform::StaticReset::ResetAll();
+        EXPECT_EQ(Prefs::GetInt("FreePicker", -1), c.freePicker) << "and so in prefs.json itself";
+    }
 }
 
 TEST_F(PrefsUnreadableTest, WhileNeitherFileCanBeReadNothingIsWritten) {
