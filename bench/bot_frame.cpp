@@ -1,10 +1,10 @@
 // Frames of the headless bot playing every shipped level from a fresh save, one level after the
 // other as a player would: the time of a frame (the engine's step plus the bot's look and tap)
 // at the median and the 99th percentile, and the heap allocations per frame of play, the game's
-// (step and tap) apart from the bot's own look at the board. A level's build (its first half
-// second, with the navigation bake) and its last frame (completion and save) are left out of the
-// allocation counts: the goal is zero for everything in between. The counts are the main thread's:
-// the workers beside it (a bake, a save being written) hold up no frame.
+// (step and tap) apart from the bot's own look at the board. A level's build (its first quarter
+// second, to the start of the navigation bake) and its last frame (completion and save) are left
+// out of the allocation counts: the goal is zero for everything in between. The counts are the main
+// thread's: the workers beside it (a bake, a save being written) hold up no frame.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,8 +19,10 @@
 
 namespace {
 
-// Past the navigation bake (0.25 s) and the first box's arrival.
-constexpr long kBuildFrames = 30;
+// A level's build: its copy woken (frame 0), its pieces wiring themselves on their first frames
+// and the navigation bake started on a worker at 0.25 s (frame 14). Everything after counts,
+// the cups' pop-in and the first box's arrival included.
+constexpr long kBuildFrames = 15;
 
 struct FrameRecord {
     long frame = 0;

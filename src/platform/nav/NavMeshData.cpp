@@ -29,7 +29,7 @@ constexpr int kMaxLayersPerTile = 4;
 constexpr int kMaxObstacles = 1024;
 constexpr int kMaxSearchNodes = 4096;
 constexpr int kMaxPathPolygons = 512;
-constexpr int kMaxCorners = 256;
+constexpr int kMaxCorners = static_cast<int>(NavMeshData::kMaxPathCorners);
 // Detour keeps 32-bit polygon references: tile bits plus polygon bits must leave 10 salt bits.
 constexpr int kRefBitsForTilesAndPolygons = 22;
 constexpr int kMinPolygonBits = 8;
