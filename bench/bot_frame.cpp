@@ -1,10 +1,12 @@
 // Frames of the headless bot playing every shipped level from a fresh save, one level after the
 // other as a player would: the time of a frame (the engine's step plus the bot's look and tap)
 // at the median and the 99th percentile, and the heap allocations per frame of play, the game's
-// (step and tap) apart from the bot's own look at the board. A level's build (its first half
-// second, with the navigation bake) and its last frame (completion and save) are left out of the
-// allocation counts: the goal is zero for everything in between. The counts are the main thread's:
-// the workers beside it (a bake, a save being written) hold up no frame.
+// (step and tap) apart from the bot's own look at the board. A level's build (its first quarter
+// second, to the start of the navigation bake) and its last frame (completion and save) are left
+// out of the allocation counts: the goal is zero for everything in between. The counts are the main
+// thread's: the workers beside it (a bake, a save being written) hold up no frame. Beside the
+// allocations through operator new, those that the C libraries beneath (Bullet, Detour) make
+// from malloc directly are counted apart.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -19,13 +21,33 @@
 
 namespace {
 
-// Past the navigation bake (0.25 s) and the first box's arrival.
-constexpr long kBuildFrames = 30;
+// A level's build: its copy woken (frame 0), its pieces wiring themselves on their first frames
+// and the navigation bake started on a worker at 0.25 s (frame 14). Everything after counts,
+// the cups' pop-in and the first box's arrival included.
+constexpr long kBuildFrames = 15;
+
+// The thread's allocations so far: through operator new, and from malloc directly.
+struct Allocations {
+    std::size_t made = 0;
+    std::size_t ofLibraries = 0;
+
+    static Allocations Now() {
+        return {Bench::ThreadAllocationCount(), Bench::ThreadLibraryAllocationCount()};
+    }
+    Allocations operator-(const Allocations& earlier) const {
+        return {made - earlier.made, ofLibraries - earlier.ofLibraries};
+    }
+    Allocations& operator+=(const Allocations& more) {
+        made += more.made;
+        ofLibraries += more.ofLibraries;
+        return *this;
+    }
+};
 
 struct FrameRecord {
     long frame = 0;
-    std::size_t gameAllocations = 0;
-    std::size_t botAllocations = 0;
+    Allocations game;
+    Allocations bot;
     double micros = 0.0;
 };
 
@@ -34,17 +56,17 @@ class CountingPlayer final : public Brewline::Sim::Player {
 public:
     [[nodiscard]] const Platform::SceneObject* NextTap(
         long frame, double seconds, const Platform::SceneObject& level) override {
-        const std::size_t before = Bench::ThreadAllocationCount();
+        const Allocations before = Allocations::Now();
         const auto start = std::chrono::steady_clock::now();
         const Platform::SceneObject* target = _bot.NextTap(frame, seconds, level);
         micros +=
             std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - start)
                 .count();
-        allocations += Bench::ThreadAllocationCount() - before;
+        allocations += Allocations::Now() - before;
         return target;
     }
 
-    std::size_t allocations = 0;
+    Allocations allocations;
     double micros = 0.0;
 
 private:
@@ -59,13 +81,13 @@ void PlayShippedLevels(std::vector<FrameRecord>& records, std::vector<std::size_
     Brewline::Sim::GameSession session;
     for (int index = 0; index < session.ShippedLevelCount(); ++index) {
         CountingPlayer bot;
-        std::size_t allocations = Bench::ThreadAllocationCount();
-        std::size_t botAllocations = 0;
+        Allocations allocations = Allocations::Now();
+        Allocations botAllocations;
         Clock::time_point last = Clock::now();
         (void)session.Play(index, bot, [&](long frame) {
             const Clock::time_point now = Clock::now();
-            const std::size_t count = Bench::ThreadAllocationCount();
-            const std::size_t ofBot = bot.allocations - botAllocations;
+            const Allocations count = Allocations::Now();
+            const Allocations ofBot = bot.allocations - botAllocations;
             records.push_back({frame, count - allocations - ofBot, ofBot,
                                std::chrono::duration<double, std::micro>(now - last).count()});
             allocations = count;
@@ -100,8 +122,8 @@ void BM_BotPlayFrames(benchmark::State& state) {
     }
     std::vector<double> micros;
     std::size_t playFrames = 0;
-    std::size_t gameAllocations = 0;
-    std::size_t botAllocations = 0;
+    Allocations game;
+    Allocations bot;
     std::size_t allocatingFrames = 0;
     std::size_t begin = 0;
     for (const std::size_t end : levelEnds) {
@@ -112,9 +134,9 @@ void BM_BotPlayFrames(benchmark::State& state) {
         for (std::size_t i = begin; i + 1 < end; ++i) {
             if (records[i].frame >= kBuildFrames) {
                 ++playFrames;
-                gameAllocations += records[i].gameAllocations;
-                botAllocations += records[i].botAllocations;
-                allocatingFrames += records[i].gameAllocations > 0 ? 1 : 0;
+                game += records[i].game;
+                bot += records[i].bot;
+                allocatingFrames += records[i].game.made > 0 ? 1 : 0;
             }
         }
         begin = end;
@@ -134,8 +156,9 @@ void BM_BotPlayFrames(benchmark::State& state) {
         records.empty() ? 0.0 : botMicros / static_cast<double>(records.size());
     state.counters["frame_us_p50"] = Percentile(micros, 0.50);
     state.counters["frame_us_p99"] = Percentile(micros, 0.99);
-    state.counters["allocs_per_frame"] = static_cast<double>(gameAllocations) / frames;
-    state.counters["bot_allocs_per_frame"] = static_cast<double>(botAllocations) / frames;
+    state.counters["allocs_per_frame"] = static_cast<double>(game.made) / frames;
+    state.counters["library_allocs_per_frame"] = static_cast<double>(game.ofLibraries) / frames;
+    state.counters["bot_allocs_per_frame"] = static_cast<double>(bot.made) / frames;
     state.counters["allocating_frames"] = static_cast<double>(allocatingFrames);
     state.counters["play_frames"] = static_cast<double>(playFrames);
 }

@@ -1,6 +1,8 @@
 // One frame of the shipped level template at rest once the first box stands at the station:
 // 24 cups, the holder row, the box line's polling loop scanning the slots every 0.1 s, eight
 // boxes. Reports time and heap allocations per frame; the steady state should allocate nothing.
+// The allocations counted are the main thread's: the navigation bake may still be running on its
+// worker beside the first measured frames, and holds up none of them.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -30,9 +32,9 @@ void BM_LevelTemplateFrameAtRest(benchmark::State& state) {
 
     std::size_t allocations = 0;
     for (auto _ : state) {
-        const std::size_t before = Bench::AllocationCount();
+        const std::size_t before = Bench::ThreadAllocationCount();
         engine.Step(kDt);
-        allocations += Bench::AllocationCount() - before;
+        allocations += Bench::ThreadAllocationCount() - before;
     }
     state.counters["allocs_per_frame"] = benchmark::Counter(
         static_cast<double>(allocations) / static_cast<double>(state.iterations()));

@@ -74,6 +74,8 @@ GameSession::GameSession(const SessionDef& def)
       _def(def) {
     // No one watches: frames are drawn only when captured.
     _engine.GetSystem<Platform::RenderSystem>().SetDrawsEachFrame(false);
+    // Made now, not by the first tap of a level: the bot's taps go through it.
+    (void)_engine.GetSystem<Platform::TapRouter>();
     Platform::Random::InitState(def.seed);
     // Straight into the game scene: the loading screen is for people.
     _engine.SetActiveScene(_library.LoadScene(_library.BuildIndexOf(kGameSceneFile)));

@@ -28,6 +28,7 @@ struct FreeBlock {
 constexpr std::size_t kClassCount = BlockPool::kLargest / BlockPool::kGranule;
 
 std::array<FreeBlock*, kClassCount> g_free{};
+std::array<std::size_t, kClassCount> g_made{};
 
 std::size_t ClassOf(std::size_t size) {
     return (size + BlockPool::kGranule - 1) / BlockPool::kGranule - 1;
@@ -44,6 +45,7 @@ void* BlockPool::Allocate(std::size_t size) {
         g_free[sizeClass] = block->next;
         return block;
     }
+    ++g_made[sizeClass];
     return ::operator new((sizeClass + 1) * kGranule);
 }
 
@@ -57,6 +59,18 @@ void BlockPool::Release(void* block, std::size_t size) noexcept {
     }
     const std::size_t sizeClass = ClassOf(size);
     g_free[sizeClass] = new (block) FreeBlock{g_free[sizeClass]};
+}
+
+void BlockPool::Reserve(std::size_t size, std::size_t count) {
+    if (!kPooled || size == 0 || size > kLargest) {
+        return;
+    }
+    const std::size_t sizeClass = ClassOf(size);
+    while (g_made[sizeClass] < count) {
+        ++g_made[sizeClass];
+        g_free[sizeClass] =
+            new (::operator new((sizeClass + 1) * kGranule)) FreeBlock{g_free[sizeClass]};
+    }
 }
 
 }  // namespace Platform

@@ -17,6 +17,10 @@ public:
     [[nodiscard]] static void* Allocate(std::size_t size);
     /// `size` is the one given to Allocate.
     static void Release(void* block, std::size_t size) noexcept;
+    /// Makes sure that `count` blocks of `size` bytes exist, in use or waiting, so that that
+    /// many can live at once without the heap. An owner calls it as the things that will need
+    /// blocks are built (a level's colliders), so play does not find the busiest moment first.
+    static void Reserve(std::size_t size, std::size_t count);
 };
 
 }  // namespace Platform

@@ -35,8 +35,15 @@ std::string OneLine(std::string_view message) {
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
+    const Sink& sink = CurrentSink();
+    // A line printed as it is takes no copy: a game logs from frames that allocate nothing.
+    if (!sink && message.find_first_of("\n\r") == std::string_view::npos) {
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
+                     message.data());
+        return;
+    }
     const std::string line = OneLine(message);
-    if (const Sink& sink = CurrentSink()) {
+    if (sink) {
         sink(level, line);
         return;
     }

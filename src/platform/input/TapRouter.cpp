@@ -20,6 +20,12 @@ std::span<const FramePhase> TapRouter::Phases() const {
     return kPhases;
 }
 
+TapRouter::TapRouter() {
+    _receivers.reserve(kKeptReceivers);
+    _queued.reserve(kKeptPointerEvents);
+    _dispatching.reserve(kKeptPointerEvents);
+}
+
 void TapRouter::RunPhase(FramePhase /*phase*/) {
     DispatchPointer();
 }

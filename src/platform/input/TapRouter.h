@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <vector>
 
@@ -31,6 +32,13 @@ class TapRouter final : public EngineSystem {
 public:
     /// With no main camera, TapAt casts straight down from this far above the point.
     static constexpr float kCameralessTapHeight = 500.0f;
+    /// Room kept for the behaviours of a tapped object (a cup has about a dozen) and those of
+    /// a tap that taps in turn, and for the pointer events of a frame (a few fingers pressing
+    /// and lifting), so that a tap allocates nothing.
+    static constexpr std::size_t kKeptReceivers = 32;
+    static constexpr std::size_t kKeptPointerEvents = 16;
+
+    TapRouter();
 
     [[nodiscard]] std::span<const FramePhase> Phases() const override;
     /// Pointer phase: DispatchPointer.

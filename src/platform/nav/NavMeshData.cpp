@@ -11,8 +11,10 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
-#include <unordered_map>
+#include <memory>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -29,7 +31,7 @@ constexpr int kMaxLayersPerTile = 4;
 constexpr int kMaxObstacles = 1024;
 constexpr int kMaxSearchNodes = 4096;
 constexpr int kMaxPathPolygons = 512;
-constexpr int kMaxCorners = 256;
+constexpr int kMaxCorners = static_cast<int>(NavMeshData::kMaxPathCorners);
 // Detour keeps 32-bit polygon references: tile bits plus polygon bits must leave 10 salt bits.
 constexpr int kRefBitsForTilesAndPolygons = 22;
 constexpr int kMinPolygonBits = 8;
@@ -38,6 +40,52 @@ constexpr int kMaxPolygonBits = 16;
 constexpr float kMaxSimplificationError = 1.3f;
 constexpr unsigned short kWalkFlag = 0x01;
 constexpr unsigned char kGroundArea = 0;
+
+// The memory of the cache's tile rebuilds: one block kept for the life of the mesh and handed
+// out from its start again for each rebuild (Detour frees what a rebuild took before the next
+// begins), so that carving an obstacle in play allocates nothing. A rebuild that needs more
+// than the block takes the rest from the heap, and the block grows to twice that need as the
+// next rebuild starts; the mesh's own build, on the worker, already meets its largest tiles.
+class KeptTileMemory final : public dtTileCacheAlloc {
+public:
+    void reset() override {
+        if (_largestNeed > _size) {
+            _size = 2 * _largestNeed;
+            _block = std::make_unique<unsigned char[]>(_size);
+        }
+        _used = 0;
+        _need = 0;
+    }
+
+    void* alloc(const std::size_t size) override {
+        const std::size_t rounded = (size + kAlignment - 1) / kAlignment * kAlignment;
+        _need += rounded;
+        if (_used + rounded <= _size) {
+            void* piece = _block.get() + _used;
+            _used += rounded;
+            return piece;
+        }
+        _largestNeed = std::max(_largestNeed, _need);
+        return dtAlloc(size, DT_ALLOC_TEMP);
+    }
+
+    void free(void* piece) override {
+        const auto at = reinterpret_cast<std::uintptr_t>(piece);
+        const auto start = reinterpret_cast<std::uintptr_t>(_block.get());
+        if (at < start || at >= start + _size) {
+            dtFree(piece);
+        }
+    }
+
+private:
+    static constexpr std::size_t kAlignment = alignof(std::max_align_t);
+
+    std::unique_ptr<unsigned char[]> _block;
+    std::size_t _size = 0;
+    std::size_t _used = 0;
+    std::size_t _need = 0;         // what this rebuild has asked for so far
+    std::size_t _largestNeed = 0;  // the most one rebuild has asked for
+};
 
 // Tiles are small and few, so layers are stored as they are: no compression cost on every
 // obstacle change.
@@ -186,13 +234,15 @@ struct NavMeshData::Impl {
     Grid grid;
     CopyCompressor compressor;
     WalkableFlags meshProcess;
-    dtTileCacheAlloc allocator;
+    KeptTileMemory allocator;
     // Declared after what they use, so they are freed before it.
     std::unique_ptr<dtNavMesh, NavMeshDeleter> navMesh;
     std::unique_ptr<dtTileCache, TileCacheDeleter> tileCache;
     std::unique_ptr<dtNavMeshQuery, QueryDeleter> query;
     dtQueryFilter filter;
-    std::unordered_map<std::uint64_t, dtObstacleRef> obstacles;
+    // Each obstacle's key and Detour reference, with room for as many as the tile cache holds:
+    // an obstacle that comes in play, or while the mesh is swapped in, allocates nothing.
+    std::vector<std::pair<std::uint64_t, dtObstacleRef>> obstacles;
     bool pending = false;
     // Query scratch: queries allocate nothing.
     mutable std::array<dtPolyRef, kMaxPathPolygons> pathPolygons{};
@@ -204,6 +254,7 @@ struct NavMeshData::Impl {
     std::string AddTileLayers(const NavMeshGeometry& geometry,
                               const std::vector<unsigned char>& areas, int tx, int tz);
     dtStatus AddObstacle(const NavMeshObstacleVolume& volume, dtObstacleRef* ref);
+    auto FindObstacle(std::uint64_t key) -> decltype(obstacles)::iterator;
     template <typename Request>
     dtStatus WithRoomForRequest(Request request);
 };
@@ -286,6 +337,7 @@ std::string NavMeshData::Impl::InitTileCache() {
         dtStatusFailed(tileCache->init(&params, &allocator, &compressor, &meshProcess))) {
         return "could not set up the obstacle cache";
     }
+    obstacles.reserve(kMaxObstacles);
     return {};
 }
 
@@ -431,8 +483,13 @@ const dtNavMesh& NavMeshData::DetourMesh() const {
 }
 
 // A moved obstacle keeps its entry, so that moving one allocates nothing.
+auto NavMeshData::Impl::FindObstacle(std::uint64_t key) -> decltype(obstacles)::iterator {
+    return std::find_if(obstacles.begin(), obstacles.end(),
+                        [key](const auto& obstacle) { return obstacle.first == key; });
+}
+
 bool NavMeshData::SetObstacle(std::uint64_t key, const NavMeshObstacleVolume& volume) {
-    auto it = _impl->obstacles.find(key);
+    auto it = _impl->FindObstacle(key);
     if (it != _impl->obstacles.end()) {
         const dtObstacleRef old = it->second;
         _impl->WithRoomForRequest([&] { return _impl->tileCache->removeObstacle(old); });
@@ -446,7 +503,7 @@ bool NavMeshData::SetObstacle(std::uint64_t key, const NavMeshObstacleVolume& vo
         return false;
     }
     if (it == _impl->obstacles.end()) {
-        _impl->obstacles.emplace(key, ref);
+        _impl->obstacles.emplace_back(key, ref);
     } else {
         it->second = ref;
     }
@@ -454,7 +511,7 @@ bool NavMeshData::SetObstacle(std::uint64_t key, const NavMeshObstacleVolume& vo
 }
 
 void NavMeshData::RemoveObstacle(std::uint64_t key) {
-    const auto it = _impl->obstacles.find(key);
+    const auto it = _impl->FindObstacle(key);
     if (it == _impl->obstacles.end()) {
         return;
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -24,6 +25,9 @@ struct NavMeshLocation {
 /// queued and reach the polygons on ApplyObstacleChanges(); queries read the polygons as they are.
 class NavMeshData {
 public:
+    /// The most corners a path holds (FindPath); a longer way is cut short there.
+    static constexpr std::size_t kMaxPathCorners = 256;
+
     /// Builds a mesh, or returns null and says why in `error`.
     [[nodiscard]] static std::unique_ptr<NavMeshData> Build(const NavMeshGeometry& geometry,
                                                             const NavMeshBuildSettings& settings,
@@ -52,7 +56,8 @@ public:
     [[nodiscard]] std::optional<NavMeshLocation> FindNearest(const glm::vec3& point,
                                                              const glm::vec3& halfExtents) const;
     /// A path from `start` to the mesh point nearest `target` (searched within `halfExtents`).
-    /// Fills `corners` (cleared first) and says whether the target is reached.
+    /// Fills `corners` (cleared first, at most kMaxPathCorners) and says whether the target is
+    /// reached.
     NavMeshPathStatus FindPath(const NavMeshLocation& start, const glm::vec3& target,
                                const glm::vec3& halfExtents, std::vector<glm::vec3>& corners) const;
 

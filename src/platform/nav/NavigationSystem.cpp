@@ -38,7 +38,10 @@ struct NavigationSystem::PendingBuild {
     std::unique_ptr<BackgroundTask<BuiltMesh>> build;
 };
 
-NavigationSystem::NavigationSystem() = default;
+// The query scratch holds the longest path once, so no walk asked for in play grows it.
+NavigationSystem::NavigationSystem() {
+    _corners.reserve(NavMeshData::kMaxPathCorners);
+}
 NavigationSystem::~NavigationSystem() = default;
 
 void NavigationSystem::RunPhase(FramePhase /*phase*/) {
@@ -91,6 +94,8 @@ void NavigationSystem::BuildMeshInBackground(
             return built;
         });
     _pending.push_back({owner, std::move(carvings), std::move(onFailed), std::move(build)});
+    // Its room among the meshes is made now: it is swapped in during play.
+    _meshes.reserve(_meshes.size() + _pending.size());
 }
 
 void NavigationSystem::TakeBackgroundBuilds(bool wait) {

@@ -7,10 +7,22 @@
 
 namespace Platform {
 
+// The world makes room for a collider as it is built (most first switch on later, in play).
 Collider::Collider(const glm::vec3& center, bool isTrigger, bool walkable)
-    : _center(center), _isTrigger(isTrigger), _walkable(walkable) {}
+    : _center(center), _isTrigger(isTrigger), _walkable(walkable) {
+    if (Engine* engine = Engine::Current()) {
+        engine->GetSystem<PhysicsWorld>().NoteColliderMade();
+        _counted = true;
+    }
+}
 
-Collider::~Collider() = default;
+Collider::~Collider() {
+    Engine* engine = Engine::Current();
+    PhysicsWorld* world = engine && _counted ? engine->FindSystem<PhysicsWorld>() : nullptr;
+    if (world) {
+        world->NoteColliderGone();
+    }
+}
 
 void Collider::SetIsTrigger(bool isTrigger) {
     if (_isTrigger == isTrigger) {

@@ -74,6 +74,7 @@ private:
     bool _isTrigger = false;
     bool _walkable = false;
     std::unique_ptr<ColliderState> _state;
+    bool _counted = false;  // in the physics world's count of colliders made
 };
 
 }  // namespace Platform

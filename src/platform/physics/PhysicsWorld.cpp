@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 
+#include "platform/base/BlockPool.h"
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
@@ -106,6 +107,7 @@ void PhysicsWorld::RunPhase(FramePhase phase) {
 
 void PhysicsWorld::Step(float dt) {
     Impl& impl = *_impl;
+    impl.KeepRoomForColliders();
     impl.SyncAll();
     impl.ConnectPendingJoints();
     int substeps = 0;
@@ -184,6 +186,29 @@ std::size_t PhysicsWorld::OverlapCount() const {
 }
 
 // Component plumbing ----------------------------------------------------------------------------
+
+void PhysicsWorld::NoteColliderMade() {
+    BlockPool::Reserve(sizeof(ColliderState), ++_impl->colliders);
+}
+
+void PhysicsWorld::NoteColliderGone() {
+    --_impl->colliders;
+}
+
+// Before the step, as no pass walks these lists then (a trigger's handler may build colliders).
+// A trigger meets a few others at most, and a step finds a few contacts of each pair: room for
+// four pairs a collider holds them.
+void PhysicsWorld::Impl::KeepRoomForColliders() {
+    if (standalone.capacity() >= colliders) {
+        return;
+    }
+    standalone.reserve(colliders);
+    for (auto* pairs : {&overlaps, &found}) {
+        pairs->reserve(4 * colliders);
+    }
+    entered.reserve(colliders);
+    receivers.reserve(colliders);
+}
 
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider._state) {

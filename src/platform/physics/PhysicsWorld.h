@@ -93,6 +93,11 @@ private:
     friend class CharacterJoint;
     struct Impl;
 
+    // A collider was built or destroyed: room is kept for all that exist to be in the world at
+    // once, with their trigger pairs (made at the next step), so switching colliders on and off
+    // in play allocates nothing.
+    void NoteColliderMade();
+    void NoteColliderGone();
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void RebuildCollider(Collider& collider);

@@ -2,6 +2,7 @@
 
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/scene/Engine.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Platform {
@@ -18,6 +19,23 @@ void Outline::Collect(FrameBuilder& frame) const {
             }
         }
     });
+}
+
+// Room in the list of outlines switched on is made as outlines are built: most switch on later,
+// in play.
+Outline::Outline() {
+    if (Engine* engine = Engine::Current()) {
+        engine->GetSystem<RenderSystem>().NoteOutlineMade();
+        _counted = true;
+    }
+}
+
+Outline::~Outline() {
+    Engine* engine = Engine::Current();
+    RenderSystem* render = engine && _counted ? engine->FindSystem<RenderSystem>() : nullptr;
+    if (render) {
+        render->NoteOutlineGone();
+    }
 }
 
 void Outline::OnEnable() {

@@ -16,6 +16,11 @@ class FrameBuilder;
 /// the bombs 3.
 class Outline : public Behaviour {
 public:
+    Outline();
+    ~Outline() override;
+    Outline(const Outline&) = delete;
+    Outline& operator=(const Outline&) = delete;
+
     [[nodiscard]] float OutlineWidth() const { return _width; }
     /// Negative widths are taken as 0.
     void SetOutlineWidth(float width) { _width = width > 0.0f ? width : 0.0f; }
@@ -31,6 +36,7 @@ public:
 private:
     float _width = 2.0f;
     Color _color{1.0f};
+    bool _counted = false;  // in the render system's count of outlines made
 };
 
 }  // namespace Platform

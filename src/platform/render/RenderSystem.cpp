@@ -145,6 +145,14 @@ void RenderSystem::Remove(Camera& camera) {
 void RenderSystem::Remove(Light& light) {
     Erase(_lights, &light);
 }
+void RenderSystem::NoteOutlineMade() {
+    ++_outlinesMade;
+    // Doubling, as a level wakes its outlines one by one.
+    if (_outlines.capacity() < _outlinesMade) {
+        _outlines.reserve(2 * _outlinesMade);
+    }
+}
+
 void RenderSystem::Remove(Outline& outline) {
     Erase(_outlines, &outline);
 }

@@ -106,6 +106,10 @@ public:
     void Remove(Camera& camera);
     void Add(Light& light) { _lights.push_back(&light); }
     void Remove(Light& light);
+    // An outline was built or destroyed: the list of outlines switched on keeps room for all
+    // that exist, so switching one on in play (a cup that can move) allocates nothing.
+    void NoteOutlineMade();
+    void NoteOutlineGone() { --_outlinesMade; }
     void Add(Outline& outline) { _outlines.push_back(&outline); }
     void Remove(Outline& outline);
 
@@ -127,6 +131,7 @@ private:
     std::vector<Camera*> _cameras;
     std::vector<Light*> _lights;
     std::vector<Outline*> _outlines;
+    std::size_t _outlinesMade = 0;
     Color _ambient{0.4f, 0.4f, 0.42f, 1.0f};
     FramePacket _packet;
     UploadQueue _uploads;

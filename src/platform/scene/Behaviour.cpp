@@ -8,8 +8,18 @@
 
 namespace Platform {
 
+Behaviour::Behaviour() {
+    if (Engine* engine = Engine::Current()) {
+        engine->NoteMade();
+        _counted = true;
+    }
+}
+
 Behaviour::~Behaviour() {
     if (Engine* engine = Engine::Current()) {
+        if (_counted) {
+            engine->NoteGone();
+        }
         engine->NoteDestroyed(*this);
         engine->GetScheduler().Forget(*this);
         if (_registered) {

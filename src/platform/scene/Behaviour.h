@@ -25,8 +25,10 @@ class Collider;
 /// - OnDestroy once, when an awoken behaviour is destroyed.
 class Behaviour : public Component {
 public:
-    Behaviour() = default;
+    Behaviour();
     ~Behaviour() override;
+    Behaviour(const Behaviour&) = delete;
+    Behaviour& operator=(const Behaviour&) = delete;
 
     [[nodiscard]] Behaviour* AsBehaviour() final { return this; }
     [[nodiscard]] bool Enabled() const { return _enabled; }
@@ -89,6 +91,7 @@ private:
 
     const InvokeTable::Entry& FindInvokable(std::string_view method) const;
 
+    bool _counted = false;  // in the engine's count of behaviours made
     bool _enabled = true;
     bool _awake = false;
     bool _onEnableCalled = false;  // between OnEnable and OnDisable

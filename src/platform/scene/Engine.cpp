@@ -109,6 +109,9 @@ void Engine::Step(float dt) {
     // trees retired at an earlier frame's end go on first, so this frame's are left whole.
     StepRetiring(kRetireStepsPerFrame);
     FlushDestroyed();
+    // Outside every pass over the lists it grows: room for what this frame built to start and
+    // run routines in the frames after without allocating.
+    KeepRoomForBehaviours();
 }
 
 // Scenes ------------------------------------------------------------------------------------
@@ -511,9 +514,28 @@ void Engine::Register(Behaviour& behaviour) {
     behaviour._order = behaviour.ExecutionOrder();
     behaviour._sequence = _nextSequence++;
     behaviour._registered = true;
+    // A type's table of named methods is made on its first use: at the first wake of the type,
+    // not at its first Invoke in a frame of play.
+    (void)behaviour.Invokables();
     _awake.Add(behaviour);
     _updating.Add(behaviour);
     _lateUpdating.Add(behaviour);
+}
+
+void Engine::NoteMade() {
+    ++_behavioursMade;
+}
+
+void Engine::KeepRoomForBehaviours() {
+    if (_pendingStarts.capacity() < _behavioursMade) {
+        _pendingStarts.reserve(_behavioursMade);
+        _startsBuffer.reserve(_behavioursMade);
+    }
+    _scheduler.Reserve(_behavioursMade);
+}
+
+void Engine::NoteGone() {
+    --_behavioursMade;
 }
 
 void Engine::NoteDestroyed(const Behaviour& behaviour) {

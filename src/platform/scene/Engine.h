@@ -234,6 +234,12 @@ private:
         std::size_t _firstNoted;
     };
     void NoteDestroyed(const Behaviour& behaviour);
+    // A behaviour made (built into a tree) or gone: room for a Start and a routine of each
+    // behaviour that exists is made at the end of the frame that made them, so a frame of play
+    // grows no list.
+    void NoteMade();
+    void NoteGone();
+    void KeepRoomForBehaviours();
 
     friend class SceneObject;
     friend class Behaviour;
@@ -304,6 +310,7 @@ private:
     int _guardDepth = 0;
     std::vector<const Behaviour*> _diedInGuardedCalls;
     std::vector<Ref<Behaviour>> _startsBuffer;
+    std::size_t _behavioursMade = 0;
 
     std::vector<Ref<SceneObject>> _destroyObjects;
     std::vector<Ref<Component>> _destroyComponents;

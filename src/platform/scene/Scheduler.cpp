@@ -47,6 +47,21 @@ std::unique_ptr<Scheduler::RoutineEntry> Scheduler::TakeSpareEntry() {
     return entry;
 }
 
+void Scheduler::Reserve(std::size_t routines) {
+    if (_spareEntries.capacity() < routines) {
+        for (auto* list : {&_routines, &_startedDuringPass, &_spareEntries}) {
+            list->reserve(routines);
+        }
+        for (auto* list : {&_invokes, &_invokesAddedDuringPass}) {
+            list->reserve(routines);
+        }
+        _dueBuffer.reserve(routines);
+    }
+    while (_routines.size() + _startedDuringPass.size() + _spareEntries.size() < routines) {
+        _spareEntries.push_back(std::make_unique<RoutineEntry>());
+    }
+}
+
 void Scheduler::Resume(RoutineEntry& entry) {
     Routine::State& state = entry.root.GetHandle().promise().own;
     state.wait = {};

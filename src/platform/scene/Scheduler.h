@@ -45,6 +45,11 @@ public:
     void CancelInvokes(const Behaviour& owner);
     [[nodiscard]] bool IsInvoking(const Behaviour& owner, std::string_view name) const;
 
+    /// Makes room for `routines` routines and as many delayed calls running at once, so that
+    /// starting them later allocates nothing (the engine keeps room for one of each per
+    /// behaviour). Not during Run.
+    void Reserve(std::size_t routines);
+
     /// The frame's pass: due delayed calls in due order, then routines whose wait is over.
     void Run();
 

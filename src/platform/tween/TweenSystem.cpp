@@ -73,6 +73,11 @@ TweenRecord& TweenSystem::Acquire(Tracked& target, TweenChannel channel, TweenMo
     if (_freeSlots.empty()) {
         slot = static_cast<std::uint32_t>(_records.size());
         _records.emplace_back();
+        // Every record may come to wait on the free list: its room is made as the records
+        // grow (the pop-in of a level's pieces), not when a tween ends in play.
+        if (_freeSlots.capacity() < _records.size()) {
+            _freeSlots.reserve(2 * _records.size());
+        }
     } else {
         slot = _freeSlots.back();
         _freeSlots.pop_back();

@@ -93,20 +93,23 @@ void Canvas::CollectGraphics(std::vector<Graphic*>& into) const {
     VisitGraphics([&into](Graphic& graphic, float) { into.push_back(&graphic); });
 }
 
-Graphic* Canvas::Raycast(glm::vec2 screenPoint) const {
-    _graphics.clear();
-    CollectGraphics(_graphics);
-    const auto hit =
-        std::find_if(_graphics.rbegin(), _graphics.rend(),
-                     [screenPoint](const Graphic* g) { return g->IsHitBy(screenPoint); });
-    return hit == _graphics.rend() ? nullptr : *hit;
-}
-
-void Canvas::Build(FrameBuilder& frame) const {
+void Canvas::CollectDrawn() const {
     _drawn.clear();
     VisitGraphics([this](Graphic& graphic, float groupAlpha) {
         _drawn.push_back({&graphic, groupAlpha});
     });
+}
+
+Graphic* Canvas::Raycast(glm::vec2 screenPoint) const {
+    CollectDrawn();
+    const auto hit = std::find_if(
+        _drawn.rbegin(), _drawn.rend(),
+        [screenPoint](const DrawnGraphic& drawn) { return drawn.graphic->IsHitBy(screenPoint); });
+    return hit == _drawn.rend() ? nullptr : hit->graphic;
+}
+
+void Canvas::Build(FrameBuilder& frame) const {
+    CollectDrawn();
     for (const auto& [graphic, groupAlpha] : _drawn) {
         UIMeshBuilder mesh(frame, graphic->GetTransform().LocalToWorldMatrix(),
                            graphic->DrawnColor(groupAlpha), graphic, _vertices);

@@ -57,19 +57,21 @@ public:
 
 private:
     struct DrawnGraphic {
-        const Graphic* graphic = nullptr;
+        Graphic* graphic = nullptr;
         float groupAlpha = 1.0f;
     };
 
     template <typename Visit>
     void VisitGraphics(Visit&& visit) const;
+    /// Fills _drawn with the graphics in drawing order.
+    void CollectDrawn() const;
 
     int _sortingOrder = 0;
     glm::vec2 _referenceResolution = kDefaultReferenceResolution;
     glm::vec2 _screenSize{0.0f};
     float _scaleFactor = 1.0f;
-    // Reused every frame: no allocation in steady state.
-    mutable std::vector<Graphic*> _graphics;
+    // Reused every frame: no allocation in steady state. The pointer searches the list that
+    // drawing fills, so a tap finds it grown to the canvas already.
     mutable std::vector<DrawnGraphic> _drawn;
     mutable std::vector<QuadVertex> _vertices;
 };

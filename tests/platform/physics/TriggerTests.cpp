@@ -174,5 +174,27 @@ TEST_F(TriggerTest, HandlerThatDeactivatesAColliderCancelsItsPendingCalls) {
     EXPECT_THAT(StepAndTake(), ElementsAre("V<-A", "A<-V"));
 }
 
+// A handler that builds colliders (a piece copied where a cup lands): the world makes room for
+// them at the next step, never under the calls of this step still to be delivered.
+class ColliderBuilder : public Platform::Behaviour {
+public:
+    void OnTriggerEnter(Platform::Collider&) override {
+        for (int i = 0; i < 500; ++i) {
+            Platform::SceneObject& built = Platform::Engine::Get().CreateObject("Built");
+            built.GetTransform().SetPosition({100.0f + 3.0f * static_cast<float>(i), 0, 0});
+            built.AddComponent<Platform::BoxCollider>();
+        }
+    }
+};
+
+TEST_F(TriggerTest, HandlerThatBuildsCollidersLeavesTheOtherCallsOfTheStepWhole) {
+    Platform::SceneObject& volume = Volume("V", {0, 0, 0});
+    volume.AddComponent<ColliderBuilder>();
+    Box("A", {0.5f, 0, 0});
+    Box("B", {-0.5f, 0, 0});
+    volume.SetActive(true);
+    EXPECT_THAT(StepAndTake(), ElementsAre("V<-A", "A<-V", "V<-B", "B<-V"));
+}
+
 }  // namespace
 }  // namespace PhysicsTest

@@ -154,6 +154,23 @@ TEST_F(LifecycleTest, BehaviourAddedDuringUpdateStartsNextFrame) {
     EXPECT_THAT(journal, ElementsAre("late.Start", "late.Update", "late.LateUpdate"));
 }
 
+// The engine makes room for the Starts of the behaviours made at the end of the frame: a Start
+// that builds many must not move the list of Starts being run under the ones after it.
+TEST_F(LifecycleTest, AStartThatBuildsManyBehavioursLeavesTheOtherStartsOfItsFrameWhole) {
+    struct Builder : Platform::Behaviour {
+        void Start() override {
+            for (int i = 0; i < 500; ++i) {
+                Object().CreateChild("Built").AddComponent<Platform::Behaviour>();
+            }
+        }
+    };
+    engine.CreateObject("Builder").AddComponent<Builder>();
+    engine.CreateObject("B").AddComponent<Probe>(journal, "b");
+    journal.clear();
+    engine.Step(kFrame);
+    EXPECT_THAT(journal, ElementsAre("b.Start", "b.Update", "b.LateUpdate"));
+}
+
 TEST_F(LifecycleTest, ApplicationPauseReachesEveryAwakeBehaviour) {
     engine.CreateObject("A").AddComponent<Probe>(journal, "a");
     Platform::SceneObject& off = engine.CreateObject("Off");

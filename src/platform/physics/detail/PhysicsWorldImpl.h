@@ -50,6 +50,7 @@ struct PhysicsWorld::Impl {
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
+    std::size_t colliders = 0;          // made and not yet destroyed
     std::vector<Collider*> standalone;  // colliders with their own collision object
     std::vector<Rigidbody*> bodies;
     std::vector<CharacterJoint*> joints;
@@ -64,6 +65,8 @@ struct PhysicsWorld::Impl {
 
     /// Brings every collision object and body to its object's current pose and shape.
     void SyncAll();
+    /// Makes room in the lists below for every collider made to be in the world at once.
+    void KeepRoomForColliders();
     /// The collider a Bullet object stands for: itself, or for a body the compound's `part`.
     static Collider* ColliderOf(const btCollisionObject& object, int part);
 

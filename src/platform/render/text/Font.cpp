@@ -91,6 +91,10 @@ bool Font::Init(std::string& error) {
         return false;
     }
     _packer->packing = true;
+    // Counters and timers show a new digit every second of play: the digits come with the font.
+    for (char32_t digit = U'0'; digit <= U'9'; ++digit) {
+        (void)GetGlyph(digit);
+    }
     return true;
 }
 
