@@ -34,12 +34,14 @@ std::size_t State::Hash() const {
 }
 
 BoardModel::BoardModel(const Puzzle& puzzle, int slots)
-    : _puzzle(puzzle),
-      _slots(slots),
-      _cupCount(static_cast<std::uint16_t>(puzzle.CupCount())),
-      _hasBombs(puzzle.BombCount() > 0) {
+    : _puzzle(puzzle), _slots(slots), _cupCount(static_cast<std::uint16_t>(puzzle.CupCount())) {
     assert(puzzle.Points() <= CellSet::kCapacity && puzzle.cups.size() <= CellSet::kCapacity &&
            "ReadPuzzle refuses boards past CellSet::kCapacity");
+    for (std::size_t piece = 0; piece < puzzle.cups.size(); ++piece) {
+        if (puzzle.cups[piece].bomb) {
+            _bombs.Set(static_cast<int>(piece));
+        }
+    }
     for (int point = 0; point < puzzle.Points(); ++point) {
         if (puzzle.cupAt[static_cast<std::size_t>(point)] < 0) {
             _ground.Set(point);
@@ -150,29 +152,16 @@ void BoardModel::Spend(State& state, double seconds) const {
 }
 
 bool BoardModel::BombsLeft(const State& state) const {
-    if (!_hasBombs) {
-        return false;
-    }
-    for (std::size_t piece = 0; piece < _puzzle.cups.size(); ++piece) {
-        if (_puzzle.cups[piece].bomb && !state.gone.Test(static_cast<int>(piece))) {
-            return true;
-        }
-    }
-    return false;
+    return !(_bombs & ~state.gone).Empty();
 }
 
 bool BoardModel::ABombWentOff(const State& state) const {
-    if (!_hasBombs) {
-        return false;
-    }
-    for (std::size_t piece = 0; piece < _puzzle.cups.size(); ++piece) {
-        const PuzzleCup& bomb = _puzzle.cups[piece];
-        if (bomb.bomb && !state.gone.Test(static_cast<int>(piece)) &&
-            state.clock >= bomb.bombSeconds * 10) {
-            return true;
-        }
-    }
-    return false;
+    bool wentOff = false;
+    (_bombs & ~state.gone).ForEach([&](int bomb) {
+        wentOff =
+            wentOff || state.clock >= _puzzle.cups[static_cast<std::size_t>(bomb)].bombSeconds * 10;
+    });
+    return wentOff;
 }
 
 CellSet BoardModel::Passable(const State& state) const {

@@ -183,7 +183,8 @@ private:
     const Puzzle& _puzzle;
     int _slots = 0;
     std::uint16_t _cupCount = 0;
-    bool _hasBombs = false;
+    // The pieces that are bombs.
+    CellSet _bombs;
     // By point: bare ground, the front row, and the points with a neighbour before (after) them
     // in their row.
     CellSet _ground;

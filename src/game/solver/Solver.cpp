@@ -55,12 +55,12 @@ Verdict Solver::SolveFrom(const State& state) {
     if (_model.IsWon(state)) {
         return Verdict::Winnable;
     }
-    _met.clear();
+    _met.Clear();
     const Outcome outcome = Search(state, 0);
     if (outcome == Outcome::Lost) {
-        _losing.merge(_met);
+        _losing.Merge(_met);
     }
-    _met.clear();
+    _met.Clear();
     switch (outcome) {
         case Outcome::Won:
             return Verdict::Winnable;
@@ -84,7 +84,7 @@ bool Solver::OutOfBudget() {
 // in circles) it leads nowhere the first meeting does not. Only a search that wins nothing shows
 // every board it met to lose; after a win some of them may not, so they are forgotten.
 Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
-    if (_losing.contains(state) || !_met.insert(state).second) {
+    if (_losing.Contains(state) || !_met.Insert(state)) {
         return Outcome::Lost;
     }
     // With bombs ticking, taps on cups that come back make new boards without end; a line that
