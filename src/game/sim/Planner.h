@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -110,7 +111,10 @@ private:
         int spareSlots = 0;
     };
     [[nodiscard]] bool SearchEachGuess(const Attempt& attempt);
-    [[nodiscard]] bool SearchWith(const Attempt& attempt);
+    /// A winning line from the board on the guess the model holds, if the search finds one.
+    using Plan = std::optional<std::vector<Solver::Move>>;
+    /// The search of `attempt` on the guess the model holds, as work that may run on any thread.
+    [[nodiscard]] std::function<Plan()> SearchWith(const Attempt& attempt) const;
 
     Platform::Ref<const Platform::SceneObject> _level;
     const LevelController* _counter = nullptr;
