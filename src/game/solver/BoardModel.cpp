@@ -37,9 +37,13 @@ BoardModel::BoardModel(const Puzzle& puzzle, int slots)
     : _puzzle(puzzle), _slots(slots), _cupCount(static_cast<std::uint16_t>(puzzle.CupCount())) {
     assert(puzzle.Points() <= CellSet::kCapacity && puzzle.cups.size() <= CellSet::kCapacity &&
            "ReadPuzzle refuses boards past CellSet::kCapacity");
+    _frees.resize(puzzle.cups.size());
     for (std::size_t piece = 0; piece < puzzle.cups.size(); ++piece) {
         if (puzzle.cups[piece].bomb) {
             _bombs.Set(static_cast<int>(piece));
+        }
+        for (const int neighbour : puzzle.cups[piece].frees) {
+            _frees[piece].Set(neighbour);
         }
     }
     for (int point = 0; point < puzzle.Points(); ++point) {
@@ -98,12 +102,8 @@ void BoardModel::LegalMoves(const State& state, std::vector<Move>& moves) const 
         return;
     }
     // A bomb is disarmed where it stands: it needs no slot.
-    for (std::size_t piece = 0; piece < _puzzle.cups.size(); ++piece) {
-        if (state.free.Test(static_cast<int>(piece)) &&
-            (_puzzle.cups[piece].bomb || state.inRow < _slots)) {
-            moves.push_back({MoveKind::Tap, static_cast<int>(piece)});
-        }
-    }
+    const CellSet tappable = state.inRow < _slots ? state.free : state.free & _bombs;
+    tappable.ForEach([&moves](int piece) { moves.push_back({MoveKind::Tap, piece}); });
     if (state.rewindable >= 0 && state.rewindsLeft > 0) {
         moves.push_back({MoveKind::Rewind, state.rewindable});
     }
@@ -203,11 +203,7 @@ bool BoardModel::HasWayOut(int cup, const CellSet& waysOut) const {
 }
 
 void BoardModel::FreeNeighbours(State& state, int cup) const {
-    for (const int neighbour : _puzzle.cups[static_cast<std::size_t>(cup)].frees) {
-        if (!state.gone.Test(neighbour)) {
-            state.free.Set(neighbour);
-        }
-    }
+    state.free = state.free | (_frees[static_cast<std::size_t>(cup)] & ~state.gone);
 }
 
 // A disarmed bomb frees its neighbours and stops blocking the way; it is no cup, so the rewind

@@ -183,8 +183,9 @@ private:
     const Puzzle& _puzzle;
     int _slots = 0;
     std::uint16_t _cupCount = 0;
-    // The pieces that are bombs.
+    // The pieces that are bombs, and by piece those its leaving frees (PuzzleCup::frees).
     CellSet _bombs;
+    std::vector<CellSet> _frees;
     // By point: bare ground, the front row, and the points with a neighbour before (after) them
     // in their row.
     CellSet _ground;

@@ -19,8 +19,7 @@ std::size_t StateSet::Find(const State& state, std::uint32_t hash) const {
     const std::size_t mask = _slots.size() - 1;
     for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
         const Slot& slot = _slots[at];
-        if (slot.board == 0 ||
-            (slot.hash == hash && _boards[slot.board - 1].SameAs(state))) {
+        if (slot.board == 0 || (slot.hash == hash && _boards[slot.board - 1].SameAs(state))) {
             return at;
         }
     }
