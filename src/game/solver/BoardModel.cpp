@@ -41,6 +41,8 @@ BoardModel::BoardModel(const Puzzle& puzzle, int slots)
     for (std::size_t piece = 0; piece < puzzle.cups.size(); ++piece) {
         if (puzzle.cups[piece].bomb) {
             _bombs.Set(static_cast<int>(piece));
+        } else {
+            _ofKind[Kind(puzzle.cups[piece].kind)].Set(static_cast<int>(piece));
         }
         for (const int neighbour : puzzle.cups[piece].frees) {
             _frees[piece].Set(neighbour);
@@ -72,6 +74,13 @@ State BoardModel::Start(const Boosters& boosters) const {
     state.rewindsLeft = static_cast<std::uint8_t>(std::clamp(boosters.rewinds, 0, 255));
     state.pickersLeft = static_cast<std::uint8_t>(std::clamp(boosters.pickers, 0, 255));
     return state;
+}
+
+CellSet BoardModel::StationTakesOrBombs(const State& state) const {
+    if (state.station >= _puzzle.boxes.size()) {
+        return _bombs;
+    }
+    return _bombs | _ofKind[Kind(_puzzle.boxes[state.station])];
 }
 
 bool BoardModel::IsWon(const State& state) const {

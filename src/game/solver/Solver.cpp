@@ -180,12 +180,9 @@ int Solver::Priority(const State& state, const Move& move, const CellSet& waysOu
     if (_model.StationAsks(state, cup.kind)) {
         return kStationTakesIt;
     }
-    for (const int neighbour : cup.frees) {
-        const bool locked = !state.gone.Test(neighbour) && !state.free.Test(neighbour);
-        const PuzzleCup& freed = _model.Level().cups[static_cast<std::size_t>(neighbour)];
-        if (locked && (freed.bomb || _model.StationAsks(state, freed.kind))) {
-            return kFreesForStation;
-        }
+    const CellSet locked = _model.Frees(move.cup) & ~(state.gone | state.free);
+    if (!(locked & _model.StationTakesOrBombs(state)).Empty()) {
+        return kFreesForStation;
     }
     const int rank = QueueRank(state, cup.kind);
     return rank >= kNotWanted ? kNotWanted : kQueued + rank;
