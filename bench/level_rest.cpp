@@ -23,9 +23,8 @@ constexpr long kMeasuredFrames = 600;
 
 class Idle final : public Brewline::Sim::Player {
 public:
-    [[nodiscard]] const Platform::SceneObject* NextTap(long /*frame*/, double /*seconds*/,
-                                                       const Platform::SceneObject& /*level*/)
-        override {
+    [[nodiscard]] const Platform::SceneObject* NextTap(
+        long /*frame*/, double /*seconds*/, const Platform::SceneObject& /*level*/) override {
         return nullptr;
     }
 };
