@@ -33,7 +33,9 @@ namespace Brewline::Sim {
 /// cups over all of them; taps alone first, with a slot spared when that still wins, then the
 /// boosters the HUD sells (BoosterOffer), cheapest first. Searches are bounded by kBudget; after
 /// none found a plan, until a cup is revealed, the bot's own choice is played, or any move that
-/// leads to no board met before.
+/// leads to no board met before. The guesses of one such search run side by side, a worker thread
+/// each; their answers are taken in guess order, so the plan is the one a search of each in turn
+/// would choose.
 class Planner {
 public:
     /// Per search: a winnable board is mostly won in a few hundred boards, and a plan is looked
