@@ -315,6 +315,21 @@ void Planner::TakeGuess(int guess) {
     CatchUpWithTheBombs();
 }
 
+// The first search runs on this thread, which would only wait otherwise: a level with no covered
+// cups has one guess and starts no thread.
+std::vector<Planner::Plan> Planner::SearchSideBySide(std::vector<std::function<Plan()>> searches) {
+    std::vector<std::unique_ptr<Platform::BackgroundTask<Plan>>> others;
+    for (std::size_t i = 1; i < searches.size(); ++i) {
+        others.push_back(std::make_unique<Platform::BackgroundTask<Plan>>(std::move(searches[i])));
+    }
+    std::vector<Plan> plans;
+    plans.push_back(searches.front()());
+    for (const auto& other : others) {
+        plans.push_back(other->Take());
+    }
+    return plans;
+}
+
 // Of the plans that win on some guess, the one that serves the most cups over all the guesses:
 // the guess it was made for may well be wrong. Each guess is a puzzle of its own, searched on a
 // thread of its own beside the others (a search that runs out of budget takes tens of
@@ -325,15 +340,16 @@ bool Planner::SearchEachGuess(const Attempt& attempt) {
         std::vector<Solver::Move> plan;
         int served = 0;
     };
-    std::vector<std::unique_ptr<Platform::BackgroundTask<Plan>>> searches;
+    std::vector<std::function<Plan()>> searches;
     for (int guess = 0; guess < GuessCount(); ++guess) {
         TakeGuess(guess);
-        searches.push_back(std::make_unique<Platform::BackgroundTask<Plan>>(SearchWith(attempt)));
+        searches.push_back(SearchWith(attempt));
         ++_searches;
     }
+    std::vector<Plan> plans = SearchSideBySide(std::move(searches));
     std::vector<Found> found;
     for (int guess = 0; guess < GuessCount(); ++guess) {
-        if (Plan plan = searches[static_cast<std::size_t>(guess)]->Take()) {
+        if (Plan& plan = plans[static_cast<std::size_t>(guess)]) {
             found.push_back({.guess = guess, .plan = std::move(*plan), .served = 0});
         }
     }

@@ -117,6 +117,9 @@ private:
     using Plan = std::optional<std::vector<Solver::Move>>;
     /// The search of `attempt` on the guess the model holds, as work that may run on any thread.
     [[nodiscard]] std::function<Plan()> SearchWith(const Attempt& attempt) const;
+    /// The answers of `searches` (one at least), in their order, the searches run side by side.
+    [[nodiscard]] static std::vector<Plan> SearchSideBySide(
+        std::vector<std::function<Plan()>> searches);
 
     Platform::Ref<const Platform::SceneObject> _level;
     const LevelController* _counter = nullptr;
