@@ -193,13 +193,13 @@ void BoardParts::Follow(const Platform::SceneObject& level) {
     level.Visit(true, [this](const Platform::SceneObject& object) {
         for (const auto& component : object.Components()) {
             Platform::Component* piece = component.get();
-            if (auto* cup = dynamic_cast<Coffee*>(piece)) {
+            if (auto* cup = Platform::ComponentAs<Coffee>(piece)) {
                 _cups.push_back(cup);
-            } else if (auto* bomb = dynamic_cast<Bomb*>(piece)) {
+            } else if (auto* bomb = Platform::ComponentAs<Bomb>(piece)) {
                 _bombs.push_back(bomb);
-            } else if (auto* line = dynamic_cast<BoxController*>(piece)) {
+            } else if (auto* line = Platform::ComponentAs<BoxController>(piece)) {
                 _lines.push_back(line);
-            } else if (auto* tutorial = dynamic_cast<TutorialController*>(piece)) {
+            } else if (auto* tutorial = Platform::ComponentAs<TutorialController>(piece)) {
                 _tutorials.push_back(tutorial);
             }
         }

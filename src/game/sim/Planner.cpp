@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <limits>
+#include <memory>
 #include <random>
 
 #include "game/board/Coffee.h"
@@ -13,6 +15,7 @@
 #include "game/solver/LevelAnalysis.h"
 #include "game/solver/PuzzleReading.h"
 #include "levels/LevelManager.h"
+#include "platform/base/BackgroundTask.h"
 #include "platform/scene/SceneObject.h"
 
 namespace Brewline::Sim {
@@ -253,22 +256,23 @@ bool Planner::PlanStillWins() const {
     return ServedByThePlan() == _puzzle.CupCount();
 }
 
-bool Planner::SearchWith(const Attempt& attempt) {
-    const Solver::Boosters& boosters = attempt.boosters;
+// The work reads only its own copies of the puzzle and the board, so that it can run on a thread
+// of its own while the model takes the next guess.
+std::function<Planner::Plan()> Planner::SearchWith(const Attempt& attempt) const {
     Solver::State from = _state;
-    from.rewindsLeft = static_cast<std::uint8_t>(boosters.rewinds);
-    from.pickersLeft = static_cast<std::uint8_t>(boosters.pickers);
-    Solver::Solver solver(_puzzle, _slots - attempt.spareSlots, boosters, kBudget, attempt.blocked);
-    ++_searches;
-    if (solver.SolveFrom(from) != Solver::Verdict::Winnable) {
-        return false;
-    }
-    _plan = solver.Moves();
-    if (boosters.bonusRow) {
-        _plan.insert(_plan.begin(), Solver::Move{.kind = Solver::MoveKind::BonusRow, .cup = -1});
-    }
-    _nextInPlan = 0;
-    return !_plan.empty();
+    from.rewindsLeft = static_cast<std::uint8_t>(attempt.boosters.rewinds);
+    from.pickersLeft = static_cast<std::uint8_t>(attempt.boosters.pickers);
+    return [puzzle = _puzzle, slots = _slots - attempt.spareSlots, attempt, from]() -> Plan {
+        Solver::Solver solver(puzzle, slots, attempt.boosters, kBudget, attempt.blocked);
+        if (solver.SolveFrom(from) != Solver::Verdict::Winnable || solver.Moves().empty()) {
+            return std::nullopt;
+        }
+        std::vector<Solver::Move> plan = solver.Moves();
+        if (attempt.boosters.bonusRow) {
+            plan.insert(plan.begin(), Solver::Move{.kind = Solver::MoveKind::BonusRow, .cup = -1});
+        }
+        return plan;
+    };
 }
 
 // Taps alone first: with a slot to spare for a surprise, then without, one tap a cup if it can
@@ -311,19 +315,42 @@ void Planner::TakeGuess(int guess) {
     CatchUpWithTheBombs();
 }
 
+// The first search runs on this thread, which would only wait otherwise: a level with no covered
+// cups has one guess and starts no thread.
+std::vector<Planner::Plan> Planner::SearchSideBySide(std::vector<std::function<Plan()>> searches) {
+    std::vector<std::unique_ptr<Platform::BackgroundTask<Plan>>> others;
+    for (std::size_t i = 1; i < searches.size(); ++i) {
+        others.push_back(std::make_unique<Platform::BackgroundTask<Plan>>(std::move(searches[i])));
+    }
+    std::vector<Plan> plans;
+    plans.push_back(searches.front()());
+    for (const auto& other : others) {
+        plans.push_back(other->Take());
+    }
+    return plans;
+}
+
 // Of the plans that win on some guess, the one that serves the most cups over all the guesses:
-// the guess it was made for may well be wrong.
+// the guess it was made for may well be wrong. Each guess is a puzzle of its own, searched on a
+// thread of its own beside the others (a search that runs out of budget takes tens of
+// milliseconds); the answers are read in guess order, as if searched one after the other.
 bool Planner::SearchEachGuess(const Attempt& attempt) {
     struct Found {
         int guess = 0;
         std::vector<Solver::Move> plan;
         int served = 0;
     };
-    std::vector<Found> found;
+    std::vector<std::function<Plan()>> searches;
     for (int guess = 0; guess < GuessCount(); ++guess) {
         TakeGuess(guess);
-        if (SearchWith(attempt)) {
-            found.push_back({.guess = guess, .plan = _plan, .served = 0});
+        searches.push_back(SearchWith(attempt));
+        ++_searches;
+    }
+    std::vector<Plan> plans = SearchSideBySide(std::move(searches));
+    std::vector<Found> found;
+    for (int guess = 0; guess < GuessCount(); ++guess) {
+        if (Plan& plan = plans[static_cast<std::size_t>(guess)]) {
+            found.push_back({.guess = guess, .plan = std::move(*plan), .served = 0});
         }
     }
     if (found.empty()) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -32,7 +33,9 @@ namespace Brewline::Sim {
 /// cups over all of them; taps alone first, with a slot spared when that still wins, then the
 /// boosters the HUD sells (BoosterOffer), cheapest first. Searches are bounded by kBudget; after
 /// none found a plan, until a cup is revealed, the bot's own choice is played, or any move that
-/// leads to no board met before.
+/// leads to no board met before. The guesses of one such search run side by side, a worker thread
+/// each; their answers are taken in guess order, so the plan is the one a search of each in turn
+/// would choose.
 class Planner {
 public:
     /// Per search: a winnable board is mostly won in a few hundred boards, and a plan is looked
@@ -110,7 +113,13 @@ private:
         int spareSlots = 0;
     };
     [[nodiscard]] bool SearchEachGuess(const Attempt& attempt);
-    [[nodiscard]] bool SearchWith(const Attempt& attempt);
+    /// A winning line from the board on the guess the model holds, if the search finds one.
+    using Plan = std::optional<std::vector<Solver::Move>>;
+    /// The search of `attempt` on the guess the model holds, as work that may run on any thread.
+    [[nodiscard]] std::function<Plan()> SearchWith(const Attempt& attempt) const;
+    /// The answers of `searches` (one at least), in their order, the searches run side by side.
+    [[nodiscard]] static std::vector<Plan> SearchSideBySide(
+        std::vector<std::function<Plan()>> searches);
 
     Platform::Ref<const Platform::SceneObject> _level;
     const LevelController* _counter = nullptr;

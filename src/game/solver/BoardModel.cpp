@@ -34,12 +34,20 @@ std::size_t State::Hash() const {
 }
 
 BoardModel::BoardModel(const Puzzle& puzzle, int slots)
-    : _puzzle(puzzle),
-      _slots(slots),
-      _cupCount(static_cast<std::uint16_t>(puzzle.CupCount())),
-      _hasBombs(puzzle.BombCount() > 0) {
+    : _puzzle(puzzle), _slots(slots), _cupCount(static_cast<std::uint16_t>(puzzle.CupCount())) {
     assert(puzzle.Points() <= CellSet::kCapacity && puzzle.cups.size() <= CellSet::kCapacity &&
            "ReadPuzzle refuses boards past CellSet::kCapacity");
+    _frees.resize(puzzle.cups.size());
+    for (std::size_t piece = 0; piece < puzzle.cups.size(); ++piece) {
+        if (puzzle.cups[piece].bomb) {
+            _bombs.Set(static_cast<int>(piece));
+        } else {
+            _ofKind[Kind(puzzle.cups[piece].kind)].Set(static_cast<int>(piece));
+        }
+        for (const int neighbour : puzzle.cups[piece].frees) {
+            _frees[piece].Set(neighbour);
+        }
+    }
     for (int point = 0; point < puzzle.Points(); ++point) {
         if (puzzle.cupAt[static_cast<std::size_t>(point)] < 0) {
             _ground.Set(point);
@@ -66,6 +74,13 @@ State BoardModel::Start(const Boosters& boosters) const {
     state.rewindsLeft = static_cast<std::uint8_t>(std::clamp(boosters.rewinds, 0, 255));
     state.pickersLeft = static_cast<std::uint8_t>(std::clamp(boosters.pickers, 0, 255));
     return state;
+}
+
+CellSet BoardModel::StationTakesOrBombs(const State& state) const {
+    if (state.station >= _puzzle.boxes.size()) {
+        return _bombs;
+    }
+    return _bombs | _ofKind[Kind(_puzzle.boxes[state.station])];
 }
 
 bool BoardModel::IsWon(const State& state) const {
@@ -96,12 +111,8 @@ void BoardModel::LegalMoves(const State& state, std::vector<Move>& moves) const 
         return;
     }
     // A bomb is disarmed where it stands: it needs no slot.
-    for (std::size_t piece = 0; piece < _puzzle.cups.size(); ++piece) {
-        if (state.free.Test(static_cast<int>(piece)) &&
-            (_puzzle.cups[piece].bomb || state.inRow < _slots)) {
-            moves.push_back({MoveKind::Tap, static_cast<int>(piece)});
-        }
-    }
+    const CellSet tappable = state.inRow < _slots ? state.free : state.free & _bombs;
+    tappable.ForEach([&moves](int piece) { moves.push_back({MoveKind::Tap, piece}); });
     if (state.rewindable >= 0 && state.rewindsLeft > 0) {
         moves.push_back({MoveKind::Rewind, state.rewindable});
     }
@@ -150,29 +161,16 @@ void BoardModel::Spend(State& state, double seconds) const {
 }
 
 bool BoardModel::BombsLeft(const State& state) const {
-    if (!_hasBombs) {
-        return false;
-    }
-    for (std::size_t piece = 0; piece < _puzzle.cups.size(); ++piece) {
-        if (_puzzle.cups[piece].bomb && !state.gone.Test(static_cast<int>(piece))) {
-            return true;
-        }
-    }
-    return false;
+    return !(_bombs & ~state.gone).Empty();
 }
 
 bool BoardModel::ABombWentOff(const State& state) const {
-    if (!_hasBombs) {
-        return false;
-    }
-    for (std::size_t piece = 0; piece < _puzzle.cups.size(); ++piece) {
-        const PuzzleCup& bomb = _puzzle.cups[piece];
-        if (bomb.bomb && !state.gone.Test(static_cast<int>(piece)) &&
-            state.clock >= bomb.bombSeconds * 10) {
-            return true;
-        }
-    }
-    return false;
+    bool wentOff = false;
+    (_bombs & ~state.gone).ForEach([&](int bomb) {
+        wentOff =
+            wentOff || state.clock >= _puzzle.cups[static_cast<std::size_t>(bomb)].bombSeconds * 10;
+    });
+    return wentOff;
 }
 
 CellSet BoardModel::Passable(const State& state) const {
@@ -214,11 +212,7 @@ bool BoardModel::HasWayOut(int cup, const CellSet& waysOut) const {
 }
 
 void BoardModel::FreeNeighbours(State& state, int cup) const {
-    for (const int neighbour : _puzzle.cups[static_cast<std::size_t>(cup)].frees) {
-        if (!state.gone.Test(neighbour)) {
-            state.free.Set(neighbour);
-        }
-    }
+    state.free = state.free | (_frees[static_cast<std::size_t>(cup)] & ~state.gone);
 }
 
 // A disarmed bomb frees its neighbours and stops blocking the way; it is no cup, so the rewind

@@ -164,6 +164,12 @@ public:
     /// The kind the box at the station asks for, if a box stands there.
     [[nodiscard]] bool StationAsks(const State& state, CoffeeType kind) const;
     [[nodiscard]] bool IsWon(const State& state) const;
+    /// The pieces the leaving of `piece` frees (its PuzzleCup::frees).
+    [[nodiscard]] const CellSet& Frees(int piece) const {
+        return _frees[static_cast<std::size_t>(piece)];
+    }
+    /// The bombs, and the cups of the kind the box at the station asks for.
+    [[nodiscard]] CellSet StationTakesOrBombs(const State& state) const;
 
 private:
     [[nodiscard]] CellSet Passable(const State& state) const;
@@ -183,7 +189,11 @@ private:
     const Puzzle& _puzzle;
     int _slots = 0;
     std::uint16_t _cupCount = 0;
-    bool _hasBombs = false;
+    // The pieces that are bombs, and by piece those its leaving frees (PuzzleCup::frees).
+    CellSet _bombs;
+    std::vector<CellSet> _frees;
+    // The cups of each kind.
+    std::array<CellSet, kCoffeeTypeCount> _ofKind{};
     // By point: bare ground, the front row, and the points with a neighbour before (after) them
     // in their row.
     CellSet _ground;

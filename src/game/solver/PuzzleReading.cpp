@@ -48,7 +48,7 @@ struct LevelParts {
 
 template <typename T>
 void Keep(const Platform::Component& component, std::vector<const T*>& kept) {
-    if (const auto* part = dynamic_cast<const T*>(&component)) {
+    if (const auto* part = Platform::ComponentAs<T>(&component)) {
         kept.push_back(part);
     }
 }

@@ -55,12 +55,12 @@ Verdict Solver::SolveFrom(const State& state) {
     if (_model.IsWon(state)) {
         return Verdict::Winnable;
     }
-    _met.clear();
+    _met.Clear();
     const Outcome outcome = Search(state, 0);
     if (outcome == Outcome::Lost) {
-        _losing.merge(_met);
+        _losing.Merge(_met);
     }
-    _met.clear();
+    _met.Clear();
     switch (outcome) {
         case Outcome::Won:
             return Verdict::Winnable;
@@ -84,7 +84,7 @@ bool Solver::OutOfBudget() {
 // in circles) it leads nowhere the first meeting does not. Only a search that wins nothing shows
 // every board it met to lose; after a win some of them may not, so they are forgotten.
 Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
-    if (_losing.contains(state) || !_met.insert(state).second) {
+    if (_losing.Contains(state) || !_met.Insert(state)) {
         return Outcome::Lost;
     }
     // With bombs ticking, taps on cups that come back make new boards without end; a line that
@@ -180,12 +180,9 @@ int Solver::Priority(const State& state, const Move& move, const CellSet& waysOu
     if (_model.StationAsks(state, cup.kind)) {
         return kStationTakesIt;
     }
-    for (const int neighbour : cup.frees) {
-        const bool locked = !state.gone.Test(neighbour) && !state.free.Test(neighbour);
-        const PuzzleCup& freed = _model.Level().cups[static_cast<std::size_t>(neighbour)];
-        if (locked && (freed.bomb || _model.StationAsks(state, freed.kind))) {
-            return kFreesForStation;
-        }
+    const CellSet locked = _model.Frees(move.cup) & ~(state.gone | state.free);
+    if (!(locked & _model.StationTakesOrBombs(state)).Empty()) {
+        return kFreesForStation;
     }
     const int rank = QueueRank(state, cup.kind);
     return rank >= kNotWanted ? kNotWanted : kQueued + rank;

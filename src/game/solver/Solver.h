@@ -3,11 +3,11 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "game/solver/BoardModel.h"
+#include "game/solver/StateSet.h"
 
 namespace Brewline::Solver {
 
@@ -65,12 +65,6 @@ public:
     [[nodiscard]] std::size_t StatesSeen() const { return _statesSeen; }
 
 private:
-    struct Hash {
-        std::size_t operator()(const State& state) const { return state.Hash(); }
-    };
-    struct Same {
-        bool operator()(const State& a, const State& b) const { return a.SameAs(b); }
-    };
     enum class Outcome : std::uint8_t { Won, Lost, OutOfBudget };
     /// Moves in one line of play beyond which a search counts as out of budget.
     static constexpr std::size_t kMaxDepth = 4096;
@@ -92,8 +86,8 @@ private:
     Budget _budget;
     BlockedCups _blocked;
     // Boards shown to lose by earlier searches, and the boards the search now has met.
-    std::unordered_set<State, Hash, Same> _losing;
-    std::unordered_set<State, Hash, Same> _met;
+    StateSet _losing;
+    StateSet _met;
     std::vector<Move> _moves;
     std::vector<Move> _legal;
     // One ranked move list per depth of the search, reused from board to board.

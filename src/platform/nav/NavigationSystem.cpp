@@ -8,6 +8,7 @@
 #include "platform/nav/NavMeshData.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/scene/SceneObject.h"
+#include "platform/scene/Transform.h"
 #include "platform/time/Time.h"
 
 namespace Platform {
@@ -212,7 +213,8 @@ void NavigationSystem::Register(NavMeshObstacle& obstacle) {
     if (FindCarved(obstacle)) {
         return;
     }
-    _obstacles.push_back({&obstacle, _nextObstacleKey++, obstacle.WorldVolume()});
+    _obstacles.push_back(
+        {&obstacle, _nextObstacleKey++, obstacle.WorldVolume(), Transform::ChangeClock()});
     Carve(_obstacles.back());
 }
 
@@ -232,6 +234,7 @@ void NavigationSystem::Unregister(NavMeshObstacle& obstacle) {
 void NavigationSystem::Recarve(NavMeshObstacle& obstacle) {
     if (CarvedObstacle* carved = FindCarved(obstacle)) {
         carved->volume = obstacle.WorldVolume();
+        carved->seenAt = Transform::ChangeClock();
         Carve(*carved);
     }
 }
@@ -255,9 +258,14 @@ void NavigationSystem::Carve(const CarvedObstacle& carved) {
     }
 }
 
-// Obstacles that stand still cost one comparison; only a moved one is carved anew.
+// An obstacle whose transform and ancestors kept still costs a look at its change stamp; one that
+// moved has its volume taken again, and only a volume that differs is carved anew.
 void NavigationSystem::RecarveMoved() {
     for (CarvedObstacle& carved : _obstacles) {
+        if (!carved.obstacle->GetTransform().ChangedSince(carved.seenAt)) {
+            continue;
+        }
+        carved.seenAt = Transform::ChangeClock();
         const NavMeshObstacleVolume now = carved.obstacle->WorldVolume();
         if (now != carved.volume) {
             carved.volume = now;

@@ -97,6 +97,8 @@ private:
         NavMeshObstacle* obstacle;
         std::uint64_t key;
         NavMeshObstacleVolume volume;
+        /// Transform::ChangeClock() when `volume` was taken.
+        std::uint64_t seenAt;
     };
 
     void Carve(const CarvedObstacle& carved);

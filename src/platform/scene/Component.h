@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/base/Ref.h"
@@ -44,5 +46,22 @@ private:
     friend class SceneObject;
     SceneObject* _object = nullptr;
 };
+
+/// `component` as a T, or null, as dynamic_cast answers. A final T has no subclasses, so its
+/// exact type is the only match and a comparison of type ids answers: a walk over a level meets
+/// mostly components of other types, and a dynamic_cast that fails walks the classes' hierarchy.
+template <typename T>
+[[nodiscard]] const T* ComponentAs(const Component* component) {
+    if constexpr (std::is_final_v<std::remove_cv_t<T>>) {
+        return component && typeid(*component) == typeid(T) ? static_cast<const T*>(component)
+                                                            : nullptr;
+    } else {
+        return dynamic_cast<const T*>(component);
+    }
+}
+template <typename T>
+[[nodiscard]] T* ComponentAs(Component* component) {
+    return const_cast<T*>(ComponentAs<T>(static_cast<const Component*>(component)));
+}
 
 }  // namespace Platform

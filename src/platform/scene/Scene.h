@@ -41,7 +41,7 @@ public:
         std::vector<T*> found;
         Visit(includeInactive, [&found](const SceneObject& o) {
             for (const auto& component : o.Components()) {
-                if (auto* typed = dynamic_cast<T*>(component.get())) {
+                if (auto* typed = ComponentAs<T>(component.get())) {
                     found.push_back(typed);
                 }
             }

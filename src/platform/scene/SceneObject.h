@@ -91,7 +91,7 @@ public:
     template <typename T>
     [[nodiscard]] T* GetComponent() const {
         for (const auto& component : _components) {
-            if (auto* found = dynamic_cast<T*>(component.get())) {
+            if (auto* found = ComponentAs<T>(component.get())) {
                 return found;
             }
         }
@@ -153,7 +153,7 @@ private:
     template <typename T>
     void CollectOwn(std::vector<T*>& into) const {
         for (const auto& component : _components) {
-            if (auto* found = dynamic_cast<T*>(component.get())) {
+            if (auto* found = ComponentAs<T>(component.get())) {
                 into.push_back(found);
             }
         }

@@ -68,6 +68,28 @@ TEST_F(FloorWorld, BoxObstacleTurnsWithItsObject) {
     EXPECT_GT(PathLength({-3, 0, 2}, {3, 0, 2}), 6.5f);
 }
 
+// Obstacles at rest are skipped by their change stamps: a move of an ancestor, after frames at
+// rest, must still carve the obstacle where it stands now.
+TEST_F(FloorWorld, AnObstacleMovedByItsParentAfterFramesAtRestIsCarvedWhereItStands) {
+    SceneObject& parent = engine.CreateObject("Parent");
+    auto& wall = AddObstacle({0, 0.5f, 0}, NavMeshObstacleShape::Box);
+    wall.Object().SetParent(&parent);
+    wall.SetSize({12.0f, 1.0f, 0.4f});
+    for (int frame = 0; frame < 3; ++frame) {
+        engine.Step(1.0f / 60.0f);
+    }
+    EXPECT_EQ(PathStatus({0, 0, -3}, {0, 0, 3}), NavMeshPathStatus::PathPartial);
+
+    parent.GetTransform().SetPosition({0.0f, 0.0f, 4.0f});
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(PathStatus({0, 0, -3}, {0, 0, 3}), NavMeshPathStatus::PathComplete);
+
+    engine.Step(1.0f / 60.0f);
+    parent.GetTransform().SetPosition({0.0f, 0.0f, 0.0f});
+    engine.Step(1.0f / 60.0f);
+    EXPECT_EQ(PathStatus({0, 0, -3}, {0, 0, 3}), NavMeshPathStatus::PathPartial);
+}
+
 TEST_F(FloorWorld, DisablingAnObstacleReopensTheWayForTheNextQuery) {
     auto& wall = AddObstacle({0, 0.5f, 0}, NavMeshObstacleShape::Box);
     wall.SetSize({12.0f, 1.0f, 0.4f});
