@@ -124,9 +124,24 @@ void Measure(benchmark::State& state, const Puzzle& puzzle, Run run) {
         static_cast<double>(states) / static_cast<double>(state.iterations());
 }
 
+// A win with taps alone, else with the fewest boosters that give one, as the level analysis
+// looks for it: the largest shipped level is a challenge that taps alone cannot win.
 std::size_t Solve(const Puzzle& puzzle) {
-    Solver solver(puzzle, puzzle.openSlots, {});
-    return solver.Solve() == Verdict::Winnable ? solver.StatesSeen() : 0;
+    Solver taps(puzzle, puzzle.openSlots, {});
+    std::size_t states = 0;
+    if (taps.Solve() == Verdict::Winnable) {
+        return taps.StatesSeen();
+    }
+    states += taps.StatesSeen();
+    for (const Boosters& boosters : kBoosterLadder) {
+        Solver solver(puzzle, puzzle.openSlots, boosters);
+        const Verdict verdict = solver.Solve();
+        states += solver.StatesSeen();
+        if (verdict == Verdict::Winnable) {
+            return states;
+        }
+    }
+    return 0;
 }
 
 std::size_t AnalyseFully(const Puzzle& puzzle) {
