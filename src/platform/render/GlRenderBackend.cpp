@@ -705,18 +705,21 @@ void GlRenderBackend::Impl::DrawInstances(const Mesh& mesh, std::size_t firstIns
 }
 
 // Outlined models mark the stencil as they draw, hidden parts included (a depth failure marks
-// too), so that no hull covers any of them and the outlines need no pass of their own.
+// too), so that no hull covers any of them and the outlines need no pass of their own. The
+// others leave the stencil test off: a software rasteriser tests what is enabled at every pixel.
 void GlRenderBackend::Impl::DrawOpaque(const FramePacket& frame) {
-    glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
     for (const DrawBatch& batch : frame.opaqueBatches) {
         const MeshDraw& first = frame.opaque[frame.opaqueOrder[batch.first]];
-        glStencilMask(first.marksOutline ? 0xFF : 0x00);
+        if (first.marksOutline) {
+            glEnable(GL_STENCIL_TEST);
+        } else {
+            glDisable(GL_STENCIL_TEST);
+        }
         SetMeshState(first);
         DrawInstances(*first.mesh, batch.first, batch.count);
     }
-    glStencilMask(0xFF);
     glDisable(GL_STENCIL_TEST);
 }
 
