@@ -87,15 +87,15 @@ void DrawBatcher::BatchOverlay(FramePacket& packet) {
                 lowest = std::max<std::size_t>(lowest, _overlayBatchOf[k]);
             }
         }
-        const auto same = std::find(_overlayPictures.begin() + static_cast<std::ptrdiff_t>(lowest),
-                                    _overlayPictures.end(), draw.texture);
-        if (same == _overlayPictures.end()) {
+        const auto batch = static_cast<std::uint32_t>(
+            std::find(_overlayPictures.begin() + static_cast<std::ptrdiff_t>(lowest),
+                      _overlayPictures.end(), draw.texture) -
+            _overlayPictures.begin());
+        if (batch == _overlayPictures.size()) {
             _overlayPictures.push_back(draw.texture);
         }
         _overlayBounds.push_back(bounds);
-        _overlayBatchOf.push_back(static_cast<std::uint32_t>(
-            same == _overlayPictures.end() ? _overlayPictures.size() - 1
-                                           : same - _overlayPictures.begin()));
+        _overlayBatchOf.push_back(batch);
     }
     EmitOverlayBatches(packet);
 }
