@@ -1,10 +1,10 @@
 // A shipped level (Loop 2, the biggest board: 24 cups) at rest in the game scene, HUD included,
 // drawn offscreen through the game's own GL path at a small and a large phone's size. Beside
 // each, an empty frame at the same size (the clear and the present alone). Reports the GL draw
-// calls of a frame, the median drawn and empty frame times and their ratio (the goal: within 3x
-// at 1080x2340, with at most 60 draw calls). Then the draw calls of every shipped level. Each timed
-// frame waits until the driver has drawn it: a software driver asks for a clear in microseconds and
-// does it later.
+// calls and triangles of a frame, the median drawn and empty frame times and their ratio (the
+// goal: within 3x at 1080x2340, with at most 60 draw calls). Then the draw calls of every shipped
+// level. Each timed frame waits until the driver has drawn it: a software driver asks for a clear
+// in microseconds and does it later.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -24,6 +24,7 @@
 #include "levels/LevelManager.h"
 #include "levels/LevelManagerMulti.h"
 #include "platform/render/FramePacket.h"
+#include "platform/render/Mesh.h"
 
 namespace {
 
@@ -46,6 +47,26 @@ double TimedMs(Frame&& frame) {
     frame();
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
         .count();
+}
+
+// The triangles that drawing `frame` sends through the driver: meshes, outline hulls and their
+// own masks, quads. A software driver shades every vertex of them on the calling thread.
+double TrianglesOf(const Platform::FramePacket& frame) {
+    std::size_t indices = 0;
+    for (const Platform::MeshDraw& draw : frame.opaque) {
+        indices += draw.mesh->Indices().size();
+    }
+    for (const Platform::MeshDraw& draw : frame.transparentMeshes) {
+        indices += draw.mesh->Indices().size();
+    }
+    for (const std::vector<std::uint32_t>* order : {&frame.outlineOrder, &frame.outlineMaskOrder}) {
+        for (const std::uint32_t index : *order) {
+            indices += frame.outlines[index].mesh->Indices().size();
+        }
+    }
+    const std::size_t quads = (frame.quadVertices.size() + frame.overlayVertices.size()) / 4;
+    const std::size_t triangles = indices / 3 + quads * 2;
+    return static_cast<double>(triangles);
 }
 
 // The game standing in Loop 2, its HUD up, settled.
@@ -95,6 +116,7 @@ void DrawnLevelBesideEmptyFrame(benchmark::State& state) {
     const double allocations = static_cast<double>(Bench::AllocationCount() - allocationsBefore) /
                                static_cast<double>(drawn.size());
     const auto drawCalls = static_cast<double>(gl.DrawCallsLastFrame());
+    const double triangles = TrianglesOf(render.LastFrame());
 
     const Platform::FramePacket empty;
     std::vector<double> cleared;
@@ -109,6 +131,7 @@ void DrawnLevelBesideEmptyFrame(benchmark::State& state) {
     const double drawnMs = Median(drawn);
     const double emptyMs = Median(cleared);
     state.counters["draw_calls"] = drawCalls;
+    state.counters["triangles"] = triangles;
     state.counters["frame_ms_p50"] = drawnMs;
     state.counters["empty_frame_ms_p50"] = emptyMs;
     state.counters["ratio_to_empty"] = drawnMs / emptyMs;

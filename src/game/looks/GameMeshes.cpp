@@ -20,8 +20,8 @@ using Platform::MeshBuilder;
 void AppendCupHandle(MeshBuilder& builder) {
     constexpr float kMajor = 0.2f;
     constexpr float kMinor = 0.055f;
-    constexpr int kAlong = 16;
-    constexpr int kAround = 12;
+    constexpr int kAlong = 10;
+    constexpr int kAround = 8;
     const glm::vec3 centre(0.43f, 0.02f, 0.0f);
     const std::uint32_t start = builder.VertexCount();
     for (int a = 0; a <= kAlong; ++a) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <glm/common.hpp>
+#include <limits>
 #include <tuple>
 
 namespace Platform {
@@ -56,26 +58,59 @@ void DrawBatcher::Batch(FramePacket& packet) {
     BatchOverlay(packet);
 }
 
-// A quad joins the batch before it when its vertices follow on and its picture is one the
-// batch already draws from, or one more still fits.
+// The screen rectangle round a draw's quads.
+DrawBatcher::Bounds DrawBatcher::OverlayBounds(const FramePacket& packet, const QuadDraw& draw) {
+    Bounds bounds{glm::vec2(std::numeric_limits<float>::max()),
+                  glm::vec2(std::numeric_limits<float>::lowest())};
+    for (std::uint32_t k = draw.firstVertex; k < draw.firstVertex + draw.vertexCount; ++k) {
+        const glm::vec2 corner(packet.overlayVertices[k].position);
+        bounds.min = glm::min(bounds.min, corner);
+        bounds.max = glm::max(bounds.max, corner);
+    }
+    return bounds;
+}
+
+// A draw goes into the earliest batch of its picture that nothing it overlaps is drawn after
+// (no batch after that one holds a draw under or over it), else into a new batch at the end:
+// what covers what stays as the UI painted it, and quads apart from each other gather by
+// picture however the UI interleaves them.
 void DrawBatcher::BatchOverlay(FramePacket& packet) {
-    _batchPictures.clear();
+    _overlayBounds.clear();
+    _overlayBatchOf.clear();
+    _overlayPictures.clear();
     for (std::uint32_t i = 0; i < packet.overlay.size(); ++i) {
-        const QuadDraw& quads = packet.overlay[i];
-        const bool known = std::find(_batchPictures.begin(), _batchPictures.end(), quads.texture) !=
-                           _batchPictures.end();
-        const bool joins = i > 0 &&
-                           packet.overlay[i - 1].firstVertex + packet.overlay[i - 1].vertexCount ==
-                               quads.firstVertex &&
-                           (known || _batchPictures.size() < kOverlayPicturesPerBatch);
-        if (!joins) {
-            packet.overlayBatches.push_back({i, 0});
-            _batchPictures.clear();
+        const QuadDraw& draw = packet.overlay[i];
+        const Bounds bounds = OverlayBounds(packet, draw);
+        std::size_t lowest = 0;  // the first batch it may join
+        for (std::uint32_t k = 0; k < i; ++k) {
+            if (bounds.Overlaps(_overlayBounds[k])) {
+                lowest = std::max<std::size_t>(lowest, _overlayBatchOf[k]);
+            }
         }
-        if (!joins || !known) {
-            _batchPictures.push_back(quads.texture);
+        const auto batch = static_cast<std::uint32_t>(
+            std::find(_overlayPictures.begin() + static_cast<std::ptrdiff_t>(lowest),
+                      _overlayPictures.end(), draw.texture) -
+            _overlayPictures.begin());
+        if (batch == _overlayPictures.size()) {
+            _overlayPictures.push_back(draw.texture);
         }
-        ++packet.overlayBatches.back().count;
+        _overlayBounds.push_back(bounds);
+        _overlayBatchOf.push_back(batch);
+    }
+    EmitOverlayBatches(packet);
+}
+
+// The batches in order, each one's draws in the order the UI painted them.
+void DrawBatcher::EmitOverlayBatches(FramePacket& packet) const {
+    for (std::uint32_t batch = 0; batch < _overlayPictures.size(); ++batch) {
+        packet.overlayBatches.push_back(
+            {static_cast<std::uint32_t>(packet.overlayOrder.size()), 0});
+        for (std::uint32_t i = 0; i < _overlayBatchOf.size(); ++i) {
+            if (_overlayBatchOf[i] == batch) {
+                packet.overlayOrder.push_back(i);
+                ++packet.overlayBatches.back().count;
+            }
+        }
     }
 }
 

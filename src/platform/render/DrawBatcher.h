@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <glm/vec2.hpp>
+
 #include "platform/render/FramePacket.h"
 
 namespace Platform {
@@ -20,9 +22,10 @@ class Texture;
 ///   their own;
 /// - all outline hulls become one batch, whatever their meshes, and so do the outlines marked
 ///   on their own;
-/// - neighbours in the back-to-front list that share their state join, and so do neighbours in
-///   the overlay while their pictures fit one call (kOverlayPicturesPerBatch), so their order,
-///   and with it the blending, stays as it was.
+/// - neighbours in the back-to-front list that share their state join, so their order, and with
+///   it the blending, stays as it was;
+/// - overlay draws of one picture join wherever no draw that overlaps them would change places
+///   with them, so that what covers what stays as painted; each batch draws from one picture.
 ///
 /// Per-draw values (placement, colour, picture rectangle, outline colour and width) stay per
 /// draw: a batch draws each of its members with its own. Tie-breaks use the order in which the
@@ -50,6 +53,15 @@ private:
         float nearest;
         std::uint32_t firstAdded;
     };
+    // A screen rectangle, in pixels.
+    struct Bounds {
+        glm::vec2 min;
+        glm::vec2 max;
+        [[nodiscard]] bool Overlaps(const Bounds& other) const {
+            return min.x < other.max.x && other.min.x < max.x && min.y < other.max.y &&
+                   other.min.y < max.y;
+        }
+    };
     struct Outlined {
         const Component* source;
         std::uint32_t index;  // in the packet's outlines
@@ -60,7 +72,9 @@ private:
     }
 
     void MarkOutlinedDraws(FramePacket& packet);
+    static Bounds OverlayBounds(const FramePacket& packet, const QuadDraw& draw);
     void BatchOverlay(FramePacket& packet);
+    void EmitOverlayBatches(FramePacket& packet) const;
     void BatchOpaque(FramePacket& packet);
     // The outlines (all, or only those whose renderer drew no opaque draw) in adding order.
     void BatchOutlines(const FramePacket& packet, bool onlyUnmasked,
@@ -74,8 +88,10 @@ private:
     std::vector<Member> _members;
     std::vector<Run> _runs;
     std::vector<Outlined> _outlined;
-    std::vector<std::uint8_t> _markedByOpaque;   // per outline
-    std::vector<const Texture*> _batchPictures;  // of the overlay batch being filled
+    std::vector<std::uint8_t> _markedByOpaque;     // per outline
+    std::vector<Bounds> _overlayBounds;            // per overlay draw
+    std::vector<std::uint32_t> _overlayBatchOf;    // per overlay draw
+    std::vector<const Texture*> _overlayPictures;  // per overlay batch
 };
 
 }  // namespace Platform

@@ -76,10 +76,6 @@ struct QuadDraw {
     const Component* source = nullptr;
 };
 
-/// Pictures that one batch of overlay quads draws from at most: each on a texture unit of its
-/// own, within the 16 that every GL 3.3 driver gives a fragment shader.
-inline constexpr std::size_t kOverlayPicturesPerBatch = 16;
-
 /// Draws made as one call: `count` entries from `first` of the list the batch runs over (see
 /// FramePacket's batch lists).
 struct DrawBatch {
@@ -118,9 +114,9 @@ struct FramePacket {
     std::vector<std::uint32_t> outlineMaskOrder;
     std::vector<DrawBatch> outlineMaskBatches;  // over outlineMaskOrder
     std::vector<DrawBatch> transparentBatches;  // over transparent, far to near
-    /// Over overlay, in its order; a batch's quads may draw from up to kOverlayPicturesPerBatch
-    /// pictures.
-    std::vector<DrawBatch> overlayBatches;
+    /// Indices into overlay, batch after batch; each batch's draws share one picture.
+    std::vector<std::uint32_t> overlayOrder;
+    std::vector<DrawBatch> overlayBatches;  // over overlayOrder
 
     /// The draw calls that drawing this packet takes.
     [[nodiscard]] std::size_t DrawCalls() const {
@@ -144,6 +140,7 @@ struct FramePacket {
         outlineMaskOrder.clear();
         outlineMaskBatches.clear();
         transparentBatches.clear();
+        overlayOrder.clear();
         overlayBatches.clear();
     }
 };

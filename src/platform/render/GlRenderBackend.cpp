@@ -6,13 +6,11 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <array>
 #include <glm/ext/matrix_clip_space.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <glm/mat3x3.hpp>
 #include <glm/matrix.hpp>
 #include <initializer_list>
-#include <numeric>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -105,34 +103,6 @@ struct MeshProgram {
         return true;
     }
 };
-
-// The quad shader in the form that draws from `pictures` pictures (see GlShaders::kQuadFragment),
-// picture k on texture unit k.
-struct QuadProgram {
-    Program program;
-    std::size_t pictures = 0;
-    GLint viewProjection = -1;
-
-    bool Build(std::size_t count, std::string& error) {
-        const std::string define = GlShaders::kQuadPicturesDefine + std::to_string(count) + "\n";
-        if (!program.Build(GlShaders::kQuadVertex,
-                           {GlShaders::kVersion, define.c_str(), GlShaders::kQuadFragment},
-                           error)) {
-            return false;
-        }
-        pictures = count;
-        viewProjection = program.At("uViewProjection");
-        std::vector<GLint> units(count);
-        std::iota(units.begin(), units.end(), 0);
-        program.Use();
-        glUniform1iv(program.At("uPictures"), static_cast<GLsizei>(count), units.data());
-        return true;
-    }
-};
-
-// The quad shader's forms, fewest pictures first.
-constexpr std::array<std::size_t, 3> kQuadPictureForms = {1, 4, kOverlayPicturesPerBatch};
-static_assert(kOverlayPicturesPerBatch == 16, "the cases of the quad shader's switch");
 
 struct OutlineUniforms {
     GLint viewProjection, viewportSize;
@@ -239,15 +209,6 @@ void InstanceAttribute(GLuint location, GLint floats, std::size_t offset) {
     glVertexAttribDivisor(location, 1);
 }
 
-// `count` zeros, in storage that grows by doubling: quads that grow by a few from frame to frame
-// (a longer number) would otherwise allocate each time.
-void ZeroPictureUnits(std::vector<float>& units, std::size_t count) {
-    if (units.capacity() < count) {
-        units.reserve(std::max(count, 2 * units.capacity()));
-    }
-    units.assign(count, 0.0f);
-}
-
 // The first vertex and the vertex count of quads that lie one after another in the vertices.
 std::pair<std::uint32_t, std::uint32_t> QuadSpan(const QuadDraw& first, const QuadDraw& last) {
     return {first.firstVertex, last.firstVertex + last.vertexCount - first.firstVertex};
@@ -261,16 +222,15 @@ struct GlResources {
     MeshProgram texturedMesh;
     const MeshProgram* boundMesh = nullptr;  // in use, from SetMeshFrameUniforms on
     Program outlineProgram;
-    std::array<QuadProgram, kQuadPictureForms.size()> quadPrograms;
+    Program quadProgram;
+    GLint quadViewProjection = -1;
     std::unique_ptr<OutlineUniforms> outline;
 
     std::unordered_map<std::uint64_t, GpuMesh> meshes;
     std::unordered_map<std::uint64_t, GpuTexture> textures;
     GLuint quadVao = 0;
     GLuint quadVbo = 0;
-    GLuint quadPictureVbo = 0;
-    std::vector<float> quadPictureUnits;        // per vertex of the quads being drawn
-    std::vector<const Texture*> batchPictures;  // of the overlay batch being drawn
+    std::vector<QuadVertex> overlayVertices;  // in batch order, kept like `instances`
     GLuint quadIbo = 0;
     std::size_t quadIndexCapacity = 0;  // quads the index buffer covers
     GLuint instanceVbo = 0;
@@ -295,7 +255,6 @@ struct GlResources {
         }
         glDeleteVertexArrays(1, &quadVao);
         glDeleteBuffers(1, &quadVbo);
-        glDeleteBuffers(1, &quadPictureVbo);
         glDeleteBuffers(1, &quadIbo);
         glDeleteBuffers(1, &instanceVbo);
         glDeleteVertexArrays(1, &hullVao);
@@ -360,12 +319,10 @@ struct GlRenderBackend::Impl {
     void DrawTransparent(const FramePacket& frame, const glm::mat4& viewProjection,
                          std::size_t firstInstance);
     void DrawOverlay(const FramePacket& frame, glm::ivec2 size);
-    // The quad shader's smallest form that draws from `pictures` pictures.
-    void UseQuadProgram(const glm::mat4& viewProjection, std::size_t pictures);
-    void CollectBatchPictures(const FramePacket& frame, const DrawBatch& batch);
-    void AssignOverlayPictureUnits(const FramePacket& frame);
+    // Gathers the overlay's vertices batch after batch into gl->overlayVertices.
+    void GatherOverlayVertices(const FramePacket& frame);
+    void UseQuadProgram(const glm::mat4& viewProjection);
     void DrawQuads(std::pair<std::uint32_t, std::uint32_t> span);
-    // Sends the vertices with quadPictureUnits, which then holds a unit for each.
     void UploadQuadVertices(const std::vector<QuadVertex>& vertices);
 };
 
@@ -484,11 +441,12 @@ bool GlRenderBackend::Impl::CreatePrograms(std::string& error) {
         !gl->outlineProgram.Build(kOutlineVertex, {kFlatFragment}, error)) {
         return false;
     }
-    for (std::size_t form = 0; form < kQuadPictureForms.size(); ++form) {
-        if (!gl->quadPrograms[form].Build(kQuadPictureForms[form], error)) {
-            return false;
-        }
+    if (!gl->quadProgram.Build(kQuadVertex, {kQuadFragment}, error)) {
+        return false;
     }
+    gl->quadViewProjection = gl->quadProgram.At("uViewProjection");
+    gl->quadProgram.Use();
+    glUniform1i(gl->quadProgram.At("uPicture"), 0);
     gl->outline = std::make_unique<OutlineUniforms>(gl->outlineProgram);
     CreateQuadBuffers();
     CreateHullBuffers();
@@ -504,9 +462,6 @@ void GlRenderBackend::Impl::CreateQuadBuffers() {
     SetVertexAttributes(sizeof(QuadVertex), {{0, 3, offsetof(QuadVertex, position)},
                                              {1, 2, offsetof(QuadVertex, uv)},
                                              {2, 4, offsetof(QuadVertex, color)}});
-    glGenBuffers(1, &gl->quadPictureVbo);
-    glBindBuffer(GL_ARRAY_BUFFER, gl->quadPictureVbo);
-    SetVertexAttributes(sizeof(float), {{3, 1, 0}});
     glBindVertexArray(0);
 }
 
@@ -750,18 +705,21 @@ void GlRenderBackend::Impl::DrawInstances(const Mesh& mesh, std::size_t firstIns
 }
 
 // Outlined models mark the stencil as they draw, hidden parts included (a depth failure marks
-// too), so that no hull covers any of them and the outlines need no pass of their own.
+// too), so that no hull covers any of them and the outlines need no pass of their own. The
+// others leave the stencil test off: a software rasteriser tests what is enabled at every pixel.
 void GlRenderBackend::Impl::DrawOpaque(const FramePacket& frame) {
-    glEnable(GL_STENCIL_TEST);
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_REPLACE, GL_REPLACE);
     for (const DrawBatch& batch : frame.opaqueBatches) {
         const MeshDraw& first = frame.opaque[frame.opaqueOrder[batch.first]];
-        glStencilMask(first.marksOutline ? 0xFF : 0x00);
+        if (first.marksOutline) {
+            glEnable(GL_STENCIL_TEST);
+        } else {
+            glDisable(GL_STENCIL_TEST);
+        }
         SetMeshState(first);
         DrawInstances(*first.mesh, batch.first, batch.count);
     }
-    glStencilMask(0xFF);
     glDisable(GL_STENCIL_TEST);
 }
 
@@ -833,7 +791,6 @@ void GlRenderBackend::Impl::DrawTransparent(const FramePacket& frame,
     }
     glEnable(GL_BLEND);
     glDepthMask(GL_FALSE);
-    ZeroPictureUnits(gl->quadPictureUnits, frame.quadVertices.size());  // one picture a batch
     UploadQuadVertices(frame.quadVertices);
     // Meshes and quads interleave by depth; switch programs only when the kind changes.
     enum class Bound { None, Mesh, Quads } bound = Bound::None;
@@ -852,7 +809,7 @@ void GlRenderBackend::Impl::DrawTransparent(const FramePacket& frame,
             continue;
         }
         if (bound != Bound::Quads) {
-            UseQuadProgram(viewProjection, 1);
+            UseQuadProgram(viewProjection);
             glDisable(GL_CULL_FACE);
             bound = Bound::Quads;
         }
@@ -872,58 +829,36 @@ void GlRenderBackend::Impl::DrawOverlay(const FramePacket& frame, glm::ivec2 siz
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    const glm::mat4 pixels =
-        glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y), -1.0f, 1.0f);
-    AssignOverlayPictureUnits(frame);
-    UploadQuadVertices(frame.overlayVertices);
+    UseQuadProgram(glm::ortho(0.0f, static_cast<float>(size.x), 0.0f, static_cast<float>(size.y),
+                              -1.0f, 1.0f));
+    GatherOverlayVertices(frame);
+    UploadQuadVertices(gl->overlayVertices);
+    std::uint32_t firstVertex = 0;
     for (const DrawBatch& batch : frame.overlayBatches) {
-        CollectBatchPictures(frame, batch);
-        UseQuadProgram(pixels, gl->batchPictures.size());
-        for (std::size_t unit = 0; unit < gl->batchPictures.size(); ++unit) {
-            BindTexture(gl->batchPictures[unit], static_cast<GLuint>(unit));
+        std::uint32_t vertexCount = 0;
+        for (std::uint32_t k = 0; k < batch.count; ++k) {
+            vertexCount += frame.overlay[frame.overlayOrder[batch.first + k]].vertexCount;
         }
-        const QuadDraw& first = frame.overlay[batch.first];
-        DrawQuads(QuadSpan(first, frame.overlay[batch.first + batch.count - 1]));
+        BindTexture(frame.overlay[frame.overlayOrder[batch.first]].texture);
+        DrawQuads({firstVertex, vertexCount});
+        firstVertex += vertexCount;
     }
-    glActiveTexture(GL_TEXTURE0);
     glBindVertexArray(0);
 }
 
-void GlRenderBackend::Impl::UseQuadProgram(const glm::mat4& viewProjection, std::size_t pictures) {
-    const QuadProgram& form =
-        *std::find_if(gl->quadPrograms.begin(), gl->quadPrograms.end(),
-                      [&](const QuadProgram& p) { return p.pictures >= pictures; });
-    form.program.Use();
-    glUniformMatrix4fv(form.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
-}
-
-// The pictures of the batch's quads, each once, in the order they first appear: the texture
-// units they are bound to.
-void GlRenderBackend::Impl::CollectBatchPictures(const FramePacket& frame, const DrawBatch& batch) {
-    std::vector<const Texture*>& pictures = gl->batchPictures;
-    pictures.clear();
-    for (std::uint32_t k = 0; k < batch.count; ++k) {
-        const Texture* picture = frame.overlay[batch.first + k].texture;
-        if (std::find(pictures.begin(), pictures.end(), picture) == pictures.end()) {
-            pictures.push_back(picture);
-        }
+void GlRenderBackend::Impl::GatherOverlayVertices(const FramePacket& frame) {
+    std::vector<QuadVertex>& gathered = gl->overlayVertices;
+    gathered.clear();
+    for (const std::uint32_t index : frame.overlayOrder) {
+        const QuadDraw& draw = frame.overlay[index];
+        const auto first = frame.overlayVertices.begin() + draw.firstVertex;
+        gathered.insert(gathered.end(), first, first + draw.vertexCount);
     }
 }
 
-void GlRenderBackend::Impl::AssignOverlayPictureUnits(const FramePacket& frame) {
-    ZeroPictureUnits(gl->quadPictureUnits, frame.overlayVertices.size());
-    for (const DrawBatch& batch : frame.overlayBatches) {
-        CollectBatchPictures(frame, batch);
-        for (std::uint32_t k = 0; k < batch.count; ++k) {
-            const QuadDraw& quads = frame.overlay[batch.first + k];
-            const auto unit =
-                std::find(gl->batchPictures.begin(), gl->batchPictures.end(), quads.texture) -
-                gl->batchPictures.begin();
-            std::fill_n(
-                gl->quadPictureUnits.begin() + static_cast<std::ptrdiff_t>(quads.firstVertex),
-                quads.vertexCount, static_cast<float>(unit));
-        }
-    }
+void GlRenderBackend::Impl::UseQuadProgram(const glm::mat4& viewProjection) {
+    gl->quadProgram.Use();
+    glUniformMatrix4fv(gl->quadViewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
 }
 
 void GlRenderBackend::Impl::DrawQuads(std::pair<std::uint32_t, std::uint32_t> span) {
@@ -940,10 +875,6 @@ void GlRenderBackend::Impl::UploadQuadVertices(const std::vector<QuadVertex>& ve
     // Orphan the old storage so the driver need not wait for last frame's draws.
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(QuadVertex)),
                  vertices.empty() ? nullptr : vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ARRAY_BUFFER, gl->quadPictureVbo);
-    glBufferData(
-        GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(gl->quadPictureUnits.size() * sizeof(float)),
-        gl->quadPictureUnits.empty() ? nullptr : gl->quadPictureUnits.data(), GL_STREAM_DRAW);
     EnsureQuadIndices(vertices.size() / 4);
 }
 

@@ -50,14 +50,15 @@ private:
 
 /// The procedural shapes. Each fits a unit box centred on the origin (Y up) unless its
 /// parameters say otherwise, so a model is a tree of primitives scaled by their transforms.
-/// Segment counts are around the Y axis.
+/// Segment counts are around the Y axis; the defaults are the fewest that keep the shapes round
+/// at a phone's size, since every vertex of every copy costs a frame time on a software renderer.
 namespace Meshes {
 
 [[nodiscard]] std::shared_ptr<const Mesh> Cube();
 /// Radius 0.5, height 1.
 [[nodiscard]] std::shared_ptr<const Mesh> Cylinder(int segments = 32);
 /// Radius 0.5.
-[[nodiscard]] std::shared_ptr<const Mesh> Sphere(int segments = 32, int rings = 16);
+[[nodiscard]] std::shared_ptr<const Mesh> Sphere(int segments = 24, int rings = 12);
 /// Radius 0.25, height 1 from end to end.
 [[nodiscard]] std::shared_ptr<const Mesh> Capsule(int segments = 24, int capRings = 8);
 /// 1 x 1 in the XZ plane, facing +Y (the ground).
@@ -68,7 +69,7 @@ namespace Meshes {
 [[nodiscard]] std::shared_ptr<const Mesh> RoundedBox(float radius = 0.12f, int segments = 6);
 /// A ring in the XZ plane: 0.375 from the centre to the middle of its tube, tube radius 0.125,
 /// so it fills the unit box in X and Z and is 0.25 high.
-[[nodiscard]] std::shared_ptr<const Mesh> Torus(int segments = 32, int tubeSegments = 12);
+[[nodiscard]] std::shared_ptr<const Mesh> Torus(int segments = 24, int tubeSegments = 8);
 
 /// A flat slab of `thickness` (along Y, centred on y 0) whose top face, facing +Y, is the union
 /// of the filled `outlines`: simple polygons of points (x, z) in either winding, 3 points or more

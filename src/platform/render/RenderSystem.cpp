@@ -46,7 +46,33 @@ float FrameBuilder::DepthOf(const glm::vec3& world) const {
     return glm::dot(world - _packet.view.cameraPosition, _packet.view.cameraForward);
 }
 
+// In clip space a point is inside the view when -w <= x, y, z <= w; the bounds are outside when
+// all eight corners fail one of those six tests.
+bool FrameBuilder::MayShow(const Mesh& mesh, const glm::mat4& model, float margin) const {
+    const ScreenRect& viewport = _packet.view.viewport;
+    const glm::vec2 grown(1.0f + 2.0f * margin / std::max(viewport.width, 1.0f),
+                          1.0f + 2.0f * margin / std::max(viewport.height, 1.0f));
+    const glm::mat4 toClip = _viewProjection * model;
+    std::array<int, 6> outside{};
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 point((corner & 1) ? mesh.BoundsMax().x : mesh.BoundsMin().x,
+                              (corner & 2) ? mesh.BoundsMax().y : mesh.BoundsMin().y,
+                              (corner & 4) ? mesh.BoundsMax().z : mesh.BoundsMin().z);
+        const glm::vec4 clip = toClip * glm::vec4(point, 1.0f);
+        outside[0] += clip.x < -grown.x * clip.w ? 1 : 0;
+        outside[1] += clip.x > grown.x * clip.w ? 1 : 0;
+        outside[2] += clip.y < -grown.y * clip.w ? 1 : 0;
+        outside[3] += clip.y > grown.y * clip.w ? 1 : 0;
+        outside[4] += clip.z < -clip.w ? 1 : 0;
+        outside[5] += clip.z > clip.w ? 1 : 0;
+    }
+    return std::find(outside.begin(), outside.end(), 8) == outside.end();
+}
+
 void FrameBuilder::AddMesh(const MeshDraw& draw, bool transparent, const glm::vec3& centre) {
+    if (!MayShow(*draw.mesh, draw.model, 0.0f)) {
+        return;
+    }
     if (!transparent) {
         _packet.opaque.push_back(draw);
         _packet.opaque.back().depth = DepthOf(centre);
@@ -56,6 +82,12 @@ void FrameBuilder::AddMesh(const MeshDraw& draw, bool transparent, const glm::ve
         {TransparentDraw::Kind::Mesh, static_cast<std::uint32_t>(_packet.transparentMeshes.size()),
          DepthOf(centre), static_cast<std::uint32_t>(_packet.transparent.size())});
     _packet.transparentMeshes.push_back(draw);
+}
+
+void FrameBuilder::AddOutline(const OutlineDraw& draw) {
+    if (MayShow(*draw.mesh, draw.model, draw.width)) {
+        _packet.outlines.push_back(draw);
+    }
 }
 
 std::span<QuadVertex> FrameBuilder::AddQuads(const Texture& texture, std::size_t quadCount,

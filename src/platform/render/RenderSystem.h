@@ -19,6 +19,7 @@ namespace Platform {
 
 class Camera;
 class Light;
+class Mesh;
 class Outline;
 class Renderer;
 class Texture;
@@ -26,16 +27,21 @@ class Texture;
 /// What a renderer sees while it adds itself to a frame.
 class FrameBuilder {
 public:
-    explicit FrameBuilder(FramePacket& packet) : _packet(packet) {}
+    /// Reads the packet's view, which is set before the renderers add themselves.
+    explicit FrameBuilder(FramePacket& packet)
+        : _packet(packet), _viewProjection(packet.view.projection * packet.view.view) {}
 
     [[nodiscard]] const FrameView& View() const { return _packet.view; }
     /// Distance of a world point along the camera's forward.
     [[nodiscard]] float DepthOf(const glm::vec3& world) const;
 
     /// Opaque draws go straight in (sorted near to far by the depth of `centre`, world, when
-    /// batched); transparent ones join the back-to-front list at that depth.
+    /// batched); transparent ones join the back-to-front list at that depth. A mesh whose
+    /// bounds lie wholly outside the view is left out (a box waiting off screen): every vertex
+    /// drawn costs, seen or not.
     void AddMesh(const MeshDraw& draw, bool transparent, const glm::vec3& centre);
-    void AddOutline(const OutlineDraw& draw) { _packet.outlines.push_back(draw); }
+    /// Left out as AddMesh, with the hull's width round the view.
+    void AddOutline(const OutlineDraw& draw);
     /// Room for `quadCount` world-space quads (4 corners each) drawn with `texture` in the
     /// transparent list at `depth`. Fill the span at once: the next call may move it.
     std::span<QuadVertex> AddQuads(const Texture& texture, std::size_t quadCount, float depth,
@@ -45,7 +51,11 @@ public:
                                           const Component* source);
 
 private:
+    // Whether `mesh` placed by `model` may cover a pixel of the view grown by `margin` pixels.
+    [[nodiscard]] bool MayShow(const Mesh& mesh, const glm::mat4& model, float margin) const;
+
     FramePacket& _packet;
+    glm::mat4 _viewProjection;
 };
 
 /// Draws the scene once a frame, in the Render phase: the main camera's view of every active,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/render/Camera.h"
+#include "platform/render/DrawBatcher.h"
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Outline.h"
@@ -180,6 +181,70 @@ TEST(DrawBatches, SeeThroughNeighboursJoinOnlyWhenNothingDrawsBetweenThem) {
                                             frame.transparentBatches[1].count,
                                             frame.transparentBatches[2].count};
     EXPECT_EQ(counts, (std::vector<std::uint32_t>{1, 1, 2}));  // far to near: 4, 3.5, then 3 and 2
+}
+
+// Overlay squares of three pictures, as the UI painted them: each batch draws one picture, and
+// a square moves to an earlier batch of its picture only past batches that hold nothing it
+// overlaps.
+TEST(DrawBatches, OverlayDrawsGatherByPictureWhereNothingTheyOverlapChangesPlaces) {
+    const Texture a("A", 1, 1, Texture::Format::Rgba8);
+    const Texture b("B", 1, 1, Texture::Format::Rgba8);
+    const Texture c("C", 1, 1, Texture::Format::Rgba8);
+    struct Square {
+        const Texture* picture;
+        glm::vec2 corner;
+        float side;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Square> squares;
+        std::vector<std::vector<std::uint32_t>> batches;  // the squares each batch draws
+    };
+    const std::vector<Case> cases{
+        {"apart, interleaved",
+         {{&a, {0, 0}, 10},
+          {&b, {20, 0}, 10},
+          {&c, {40, 0}, 10},
+          {&a, {60, 0}, 10},
+          {&b, {80, 0}, 10}},
+         {{0, 3}, {1, 4}, {2}}},
+        {"a stack", {{&a, {0, 0}, 30}, {&b, {5, 5}, 20}, {&a, {10, 10}, 10}}, {{0}, {1}, {2}}},
+        {"past a batch it does not overlap",
+         {{&a, {0, 0}, 30},
+          {&b, {5, 5}, 20},
+          {&c, {100, 0}, 10},
+          {&b, {120, 0}, 10},
+          {&c, {8, 8}, 5}},
+         {{0}, {1, 3}, {2, 4}}},
+        {"edges that only touch",
+         {{&a, {0, 0}, 10}, {&b, {10, 0}, 10}, {&a, {20, 0}, 10}},
+         {{0, 2}, {1}}},
+    };
+    for (const Case& t : cases) {
+        FramePacket packet;
+        for (const Square& square : t.squares) {
+            packet.overlay.push_back({square.picture,
+                                      static_cast<std::uint32_t>(packet.overlayVertices.size()), 4,
+                                      nullptr});
+            for (const glm::vec2 offset :
+                 {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}) {
+                packet.overlayVertices.push_back(
+                    {.position = glm::vec3(square.corner + offset * square.side, 0.0f)});
+            }
+        }
+        DrawBatcher().Batch(packet);
+        std::vector<std::vector<std::uint32_t>> batches;
+        for (const DrawBatch& batch : packet.overlayBatches) {
+            auto& members = batches.emplace_back();
+            for (std::uint32_t k = 0; k < batch.count; ++k) {
+                members.push_back(packet.overlayOrder[batch.first + k]);
+                EXPECT_EQ(packet.overlay[members.back()].texture,
+                          packet.overlay[members.front()].texture)
+                    << t.name;
+            }
+        }
+        EXPECT_EQ(batches, t.batches) << t.name;
+    }
 }
 
 }  // namespace

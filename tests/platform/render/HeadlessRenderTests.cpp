@@ -73,6 +73,49 @@ TEST_F(Headless, OnlyEnabledRenderersOnActiveObjectsDrawAndOutlinesFollowThem) {
     EXPECT_TRUE(Draws(Frame().opaque, inactive));
 }
 
+// A unit cube is left out of the frame when it lies wholly outside the view, in either
+// projection; an outline stays while its hull, `width` pixels round the cube, can reach the view.
+TEST_F(Headless, MeshesWhollyOutsideTheViewAreLeftOutOutlinesByTheirWidth) {
+    Camera& camera = AddCamera("Camera", {0.0f, 0.0f, -10.0f});
+    camera.SetOrthographicSize(5.0f);
+    const float edge = 5.0f * camera.Aspect();  // x of the view's right side at the cube's depth
+    const float unitsPerPixel = 10.0f / Screen::ViewportRect().height;
+    struct Case {
+        const char* name;
+        bool orthographic;
+        glm::vec3 place;
+        bool drawn;
+    };
+    const Case cases[] = {
+        {"in the middle", true, {0.0f, 0.0f, 0.0f}, true},
+        {"across the right side", true, {edge, 0.0f, 0.0f}, true},
+        {"past the right side", true, {edge + 0.6f, 0.0f, 0.0f}, false},
+        {"above the top", true, {0.0f, 5.6f, 0.0f}, false},
+        {"behind the camera", true, {0.0f, 0.0f, -12.0f}, false},
+        {"in the middle, in perspective", false, {0.0f, 0.0f, 0.0f}, true},
+        {"behind the camera, in perspective", false, {0.0f, 0.0f, -12.0f}, false},
+    };
+    for (const Case& c : cases) {
+        camera.SetOrthographic(c.orthographic);
+        MeshRenderer& cube = AddCube(c.name);
+        cube.GetTransform().SetPosition(c.place);
+        EXPECT_EQ(Draws(Frame().opaque, cube), c.drawn) << c.name;
+        engine.DestroyImmediate(cube.Object());
+    }
+
+    camera.SetOrthographic(true);
+    for (const float width : {2.0f, 5.0f}) {
+        MeshRenderer& cube = AddCube("Outlined");
+        // Its left side 3 pixels past the view's right side.
+        cube.GetTransform().SetPosition({edge + 0.5f + 3.0f * unitsPerPixel, 0.0f, 0.0f});
+        cube.Object().AddComponent<Outline>().SetOutlineWidth(width);
+        const FramePacket& frame = Frame();
+        EXPECT_FALSE(Draws(frame.opaque, cube));
+        EXPECT_EQ(frame.outlines.size(), width > 3.0f ? 1u : 0u) << width;
+        engine.DestroyImmediate(cube.Object());
+    }
+}
+
 TEST_F(Headless, ARunNobodyWatchesDrawsNothingUntilAFrameIsCaptured) {
     AddCamera("Camera", {0.0f, 0.0f, -10.0f});
     MeshRenderer& cube = AddCube("Cube");

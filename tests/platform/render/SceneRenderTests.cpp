@@ -187,44 +187,50 @@ TEST_F(SceneRender, HullsOfDifferentMeshesDrawInOneCallEachRoundItsOwnModel) {
     }
 }
 
-// Overlay quads of different pictures share a call while the pictures fit its texture units;
-// each quad still shows its own picture, in the first call (all units) and in the next (three
-// pictures, drawn by a smaller form of the shader).
-TEST_F(SceneRender, OverlayQuadsOfManyPicturesDrawInFewCallsEachWithItsOwnPicture) {
-    constexpr int kPictures = static_cast<int>(kOverlayPicturesPerBatch) + 3;
+// Overlay quads of one picture share a call however the UI interleaves them with another's, and
+// a stack of the two keeps what covers what: a row of four quads apart, red and green in turn
+// (two calls), then a red square under a green one under a red one (one more call: the top red
+// cannot be drawn before the green).
+TEST_F(SceneRender, OverlayQuadsOfOnePictureShareACallAndStacksKeepTheirOrder) {
     std::vector<std::unique_ptr<Texture>> pictures;
-    std::vector<Color> colors;
-    for (int i = 0; i < kPictures; ++i) {
-        const float t = static_cast<float>(i) / (kPictures - 1);
-        colors.push_back({t, 1.0f - t, i % 2 == 0 ? 0.1f : 0.9f, 1.0f});
+    for (const Color& color : {kRed, kGreen}) {
         Image image{1, 1, {}};
         image.rgba.resize(4);
-        image.SetPixel(0, 0, colors.back());
-        pictures.push_back(std::make_unique<Texture>("picture " + std::to_string(i), image));
+        image.SetPixel(0, 0, color);
+        pictures.push_back(std::make_unique<Texture>("picture", image));
     }
-    const auto corner = [](int i) { return glm::vec2(20 + (i % 6) * 60, 100 + (i / 6) * 60); };
+    struct Square {
+        glm::vec2 corner;
+        float side;
+        int picture;
+    };
+    const Square squares[] = {{{20, 100}, 40, 0},  {{80, 100}, 40, 1}, {{140, 100}, 40, 0},
+                              {{200, 100}, 40, 1}, {{20, 200}, 90, 0}, {{35, 215}, 60, 1},
+                              {{50, 230}, 30, 0}};
     const EventToken drawing = system->OnDrawOverlay.Subscribe([&](FrameBuilder& builder) {
-        for (int i = 0; i < kPictures; ++i) {
-            const std::span<QuadVertex> quad = builder.AddOverlayQuads(*pictures[i], 1, nullptr);
-            const glm::vec2 at = corner(i);
-            const glm::vec2 offsets[] = {{0, 0}, {40, 0}, {40, 40}, {0, 40}};
+        for (const Square& square : squares) {
+            const std::span<QuadVertex> quad =
+                builder.AddOverlayQuads(*pictures[square.picture], 1, nullptr);
+            const glm::vec2 offsets[] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
             for (std::size_t k = 0; k < 4; ++k) {
-                quad[k].position = glm::vec3(at + offsets[k], 0.0f);
-                quad[k].uv = offsets[k] / 40.0f;
+                quad[k].position = glm::vec3(square.corner + offsets[k] * square.side, 0.0f);
+                quad[k].uv = offsets[k];
             }
         }
     });
     engine.Step(1.0f / 60.0f);
-    EXPECT_EQ(backend->DrawCallsLastFrame(), 2);
+    EXPECT_EQ(backend->DrawCallsLastFrame(), 3);
 
     const Image image = Capture("overlay-pictures.png");
     system->OnDrawOverlay.Unsubscribe(drawing);
-    for (int i = 0; i < kPictures; ++i) {
-        const glm::vec2 middle = corner(i) + glm::vec2(20.0f);
-        EXPECT_TRUE(Near(image.PixelAt(static_cast<int>(middle.x),
-                                       image.height - 1 - static_cast<int>(middle.y)),
-                         colors[i], 0.02f))
-            << "picture " << i;
+    const Color colors[] = {kRed, kGreen};
+    for (const Square& square : squares) {
+        // Inside the square, clear of the next one up the stack.
+        const glm::vec2 seen = square.corner + glm::vec2(4.0f);
+        EXPECT_TRUE(Near(
+            image.PixelAt(static_cast<int>(seen.x), image.height - 1 - static_cast<int>(seen.y)),
+            colors[square.picture], 0.02f))
+            << "the square at " << square.corner.x << ", " << square.corner.y;
     }
 }
 

@@ -87,55 +87,27 @@ out vec4 fragColor;
 void main() { fragColor = vColor; }
 )";
 
-// A quad's corner names the texture unit of its picture (location 3), so that the quads of
-// several pictures draw in one call.
 inline constexpr const char* kQuadVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
-layout(location = 3) in float aPicture;
 uniform mat4 uViewProjection;
 out vec2 vUv;
 out vec4 vColor;
-flat out int vPicture;
 void main() {
     vUv = aUv;
     vColor = aColor;
-    vPicture = int(aPicture);
     gl_Position = uViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-// Put before kQuadFragment (after kVersion) with a count: the pictures that form of the shader
-// draws from, 1, 4 or 16 (kQuadPictureForms in GlRenderBackend.cpp). A software rasteriser
-// samples every case of the switch at every pixel, so each batch is drawn by the smallest form
-// that holds its pictures.
-inline constexpr const char* kQuadPicturesDefine = "#define PICTURES ";
-
-// GLSL 3.30 indexes sampler arrays by constants only, hence the switch. The pictures have no
-// mipmaps, so level 0 is what an implicit level would pick, without derivatives in a branch.
-inline constexpr const char* kQuadFragment = R"(
+// The pictures have no mipmaps, so level 0 is what an implicit level would pick.
+inline constexpr const char* kQuadFragment = R"(#version 330 core
 in vec2 vUv;
 in vec4 vColor;
-flat in int vPicture;
-uniform sampler2D uPictures[PICTURES];
+uniform sampler2D uPicture;
 out vec4 fragColor;
-#define PICTURE(unit) case unit: return textureLod(uPictures[unit], vUv, 0.0);
-vec4 Picture() {
-#if PICTURES == 1
-    return textureLod(uPictures[0], vUv, 0.0);
-#else
-    switch (vPicture) {
-        PICTURE(0) PICTURE(1) PICTURE(2) PICTURE(3)
-#if PICTURES == 16
-        PICTURE(4) PICTURE(5) PICTURE(6) PICTURE(7) PICTURE(8) PICTURE(9) PICTURE(10) PICTURE(11)
-        PICTURE(12) PICTURE(13) PICTURE(14) PICTURE(15)
-#endif
-    }
-    return vec4(1.0);
-#endif
-}
-void main() { fragColor = vColor * Picture(); }
+void main() { fragColor = vColor * textureLod(uPicture, vUv, 0.0); }
 )";
 
 }  // namespace Platform::GlShaders
