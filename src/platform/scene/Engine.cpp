@@ -17,6 +17,10 @@ namespace Platform {
 namespace {
 
 Engine* g_current = nullptr;
+// Content read on a loader thread makes and drops behaviours (the templates' own components) that
+// are never the engine's: only the thread that made the engine sees it, so they leave its lists,
+// counts and routines alone.
+thread_local bool t_engineThread = false;
 
 std::string Describe(const std::exception_ptr& error) {
     try {
@@ -36,6 +40,7 @@ Engine::Engine() {
         std::abort();
     }
     g_current = this;
+    t_engineThread = true;
     Time::Reset();
     _persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1);
     CreateScene("Untitled");
@@ -59,14 +64,17 @@ Engine::~Engine() {
     }
     Application::PauseChanging().Unsubscribe(_pauseToken);
     g_current = nullptr;
+    t_engineThread = false;
 }
 
 Engine* Engine::Current() {
-    return g_current;
+    return t_engineThread ? g_current : nullptr;
 }
 
 Engine& Engine::Get() {
-    assert(g_current && "no Platform::Engine exists: create one before using scenes or behaviours");
+    assert(Current() &&
+           "no Platform::Engine on this thread: create one before using scenes or "
+           "behaviours, and use them on the thread that made it");
     return *g_current;
 }
 

@@ -61,7 +61,7 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    /// The live engine, or null.
+    /// The live engine, or null (as it is on any thread but the one that made it).
     [[nodiscard]] static Engine* Current();
     /// The live engine; asserts when there is none.
     [[nodiscard]] static Engine& Get();

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/base/Application.h"
 #include "platform/base/Log.h"
@@ -297,6 +298,27 @@ TEST(FaultyBehaviour, OneDestroyedInItsOwnCallIsLoggedWithoutBeingTouched) {
     }
     EXPECT_EQ(log.Count("a behaviour destroyed in its Update failed: the board is gone"), 1);
     EXPECT_EQ(std::count(journal.begin(), journal.end(), "sibling.Update"), 3);
+}
+
+// A loader thread makes and drops behaviours of its own (the components of templates it reads):
+// they are not the engine's, and touching its lists from there would race with its frame.
+TEST(EngineThread, BehavioursMadeOnAnotherThreadAreNotTheEngines) {
+    Platform::Engine engine;
+    std::vector<std::string> journal;
+    std::vector<std::string> loaderJournal;
+    engine.CreateObject("board").AddComponent<Testing::Probe>(journal, "board");
+    bool loaderSawAnEngine = true;
+    std::thread loader([&] {
+        loaderSawAnEngine = Platform::Engine::Current() != nullptr;
+        const Testing::Probe prototype(loaderJournal, "prototype");
+    });
+    loader.join();
+
+    engine.Step(1.0f / 60.0f);
+    EXPECT_FALSE(loaderSawAnEngine);
+    EXPECT_EQ(Platform::Engine::Current(), &engine);
+    EXPECT_THAT(journal, ::testing::Contains("board.Update"));
+    EXPECT_TRUE(loaderJournal.empty()) << "the engine never called the loader's behaviour";
 }
 
 }  // namespace
