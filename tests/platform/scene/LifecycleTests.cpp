@@ -303,9 +303,9 @@ TEST(FaultyBehaviour, OneDestroyedInItsOwnCallIsLoggedWithoutBeingTouched) {
 // A loader thread makes and drops behaviours of its own (the components of templates it reads):
 // they are not the engine's, and touching its lists from there would race with its frame.
 TEST(EngineThread, BehavioursMadeOnAnotherThreadAreNotTheEngines) {
-    Platform::Engine engine;
-    std::vector<std::string> journal;
+    std::vector<std::string> journal;  // outlives the engine, which journals its OnDestroy
     std::vector<std::string> loaderJournal;
+    Platform::Engine engine;
     engine.CreateObject("board").AddComponent<Testing::Probe>(journal, "board");
     bool loaderSawAnEngine = true;
     std::thread loader([&] {
