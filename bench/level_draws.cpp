@@ -53,11 +53,10 @@ double TimedMs(Frame&& frame) {
 // own masks, quads. A software driver shades every vertex of them on the calling thread.
 double TrianglesOf(const Platform::FramePacket& frame) {
     std::size_t indices = 0;
-    for (const Platform::MeshDraw& draw : frame.opaque) {
-        indices += draw.mesh->Indices().size();
-    }
-    for (const Platform::MeshDraw& draw : frame.transparentMeshes) {
-        indices += draw.mesh->Indices().size();
+    for (const std::vector<Platform::MeshDraw>* draws : {&frame.opaque, &frame.transparentMeshes}) {
+        for (const Platform::MeshDraw& draw : *draws) {
+            indices += draw.mesh->Indices().size();
+        }
     }
     for (const std::vector<std::uint32_t>* order : {&frame.outlineOrder, &frame.outlineMaskOrder}) {
         for (const std::uint32_t index : *order) {

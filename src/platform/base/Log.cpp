@@ -32,22 +32,21 @@ std::string OneLine(std::string_view message) {
     return line;
 }
 
+void Print(LogLevel level, std::string_view line) {
+    std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(line.size()),
+                 line.data());
+}
+
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
-    const Sink& sink = CurrentSink();
+    if (const Sink& sink = CurrentSink()) {
+        sink(level, OneLine(message));
+        return;
+    }
     // A line printed as it is takes no copy: a game logs from frames that allocate nothing.
-    if (!sink && message.find_first_of("\n\r") == std::string_view::npos) {
-        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(message.size()),
-                     message.data());
-        return;
-    }
-    const std::string line = OneLine(message);
-    if (sink) {
-        sink(level, line);
-        return;
-    }
-    std::fprintf(stderr, "[%s] %s\n", LevelName(level), line.c_str());
+    const bool oneLine = message.find_first_of("\n\r") == std::string_view::npos;
+    Print(level, oneLine ? message : OneLine(message));
 }
 
 Log::Sink Log::SetSink(Sink sink) {
