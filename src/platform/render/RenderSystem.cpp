@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
+#include <glm/matrix.hpp>
 
 #include "platform/content/ContentLibrary.h"
 #include "platform/render/Camera.h"
@@ -46,27 +48,27 @@ float FrameBuilder::DepthOf(const glm::vec3& world) const {
     return glm::dot(world - _packet.view.cameraPosition, _packet.view.cameraForward);
 }
 
-// In clip space a point is inside the view when -w <= x, y, z <= w; the bounds are outside when
-// all eight corners fail one of those six tests.
+// In clip space a point is inside the view when -w <= x, y, z <= w. Each of those six tests is a
+// plane through the bounds' own space (a row sum of the model's clip matrix); the bounds are
+// outside when even their corner farthest inside a plane fails it. That corner's distance is the
+// centre's plus the extents weighed by the plane's absolute normal, so no corner is transformed.
 bool FrameBuilder::MayShow(const Mesh& mesh, const glm::mat4& model, float margin) const {
     const ScreenRect& viewport = _packet.view.viewport;
-    const glm::vec2 grown(1.0f + 2.0f * margin / std::max(viewport.width, 1.0f),
-                          1.0f + 2.0f * margin / std::max(viewport.height, 1.0f));
-    const glm::mat4 toClip = _viewProjection * model;
-    std::array<int, 6> outside{};
-    for (int corner = 0; corner < 8; ++corner) {
-        const glm::vec3 point((corner & 1) ? mesh.BoundsMax().x : mesh.BoundsMin().x,
-                              (corner & 2) ? mesh.BoundsMax().y : mesh.BoundsMin().y,
-                              (corner & 4) ? mesh.BoundsMax().z : mesh.BoundsMin().z);
-        const glm::vec4 clip = toClip * glm::vec4(point, 1.0f);
-        outside[0] += clip.x < -grown.x * clip.w ? 1 : 0;
-        outside[1] += clip.x > grown.x * clip.w ? 1 : 0;
-        outside[2] += clip.y < -grown.y * clip.w ? 1 : 0;
-        outside[3] += clip.y > grown.y * clip.w ? 1 : 0;
-        outside[4] += clip.z < -clip.w ? 1 : 0;
-        outside[5] += clip.z > clip.w ? 1 : 0;
-    }
-    return std::find(outside.begin(), outside.end(), 8) == outside.end();
+    const float grownX = 1.0f + 2.0f * margin / std::max(viewport.width, 1.0f);
+    const float grownY = 1.0f + 2.0f * margin / std::max(viewport.height, 1.0f);
+    const glm::mat4 toClip = glm::transpose(_viewProjection * model);
+    const glm::vec4 centre((mesh.BoundsMin() + mesh.BoundsMax()) * 0.5f, 1.0f);
+    const glm::vec3 extent = (mesh.BoundsMax() - mesh.BoundsMin()) * 0.5f;
+    const std::array<glm::vec4, 6> planes{
+        toClip[0] + grownX * toClip[3], grownX * toClip[3] - toClip[0],
+        toClip[1] + grownY * toClip[3], grownY * toClip[3] - toClip[1],
+        toClip[2] + toClip[3],          toClip[3] - toClip[2],
+    };
+    return std::none_of(planes.begin(), planes.end(), [&](const glm::vec4& plane) {
+        const float farthestInside =
+            glm::dot(plane, centre) + glm::dot(glm::abs(glm::vec3(plane)), extent);
+        return farthestInside < 0.0f;
+    });
 }
 
 void FrameBuilder::AddMesh(const MeshDraw& draw, bool transparent, const glm::vec3& centre) {

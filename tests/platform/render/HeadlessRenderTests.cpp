@@ -84,21 +84,26 @@ TEST_F(Headless, MeshesWhollyOutsideTheViewAreLeftOutOutlinesByTheirWidth) {
         const char* name;
         bool orthographic;
         glm::vec3 place;
+        float turnDegrees;  // about the view's axis
         bool drawn;
     };
     const Case cases[] = {
-        {"in the middle", true, {0.0f, 0.0f, 0.0f}, true},
-        {"across the right side", true, {edge, 0.0f, 0.0f}, true},
-        {"past the right side", true, {edge + 0.6f, 0.0f, 0.0f}, false},
-        {"above the top", true, {0.0f, 5.6f, 0.0f}, false},
-        {"behind the camera", true, {0.0f, 0.0f, -12.0f}, false},
-        {"in the middle, in perspective", false, {0.0f, 0.0f, 0.0f}, true},
-        {"behind the camera, in perspective", false, {0.0f, 0.0f, -12.0f}, false},
+        {"in the middle", true, {0.0f, 0.0f, 0.0f}, 0.0f, true},
+        {"across the right side", true, {edge, 0.0f, 0.0f}, 0.0f, true},
+        {"past the right side", true, {edge + 0.6f, 0.0f, 0.0f}, 0.0f, false},
+        // Turned an eighth, a corner reaches half a diagonal (0.707) from the centre.
+        {"turned, a corner across the right side", true, {edge + 0.65f, 0.0f, 0.0f}, 45.0f, true},
+        {"turned, past the right side", true, {edge + 0.75f, 0.0f, 0.0f}, 45.0f, false},
+        {"above the top", true, {0.0f, 5.6f, 0.0f}, 0.0f, false},
+        {"behind the camera", true, {0.0f, 0.0f, -12.0f}, 0.0f, false},
+        {"in the middle, in perspective", false, {0.0f, 0.0f, 0.0f}, 0.0f, true},
+        {"behind the camera, in perspective", false, {0.0f, 0.0f, -12.0f}, 0.0f, false},
     };
     for (const Case& c : cases) {
         camera.SetOrthographic(c.orthographic);
         MeshRenderer& cube = AddCube(c.name);
         cube.GetTransform().SetPosition(c.place);
+        cube.GetTransform().SetEulerAngles({0.0f, 0.0f, c.turnDegrees});
         EXPECT_EQ(Draws(Frame().opaque, cube), c.drawn) << c.name;
         engine.DestroyImmediate(cube.Object());
     }
