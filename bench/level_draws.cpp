@@ -76,9 +76,12 @@ void StandInLoop2(Bench::GameBoot& game) {
     for (int frame = 0; frame < 30; ++frame) {
         engine.Step(kDt);
     }
-    Game::Activate();
     Trellis::LevelManager::LevelIndex = kLoop2;
     Game::Restart();
+    // A restart with the main-menu screen returns to the menu, whose tap-to-play enters the level.
+    if (Game::CurrentState() == Trellis::UI::GameStateEnum::MainMenu) {
+        Game::Activate();
+    }
     for (int frame = 0; frame < kSettleFrames; ++frame) {
         engine.Step(kDt);
     }
