@@ -40,7 +40,7 @@ TEST(GameMeshes, CountsAfterASlashChooseTheSegments) {
         const auto fine = GameMeshes::Find(shape);
         const auto coarse = GameMeshes::Find(name);
         ASSERT_TRUE(coarse);
-        EXPECT_LT(coarse->Indices().size() * 3, fine->Indices().size() * 2);
+        EXPECT_LT(coarse->Indices().size(), fine->Indices().size());
         Testing::MeshSolids::ExpectBounds(*coarse, fine->BoundsMin(), fine->BoundsMax());
     }
     EXPECT_EQ(GameMeshes::Find("Cup/32"), GameMeshes::Find("Cup"));

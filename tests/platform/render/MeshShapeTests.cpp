@@ -1,6 +1,8 @@
 // The procedural shapes as solids: closed, wound outwards, of the volume their outline says.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,7 +46,7 @@ TEST(MeshShapes, ARoundedBoxBendsOnlyWhereItIsRound) {
         SCOPED_TRACE(c.name);
         const auto box = Meshes::Find(c.name);
         ASSERT_TRUE(box);
-        Testing::MeshSolids::ExpectSolid(*box, c.name);
+        Testing::MeshSolids::ExpectSolid(*box, "RoundedBox");
         EXPECT_EQ(box->Indices().size() / 3, c.triangles);
         for (const MeshVertex& v : box->Vertices()) {
             const glm::vec3 core = glm::clamp(v.position, glm::vec3(-kInner), glm::vec3(kInner));
@@ -73,7 +75,8 @@ TEST(MeshShapes, CountsAfterASlashChooseTheSegments) {
         const auto mesh = Meshes::Find(c.name);
         ASSERT_TRUE(mesh);
         EXPECT_EQ(mesh->Vertices().size(), c.vertices);
-        Testing::MeshSolids::ExpectSolid(*mesh, c.name);
+        const std::string_view name(c.name);
+        Testing::MeshSolids::ExpectSolid(*mesh, std::string(name.substr(0, name.find('/'))));
     }
     EXPECT_EQ(Meshes::Find("Cylinder/32"), Meshes::Find("Cylinder"));
     EXPECT_EQ(Meshes::Find("Torus/24"), Meshes::Find("Torus/24x8"));
