@@ -62,7 +62,7 @@ TEST(MeshShapes, ARoundedBoxBendsOnlyWhereItIsRound) {
 TEST(MeshShapes, CountsAfterASlashChooseTheSegments) {
     const struct {
         const char* name;
-        std::size_t vertices;
+        int vertices;
     } cases[] = {
         {"Cylinder/8", 6 * 9},   // six rings of the profile, the seam repeated
         {"Cylinder", 6 * 33},    // the default 32
@@ -74,7 +74,7 @@ TEST(MeshShapes, CountsAfterASlashChooseTheSegments) {
         SCOPED_TRACE(c.name);
         const auto mesh = Meshes::Find(c.name);
         ASSERT_TRUE(mesh);
-        EXPECT_EQ(mesh->Vertices().size(), c.vertices);
+        EXPECT_EQ(mesh->Vertices().size(), static_cast<std::size_t>(c.vertices));
         const std::string_view name(c.name);
         Testing::MeshSolids::ExpectSolid(*mesh, std::string(name.substr(0, name.find('/'))));
     }

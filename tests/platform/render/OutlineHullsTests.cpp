@@ -18,12 +18,11 @@ namespace {
 struct Outlines {
     std::shared_ptr<const Mesh> cube = Meshes::Find("Cube");
     std::shared_ptr<const Mesh> cylinder = Meshes::Find("Cylinder/8");
-    std::vector<OutlineDraw> outlines{
-        {.mesh = cube.get(), .color = {1, 1, 1, 1}, .width = 3.0f},
-        {.mesh = cylinder.get(),
-         .model = glm::translate(glm::mat4(1.0f), {2.0f, 0.0f, 1.0f}),
-         .color = {0, 0, 0, 1},
-         .width = 5.0f}};
+    std::vector<OutlineDraw> outlines{{.mesh = cube.get(), .color = {1, 1, 1, 1}, .width = 3.0f},
+                                      {.mesh = cylinder.get(),
+                                       .model = glm::translate(glm::mat4(1.0f), {2.0f, 0.0f, 1.0f}),
+                                       .color = {0, 0, 0, 1},
+                                       .width = 5.0f}};
     std::vector<std::uint32_t> order{0, 1};
     bool pushedOut = true;
 };
@@ -34,14 +33,19 @@ TEST(OutlineHulls, AreBuiltAgainOnlyWhenAnOutlineOfTheListChanged) {
         std::function<void(Outlines&)> make;
     } cases[] = {
         {"moved", [](Outlines& f) { f.outlines[1].model[3].x += 0.01f; }},
-        {"turned", [](Outlines& f) { f.outlines[0].model = glm::rotate(
-                                             glm::mat4(1.0f), 0.1f, glm::vec3(0, 1, 0)); }},
+        {"turned",
+         [](Outlines& f) {
+             f.outlines[0].model = glm::rotate(glm::mat4(1.0f), 0.1f, glm::vec3(0, 1, 0));
+         }},
         {"another mesh", [](Outlines& f) { f.outlines[0].mesh = f.cylinder.get(); }},
         {"recoloured", [](Outlines& f) { f.outlines[1].color.g = 0.5f; }},
         {"wider", [](Outlines& f) { f.outlines[0].width = 4.0f; }},
         {"drawn as marks", [](Outlines& f) { f.pushedOut = false; }},
         {"one fewer", [](Outlines& f) { f.order = {1}; }},
-        {"the other way round", [](Outlines& f) { f.order = {1, 0}; }},
+        {"the other way round",
+         [](Outlines& f) {
+             f.order = {1, 0};
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.change);
