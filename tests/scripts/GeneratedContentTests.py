@@ -8,6 +8,7 @@ with the game's kinds, and without the content tool they write nothing.
 
 import importlib.machinery
 import importlib.util
+import math
 import pathlib
 import shutil
 import subprocess
@@ -130,6 +131,44 @@ class LevelsCurve(unittest.TestCase):
                 self.assertEqual(len(found), len(faults), found)
                 for fault, line in zip(faults, found):
                     self.assertTrue(line.startswith(fault), line)
+
+
+class RoundShapeCounts(unittest.TestCase):
+    def test_follow_the_size_on_screen_within_the_defaults(self):
+        models = load_script("make-models")
+        cases = [
+            ("a thin straw", "Cylinder", (0.06, 0.8, 0.06), "Cylinder/8"),
+            ("a cup's drink", "Cylinder", (0.52, 0.02, 0.52), "Cylinder/16"),
+            ("the belt's long rollers, lying down", "Cylinder", (0.36, 1.66, 0.36), "Cylinder/16"),
+            ("a board-sized disc keeps the default", "Cylinder", (4.0, 0.1, 4.0), "Cylinder"),
+            ("a tall sleeve: the ring coarse, the tube at its default", "Torus",
+             (0.6, 1.6, 0.6), "Torus/16x8"),
+            ("a small sphere: no fewer than the bomb's body", "Sphere", (0.09, 0.09, 0.09),
+             "Sphere/16x8"),
+            ("a fuse: round ends of a quarter of the segments", "Capsule", (0.22, 0.1, 0.22),
+             "Capsule/8x2"),
+            ("a dome", "Dome", (0.6, 0.36, 0.6), "Dome/16x4"),
+            ("a crate's thin wall", "RoundedBox", (1.9, 0.44, 0.08), "RoundedBox/1"),
+            ("the board's slab", "RoundedBox", (8.0, 0.2, 9.0), "RoundedBox"),
+            ("no counts to choose", "Cube", (0.1, 0.1, 0.1), "Cube"),
+        ]
+        for what, mesh, scale, name in cases:
+            with self.subTest(what):
+                self.assertEqual(models.detailed(mesh, scale), name)
+
+    def test_stay_within_the_tolerance_where_they_can(self):
+        models = load_script("make-models")
+        for radius in (0.02, 0.1, 0.25, 0.5, 1.0, 3.0):
+            segments = models.round_segments(radius, 32)
+            pixels = radius * models.PIXELS_PER_UNIT
+            error = pixels * (1 - math.cos(math.pi / segments))
+            with self.subTest(radius=radius):
+                self.assertEqual(segments % 8, 0)
+                self.assertTrue(error <= models.ROUND_TOLERANCE or segments == 32, error)
+                fewer = segments - 8
+                if fewer >= 8:
+                    self.assertGreater(pixels * (1 - math.cos(math.pi / fewer)),
+                                       models.ROUND_TOLERANCE)
 
 
 if __name__ == "__main__":

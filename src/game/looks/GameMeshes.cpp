@@ -1,7 +1,7 @@
 #include "game/looks/GameMeshes.h"
 
+#include <array>
 #include <cmath>
-#include <map>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -114,10 +114,26 @@ std::shared_ptr<const Mesh> Find(std::string_view name) {
     if (name.starts_with(kGlyphPrefix)) {
         return Glyph(name.substr(kGlyphPrefix.size()));
     }
-    static const std::map<std::string, std::shared_ptr<const Mesh>, std::less<>> kModels{
-        {"Cup", Cup()}, {"Tumbler", Tumbler()}, {"Dome", Dome()}, {"Slats", Slats()}};
-    const auto found = kModels.find(name);
-    return found == kModels.end() ? nullptr : found->second;
+    using Counts = std::array<int, 2>;
+    static constexpr Platform::Meshes::ShapeMaker kModels[] = {
+        {.name = "Cup",
+         .counts = 1,
+         .defaults = {32, 0},
+         .least = {3, 0},
+         .make = [](Counts c) { return Cup(c[0]); }},
+        {.name = "Tumbler",
+         .counts = 1,
+         .defaults = {32, 0},
+         .least = {3, 0},
+         .make = [](Counts c) { return Tumbler(c[0]); }},
+        {.name = "Dome",
+         .counts = 2,
+         .defaults = {32, 8},
+         .least = {3, 1},
+         .make = [](Counts c) { return Dome(c[0], c[1]); }},
+        {.name = "Slats", .make = [](Counts) { return Slats(); }},
+    };
+    return Platform::Meshes::FindShape(kModels, name);
 }
 
 }  // namespace Brewline::GameMeshes

@@ -18,6 +18,7 @@
 
 #include "platform/base/Log.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/OutlineHulls.h"
 #include "platform/render/Screen.h"
 #include "platform/render/Texture.h"
 #include "platform/render/detail/GlShaders.h"
@@ -119,15 +120,6 @@ struct GpuInstance {
     float outlineWidth;
 };
 
-// A vertex of the frame's outline hulls, already placed in the world, so that the hulls of
-// different meshes draw in one call (at the outline program's locations 0, 3, 11 and 13).
-struct HullVertex {
-    glm::vec3 position;
-    glm::vec3 outlineNormal;
-    glm::vec4 color;
-    float width;
-};
-
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vbo = 0;
@@ -146,23 +138,6 @@ glm::mat3 NormalMatrix(const glm::mat4& model) {
 
 GpuInstance InstanceOf(const MeshDraw& draw) {
     return {draw.model, NormalMatrix(draw.model), draw.color, draw.uvRect, 0.0f};
-}
-
-// The hull of `draw` at the end of the frame's hull vertices and indices.
-void AppendHull(const OutlineDraw& draw, float width, std::vector<HullVertex>& vertices,
-                std::vector<std::uint32_t>& indices) {
-    const Mesh& mesh = *draw.mesh;
-    const auto base = static_cast<std::uint32_t>(vertices.size());
-    const glm::mat3 normalMatrix = NormalMatrix(draw.model);
-    const glm::vec4 color(draw.color.r, draw.color.g, draw.color.b, draw.color.a);
-    for (std::size_t i = 0; i < mesh.Vertices().size(); ++i) {
-        const glm::vec4 world = draw.model * glm::vec4(mesh.Vertices()[i].position, 1.0f);
-        vertices.push_back(
-            {glm::vec3(world), normalMatrix * mesh.OutlineNormals()[i], color, width});
-    }
-    for (const std::uint32_t index : mesh.Indices()) {
-        indices.push_back(base + index);
-    }
 }
 
 // A vertex array with a vertex and an index buffer of its own, all three left bound.
@@ -214,6 +189,43 @@ std::pair<std::uint32_t, std::uint32_t> QuadSpan(const QuadDraw& first, const Qu
     return {first.firstVertex, last.firstVertex + last.vertexCount - first.firstVertex};
 }
 
+// One list of outline hulls (at the outline program's locations 0, 3, 11 and 13) and the GPU
+// copy of it, sent again only when the list was built again.
+struct GpuHulls {
+    GLuint vao = 0;
+    GLuint vbo = 0;
+    GLuint ibo = 0;
+    OutlineHulls hulls;
+
+    void Create() {
+        BindNewVertexArray(vao, vbo, ibo);
+        SetVertexAttributes(sizeof(HullVertex), {{0, 3, offsetof(HullVertex, position)},
+                                                 {3, 3, offsetof(HullVertex, outlineNormal)},
+                                                 {11, 4, offsetof(HullVertex, color)},
+                                                 {13, 1, offsetof(HullVertex, width)}});
+        glBindVertexArray(0);
+    }
+    // The vertex array is left bound.
+    void Send(const FramePacket& frame, std::span<const std::uint32_t> order, bool pushedOut) {
+        glBindVertexArray(vao);
+        if (!hulls.Refresh(frame.outlines, order, pushedOut)) {
+            return;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(hulls.Vertices().size() * sizeof(HullVertex)),
+                     hulls.Vertices().data(), GL_STATIC_DRAW);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(hulls.Indices().size() * sizeof(std::uint32_t)),
+                     hulls.Indices().data(), GL_STATIC_DRAW);
+    }
+    ~GpuHulls() {
+        glDeleteVertexArrays(1, &vao);
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+    }
+};
+
 }  // namespace
 
 // Everything made in the GL context, released before the context goes.
@@ -235,11 +247,8 @@ struct GlResources {
     std::size_t quadIndexCapacity = 0;  // quads the index buffer covers
     GLuint instanceVbo = 0;
     std::vector<GpuInstance> instances;  // the frame's, kept so a warm frame allocates nothing
-    GLuint hullVao = 0;
-    GLuint hullVbo = 0;
-    GLuint hullIbo = 0;
-    std::vector<HullVertex> hullVertices;  // a batch's, kept like `instances`
-    std::vector<std::uint32_t> hullIndices;
+    GpuHulls hulls;                      // pushed out round the outlined models
+    GpuHulls masks;                      // marks of the outlined models that drew no opaque draw
 
     GlResources() = default;
     GlResources(const GlResources&) = delete;
@@ -257,9 +266,6 @@ struct GlResources {
         glDeleteBuffers(1, &quadVbo);
         glDeleteBuffers(1, &quadIbo);
         glDeleteBuffers(1, &instanceVbo);
-        glDeleteVertexArrays(1, &hullVao);
-        glDeleteBuffers(1, &hullVbo);
-        glDeleteBuffers(1, &hullIbo);
     }
 };
 
@@ -293,7 +299,6 @@ struct GlRenderBackend::Impl {
     bool CreateWindowAndContext(const WindowDef& def, std::string& error);
     bool CreatePrograms(std::string& error);
     void CreateQuadBuffers();
-    void CreateHullBuffers();
     [[nodiscard]] glm::ivec2 DrawableSize() const {
         int w = 0;
         int h = 0;
@@ -314,8 +319,8 @@ struct GlRenderBackend::Impl {
     void DrawInstances(const Mesh& mesh, std::size_t firstInstance, std::uint32_t count);
     void DrawOpaque(const FramePacket& frame);
     void DrawOutlines(const FramePacket& frame, const glm::mat4& viewProjection);
-    void DrawHulls(const FramePacket& frame, const std::vector<DrawBatch>& batches,
-                   const std::vector<std::uint32_t>& order, bool pushedOut);
+    void DrawHulls(GpuHulls& gpu, const FramePacket& frame, const std::vector<std::uint32_t>& order,
+                   bool pushedOut);
     void DrawTransparent(const FramePacket& frame, const glm::mat4& viewProjection,
                          std::size_t firstInstance);
     void DrawOverlay(const FramePacket& frame, glm::ivec2 size);
@@ -449,7 +454,8 @@ bool GlRenderBackend::Impl::CreatePrograms(std::string& error) {
     glUniform1i(gl->quadProgram.At("uPicture"), 0);
     gl->outline = std::make_unique<OutlineUniforms>(gl->outlineProgram);
     CreateQuadBuffers();
-    CreateHullBuffers();
+    gl->hulls.Create();
+    gl->masks.Create();
     glGenBuffers(1, &gl->instanceVbo);
     glFrontFace(GL_CW);  // the world is left-handed: outward faces appear clockwise
     glCullFace(GL_BACK);
@@ -462,15 +468,6 @@ void GlRenderBackend::Impl::CreateQuadBuffers() {
     SetVertexAttributes(sizeof(QuadVertex), {{0, 3, offsetof(QuadVertex, position)},
                                              {1, 2, offsetof(QuadVertex, uv)},
                                              {2, 4, offsetof(QuadVertex, color)}});
-    glBindVertexArray(0);
-}
-
-void GlRenderBackend::Impl::CreateHullBuffers() {
-    BindNewVertexArray(gl->hullVao, gl->hullVbo, gl->hullIbo);
-    SetVertexAttributes(sizeof(HullVertex), {{0, 3, offsetof(HullVertex, position)},
-                                             {3, 3, offsetof(HullVertex, outlineNormal)},
-                                             {11, 4, offsetof(HullVertex, color)},
-                                             {13, 1, offsetof(HullVertex, width)}});
     glBindVertexArray(0);
 }
 
@@ -740,7 +737,7 @@ void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame,
     glDisable(GL_DEPTH_TEST);
     glStencilFunc(GL_ALWAYS, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_REPLACE);
-    DrawHulls(frame, frame.outlineMaskBatches, frame.outlineMaskOrder, false);
+    DrawHulls(gl->masks, frame, frame.outlineMaskOrder, false);
     // The hulls are solid: they write depth, so that the pictures drawn after them (sprites on
     // the ground, particles) stay behind the outlines of the models standing in front of them.
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -749,37 +746,24 @@ void GlRenderBackend::Impl::DrawOutlines(const FramePacket& frame,
     glDepthFunc(GL_LEQUAL);
     glStencilFunc(GL_NOTEQUAL, 1, 0xFF);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
-    DrawHulls(frame, frame.outlineBatches, frame.outlineOrder, true);
+    DrawHulls(gl->hulls, frame, frame.outlineOrder, true);
     glDisable(GL_STENCIL_TEST);
     glDepthFunc(GL_LESS);
 }
 
-// Each batch's hulls, whatever their meshes, as one buffer of placed triangles in one call;
-// the marks that no opaque draw made are the hulls not pushed out.
-void GlRenderBackend::Impl::DrawHulls(const FramePacket& frame,
-                                      const std::vector<DrawBatch>& batches,
+// A list's hulls, whatever their meshes, as one buffer of placed triangles in one call (the
+// batcher makes one batch of each list); the marks that no opaque draw made are the hulls not
+// pushed out.
+void GlRenderBackend::Impl::DrawHulls(GpuHulls& gpu, const FramePacket& frame,
                                       const std::vector<std::uint32_t>& order, bool pushedOut) {
-    glBindVertexArray(gl->hullVao);
-    SetIdentityPlacement();
-    for (const DrawBatch& batch : batches) {
-        gl->hullVertices.clear();
-        gl->hullIndices.clear();
-        for (std::uint32_t k = 0; k < batch.count; ++k) {
-            const OutlineDraw& draw = frame.outlines[order[batch.first + k]];
-            AppendHull(draw, pushedOut ? draw.width : 0.0f, gl->hullVertices, gl->hullIndices);
-        }
-        // Orphan the old storage so the driver need not wait for the last batch's draw.
-        glBindBuffer(GL_ARRAY_BUFFER, gl->hullVbo);
-        glBufferData(GL_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(gl->hullVertices.size() * sizeof(HullVertex)),
-                     gl->hullVertices.data(), GL_STREAM_DRAW);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                     static_cast<GLsizeiptr>(gl->hullIndices.size() * sizeof(std::uint32_t)),
-                     gl->hullIndices.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(gl->hullIndices.size()), GL_UNSIGNED_INT,
-                       nullptr);
-        ++drawCalls;
+    if (order.empty()) {
+        return;
     }
+    gpu.Send(frame, order, pushedOut);
+    SetIdentityPlacement();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(gpu.hulls.Indices().size()), GL_UNSIGNED_INT,
+                   nullptr);
+    ++drawCalls;
     glBindVertexArray(0);
 }
 

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <mutex>
 #include <numbers>
+#include <optional>
 #include <tuple>
 
 #include <glm/geometric.hpp>
@@ -108,20 +110,18 @@ std::vector<std::array<std::uint32_t, 3>> Triangulate(const std::vector<glm::vec
     return triangles;
 }
 
-// The cuts of a grid of `steps` even cells over -0.5..0.5 that a box rounded beyond `inner`
-// needs: inside -inner..inner the box is flat and straight, so the cuts there would only split
-// flat cells in the same plane; only the outermost flat cut on each side stays. Same surface,
-// same normals, a fraction of the triangles.
-std::vector<float> BendingCuts(int steps, float inner) {
-    const auto at = [steps](int i) {
-        return static_cast<float>(i) / static_cast<float>(steps) - 0.5f;
-    };
-    const auto flat = [&](int i) { return std::abs(at(i)) <= inner; };
+// The cuts across a face of a box rounded beyond `inner`: `segments` even cells over each
+// rounded band, and one cell over the flat middle, which a finer grid would only split in the
+// same plane. The band's cells meet the flat face where the rounding starts, so the bend follows
+// the true round; a cut inside the flat part would lean the shading across it.
+std::vector<float> RoundingCuts(float inner, int segments) {
     std::vector<float> cuts;
-    for (int i = 0; i <= steps; ++i) {
-        if (i == 0 || i == steps || !flat(i) || !flat(i - 1) || !flat(i + 1)) {
-            cuts.push_back(at(i));
-        }
+    for (int i = 0; i <= segments; ++i) {
+        cuts.push_back(-0.5f +
+                       (0.5f - inner) * static_cast<float>(i) / static_cast<float>(segments));
+    }
+    for (int i = segments; i >= 0; --i) {
+        cuts.push_back(-cuts[static_cast<std::size_t>(i)]);
     }
     return cuts;
 }
@@ -193,7 +193,7 @@ std::shared_ptr<const Mesh> RoundedBox(float radius, int segments) {
     radius = std::clamp(radius, 0.001f, 0.5f);
     const float inner = 0.5f - radius;
     MeshBuilder builder;
-    builder.CubeFaces(BendingCuts(segments * 2 + 1, inner),
+    builder.CubeFaces(RoundingCuts(inner, segments),
                       [inner, radius](const glm::vec3& p, const glm::vec3&) {
                           const glm::vec3 core = glm::clamp(p, glm::vec3(-inner), glm::vec3(inner));
                           const glm::vec3 normal = glm::normalize(p - core);
@@ -280,32 +280,117 @@ std::shared_ptr<const Mesh> Extrusion(std::string name,
     return builder.Build(std::move(name));
 }
 
-std::shared_ptr<const Mesh> Find(std::string_view name) {
-    using Factory = std::shared_ptr<const Mesh> (*)();
-    static const std::pair<std::string_view, Factory> kShapes[] = {
-        {"Cube", [] { return Cube(); }},
-        {"Cylinder", [] { return Cylinder(); }},
-        {"Sphere", [] { return Sphere(); }},
-        {"Capsule", [] { return Capsule(); }},
-        {"Plane", [] { return Plane(); }},
-        {"Quad", [] { return Quad(); }},
-        {"RoundedBox", [] { return RoundedBox(); }},
-        {"Torus", [] { return Torus(); }},
-    };
-    static std::map<std::string_view, std::shared_ptr<const Mesh>> built;
+namespace {
+
+// The counts after the slash of a content name, at most two.
+struct ShapeName {
+    std::string_view shape;
+    std::array<int, 2> counts{};
+    int countsGiven = 0;
+};
+
+std::optional<ShapeName> ParseShapeName(std::string_view name) {
+    ShapeName parsed{.shape = name.substr(0, name.find('/'))};
+    if (parsed.shape.size() == name.size()) {
+        return parsed;
+    }
+    std::string_view rest = name.substr(parsed.shape.size() + 1);
+    for (int& count : parsed.counts) {
+        const std::string_view digits = rest.substr(0, rest.find('x'));
+        const char* end = digits.data() + digits.size();
+        const auto [stop, error] = std::from_chars(digits.data(), end, count);
+        if (error != std::errc{} || stop != end || count < 1 || count > 128) {
+            return std::nullopt;
+        }
+        ++parsed.countsGiven;
+        if (digits.size() == rest.size()) {
+            return parsed;
+        }
+        rest.remove_prefix(digits.size() + 1);
+    }
+    return std::nullopt;  // a third count
+}
+
+// The counts `name` asks `maker` for, defaults filled in; nullopt when it cannot build them.
+std::optional<std::array<int, 2>> CountsFor(const ShapeMaker& maker, const ShapeName& name) {
+    if (name.countsGiven > maker.counts) {
+        return std::nullopt;
+    }
+    std::array<int, 2> counts = maker.defaults;
+    std::copy_n(name.counts.begin(), name.countsGiven, counts.begin());
+    for (std::size_t i = 0; i < counts.size(); ++i) {
+        if (counts[i] < maker.least[i] || counts[i] % maker.multiple[i] != 0) {
+            return std::nullopt;
+        }
+    }
+    return counts;
+}
+
+using Counts = std::array<int, 2>;
+
+constexpr ShapeMaker kShapes[] = {
+    {.name = "Cube", .make = [](Counts) { return Cube(); }},
+    {.name = "Cylinder",
+     .counts = 1,
+     .defaults = {32, 0},
+     .least = {3, 0},
+     .make = [](Counts c) { return Cylinder(c[0]); }},
+    // A sphere's rings are split evenly between its two halves.
+    {.name = "Sphere",
+     .counts = 2,
+     .defaults = {24, 12},
+     .least = {3, 2},
+     .multiple = {1, 2},
+     .make = [](Counts c) { return Sphere(c[0], c[1]); }},
+    {.name = "Capsule",
+     .counts = 2,
+     .defaults = {24, 8},
+     .least = {3, 1},
+     .make = [](Counts c) { return Capsule(c[0], c[1]); }},
+    {.name = "Plane", .make = [](Counts) { return Plane(); }},
+    {.name = "Quad", .make = [](Counts) { return Quad(); }},
+    {.name = "RoundedBox",
+     .counts = 1,
+     .defaults = {2, 0},
+     .least = {1, 0},
+     .make = [](Counts c) { return RoundedBox(0.12f, c[0]); }},
+    {.name = "Torus",
+     .counts = 2,
+     .defaults = {24, 8},
+     .least = {3, 3},
+     .make = [](Counts c) { return Torus(c[0], c[1]); }},
+};
+
+}  // namespace
+
+std::shared_ptr<const Mesh> FindShape(std::span<const ShapeMaker> makers, std::string_view name) {
+    const std::optional<ShapeName> parsed = ParseShapeName(name);
+    if (!parsed) {
+        return nullptr;
+    }
+    const auto maker = std::find_if(makers.begin(), makers.end(),
+                                    [&](const ShapeMaker& m) { return m.name == parsed->shape; });
+    if (maker == makers.end()) {
+        return nullptr;
+    }
+    const std::optional<Counts> counts = CountsFor(*maker, *parsed);
+    if (!counts) {
+        return nullptr;
+    }
+    using Key = std::tuple<const ShapeMaker*, int, int>;
+    static std::map<Key, std::shared_ptr<const Mesh>> built;
     // Content is read on loading threads too.
     static std::mutex builtMutex;
     const std::scoped_lock lock(builtMutex);
-    for (const auto& [shapeName, factory] : kShapes) {
-        if (shapeName == name) {
-            auto& mesh = built[shapeName];
-            if (!mesh) {
-                mesh = factory();
-            }
-            return mesh;
-        }
+    auto [found, added] = built.try_emplace(Key{&*maker, (*counts)[0], (*counts)[1]});
+    if (added) {
+        found->second = maker->make(*counts);
     }
-    return nullptr;
+    return found->second;
+}
+
+std::shared_ptr<const Mesh> Find(std::string_view name) {
+    return FindShape(kShapes, name);
 }
 
 }  // namespace Meshes

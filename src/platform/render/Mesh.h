@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -65,8 +66,9 @@ namespace Meshes {
 [[nodiscard]] std::shared_ptr<const Mesh> Plane();
 /// 1 x 1 in the XY plane, facing -Z (towards a camera that looks along +Z).
 [[nodiscard]] std::shared_ptr<const Mesh> Quad();
-/// A unit cube whose edges are rounded with `radius` (0 < radius <= 0.5).
-[[nodiscard]] std::shared_ptr<const Mesh> RoundedBox(float radius = 0.12f, int segments = 6);
+/// A unit cube whose edges are rounded with `radius` (0 < radius <= 0.5), in `segments` steps
+/// across each face's rounded band (an edge's quarter circle is twice as many).
+[[nodiscard]] std::shared_ptr<const Mesh> RoundedBox(float radius = 0.12f, int segments = 2);
 /// A ring in the XZ plane: 0.375 from the centre to the middle of its tube, tube radius 0.125,
 /// so it fills the unit box in X and Z and is 0.25 high.
 [[nodiscard]] std::shared_ptr<const Mesh> Torus(int segments = 24, int tubeSegments = 8);
@@ -78,9 +80,32 @@ namespace Meshes {
 [[nodiscard]] std::shared_ptr<const Mesh> Extrusion(
     std::string name, std::span<const std::vector<glm::vec2>> outlines, float thickness);
 
+/// A shape that content names with up to two counts after a slash ("Torus/16x6": 16 segments
+/// round the ring, 6 round the tube; "Torus" alone: the defaults), so that content picks the
+/// counts per use: a shape that is small or thin on screen needs few.
+struct ShapeMaker {
+    std::string_view name;
+    int counts = 0;  // how many it takes: 0, 1 or 2
+    std::array<int, 2> defaults{};
+    std::array<int, 2> least{};         // the fewest of each it can be built with
+    std::array<int, 2> multiple{1, 1};  // what each must be a multiple of
+    std::shared_ptr<const Mesh> (*make)(std::array<int, 2> counts) = nullptr;
+};
+
+/// The mesh that `name` asks of one of `makers` (a static table), built once per maker and
+/// counts and shared, so a name with its default counts spelled out is the same mesh. Null
+/// when no maker has the name, or the counts are not whole numbers from 1 to 128 joined by
+/// "x", more than the maker takes, or below its least or off its multiple.
+[[nodiscard]] std::shared_ptr<const Mesh> FindShape(std::span<const ShapeMaker> makers,
+                                                    std::string_view name);
+
 /// A built-in shape by its content name ("Cube", "Cylinder", "Sphere", "Capsule", "Plane",
-/// "Quad", "RoundedBox", "Torus") with default parameters, built once and shared; null if
-/// unknown. A game adds its own named models to content's "mesh" kind (AssetTable::AddResolver).
+/// "Quad", "RoundedBox", "Torus"), as FindShape; null if unknown. The round shapes take counts,
+/// those not given at their defaults:
+/// "Cylinder/12" (segments), "Sphere/16x8" (segments, rings: even, 2 or more), "Capsule/12x4"
+/// (segments, rings per cap), "RoundedBox/1" (segments), "Torus/16x6" (segments, tube
+/// segments). Segments are 3 or more; a count out of range is unknown. A game adds its own
+/// named models to content's "mesh" kind (AssetTable::AddResolver).
 [[nodiscard]] std::shared_ptr<const Mesh> Find(std::string_view name);
 
 }  // namespace Meshes

@@ -31,6 +31,24 @@ TEST(GameMeshes, SolidsAreClosedAndFaceOutwards) {
     }
 }
 
+// The round models take their segment counts from content as the engine's shapes do, with the
+// same bounds at any count.
+TEST(GameMeshes, CountsAfterASlashChooseTheSegments) {
+    for (const char* name : {"Cup/16", "Tumbler/16", "Dome/16x4"}) {
+        SCOPED_TRACE(name);
+        const std::string shape(name, std::string_view(name).find('/'));
+        const auto fine = GameMeshes::Find(shape);
+        const auto coarse = GameMeshes::Find(name);
+        ASSERT_TRUE(coarse);
+        EXPECT_LT(coarse->Indices().size(), fine->Indices().size());
+        Testing::MeshSolids::ExpectBounds(*coarse, fine->BoundsMin(), fine->BoundsMax());
+    }
+    EXPECT_EQ(GameMeshes::Find("Cup/32"), GameMeshes::Find("Cup"));
+    for (const char* unknown : {"Cup/2", "Cup/16x4", "Slats/8", "Dome/16x0", "Mug/16"}) {
+        EXPECT_FALSE(GameMeshes::Find(unknown)) << unknown;
+    }
+}
+
 TEST(GameMeshes, ModelsHaveTheirDocumentedBounds) {
     struct Case {
         const char* name;

@@ -1,6 +1,8 @@
 // The procedural shapes as solids: closed, wound outwards, of the volume their outline says.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -31,21 +33,59 @@ TEST(MeshShapes, TorusFillsTheUnitBoxInXAndZ) {
     Testing::MeshSolids::ExpectBounds(*mesh, {-0.5f, -0.125f, -0.5f}, {0.5f, 0.125f, 0.5f});
 }
 
-// The rounded box keeps its even grid's cuts only where it bends: the same solid as the even
-// grid of 13 cells a side that the default (radius 0.12, 6 segments) stands for.
-TEST(MeshShapes, ARoundedBoxIsTheEvenGridsSolidWithoutItsFlatCells) {
+// Every vertex of a rounded box lies on the true rounded surface (radius 0.12 round a core of
+// 0.38), its normal pointing away from the core, with no cut inside the flat faces: one cell
+// over each face's rounded band is 108 triangles, the default's two are 300.
+TEST(MeshShapes, ARoundedBoxBendsOnlyWhereItIsRound) {
     constexpr float kInner = 0.5f - 0.12f;
-    MeshBuilder even;
-    even.CubeFaces(13, [](const glm::vec3& p, const glm::vec3&) {
-        const glm::vec3 core = glm::clamp(p, glm::vec3(-kInner), glm::vec3(kInner));
-        const glm::vec3 normal = glm::normalize(p - core);
-        return std::pair{core + normal * 0.12f, normal};
-    });
-    const auto reference = even.Build("Even");
-    const auto box = Meshes::Find("RoundedBox");
-    EXPECT_NEAR(SignedVolume(*box), SignedVolume(*reference), 1e-5f);
-    Testing::MeshSolids::ExpectBounds(*box, reference->BoundsMin(), reference->BoundsMax());
-    EXPECT_LE(box->Indices().size() * 5, reference->Indices().size());
+    const struct {
+        const char* name;
+        std::size_t triangles;
+    } cases[] = {{"RoundedBox/1", 108}, {"RoundedBox", 300}, {"RoundedBox/3", 588}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto box = Meshes::Find(c.name);
+        ASSERT_TRUE(box);
+        Testing::MeshSolids::ExpectSolid(*box, "RoundedBox");
+        EXPECT_EQ(box->Indices().size() / 3, c.triangles);
+        for (const MeshVertex& v : box->Vertices()) {
+            const glm::vec3 core = glm::clamp(v.position, glm::vec3(-kInner), glm::vec3(kInner));
+            EXPECT_NEAR(glm::length(v.position - core), 0.12f, 1e-5f);
+            EXPECT_NEAR(glm::dot(v.normal, glm::normalize(v.position - core)), 1.0f, 1e-5f);
+        }
+    }
+    EXPECT_EQ(Meshes::Find("RoundedBox/2"), Meshes::Find("RoundedBox"));
+}
+
+// Content names the counts of a round shape after a slash; the defaults spelled out are the
+// default mesh itself, so it batches with the unnamed one.
+TEST(MeshShapes, CountsAfterASlashChooseTheSegments) {
+    const struct {
+        const char* name;
+        int vertices;
+    } cases[] = {
+        {"Cylinder/8", 6 * 9},   // six rings of the profile, the seam repeated
+        {"Cylinder", 6 * 33},    // the default 32
+        {"Torus/16x6", 17 * 7},  // ring by tube, seams repeated
+        {"Sphere/8x4", 5 * 9},   // rings + 1 points down the profile
+        {"Capsule/8x2", 6 * 9},  // two caps of 2 rings and their sides
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto mesh = Meshes::Find(c.name);
+        ASSERT_TRUE(mesh);
+        EXPECT_EQ(mesh->Vertices().size(), static_cast<std::size_t>(c.vertices));
+        const std::string_view name(c.name);
+        Testing::MeshSolids::ExpectSolid(*mesh, std::string(name.substr(0, name.find('/'))));
+    }
+    EXPECT_EQ(Meshes::Find("Cylinder/32"), Meshes::Find("Cylinder"));
+    EXPECT_EQ(Meshes::Find("Torus/24"), Meshes::Find("Torus/24x8"));
+    EXPECT_NE(Meshes::Find("Cylinder/8"), Meshes::Find("Cylinder/16"));
+    for (const char* unknown :
+         {"Cylinder/", "Cylinder/2", "Cylinder/8x8", "Cylinder/x8", "Cylinder/8x", "Cylinder/ 8",
+          "Cylinder/129", "Cylinder/-8", "Sphere/8x3", "Torus/8x8x8", "Cube/4", "Cone/8"}) {
+        EXPECT_FALSE(Meshes::Find(unknown)) << unknown;
+    }
 }
 
 TEST(MeshShapes, ExtrusionVolumeIsOutlineAreaTimesThickness) {
