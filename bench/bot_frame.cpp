@@ -6,7 +6,9 @@
 // out of the allocation counts: the goal is zero for everything in between. The counts are the main
 // thread's: the workers beside it (a bake, a save being written) hold up no frame. Beside the
 // allocations through operator new, those that the C libraries beneath (Bullet, Detour) make
-// from malloc directly are counted apart.
+// from malloc directly are counted apart. Those libraries take their memory from the engine's
+// BlockHeaps, which go to malloc, and so count here, only when they must grow: the blocks a
+// collider's switch-on takes are reserved as the collider is built, with its level.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

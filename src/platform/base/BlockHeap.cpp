@@ -65,9 +65,13 @@ std::size_t BlockHeap::BytesOf(std::size_t sizeClass) {
                                     : kFineLimit << (sizeClass - kFineClasses + 1);
 }
 
+std::size_t BlockHeap::KeptClassOf(std::size_t size) {
+    return kPooled ? ClassOf(size + kHeader) : kClassCount;
+}
+
 void* BlockHeap::Allocate(std::size_t size, std::size_t alignment) {
-    const std::size_t sizeClass = ClassOf(size + kHeader);
-    if (!kPooled || sizeClass == kClassCount || alignment > kHeader) {
+    const std::size_t sizeClass = KeptClassOf(size);
+    if (sizeClass == kClassCount || alignment > kHeader) {
         // The header still goes just before the block, which then starts one alignment in.
         const std::size_t offset = std::max(alignment, kHeader);
         const std::size_t bytes = (offset + size + offset - 1) / offset * offset;
@@ -105,27 +109,23 @@ void BlockHeap::Free(void* block) noexcept {
 }
 
 void BlockHeap::Reserve(std::size_t size, std::size_t count) {
-    const std::size_t sizeClass = ClassOf(size + kHeader);
-    if (!kPooled || sizeClass == kClassCount) {
-        return;
+    if (const std::size_t sizeClass = KeptClassOf(size); sizeClass != kClassCount) {
+        const std::lock_guard lock(_mutex);
+        _classes[sizeClass].reserved += count;
+        MakeReserved(sizeClass);
     }
-    const std::lock_guard lock(_mutex);
-    SizeClass& kept = _classes[sizeClass];
-    kept.reserved += count;
-    MakeReserved(kept, sizeClass);
 }
 
 void BlockHeap::Unreserve(std::size_t size, std::size_t count) {
-    const std::size_t sizeClass = ClassOf(size + kHeader);
-    if (!kPooled || sizeClass == kClassCount) {
-        return;
+    if (const std::size_t sizeClass = KeptClassOf(size); sizeClass != kClassCount) {
+        const std::lock_guard lock(_mutex);
+        std::size_t& reserved = _classes[sizeClass].reserved;
+        reserved -= std::min(count, reserved);
     }
-    const std::lock_guard lock(_mutex);
-    SizeClass& kept = _classes[sizeClass];
-    kept.reserved -= std::min(count, kept.reserved);
 }
 
-void BlockHeap::MakeReserved(SizeClass& kept, std::size_t sizeClass) {
+void BlockHeap::MakeReserved(std::size_t sizeClass) {
+    SizeClass& kept = _classes[sizeClass];
     while (kept.made < kept.reserved) {
         void* start = std::aligned_alloc(kHeader, BytesOf(sizeClass));
         if (!start) {

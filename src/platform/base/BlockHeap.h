@@ -6,20 +6,18 @@
 
 namespace Platform {
 
-/// Kept memory for a C library that frees a block without saying its size (Bullet, Detour): a
-/// freed block waits on a list of its size class for the next request of that class instead of
-/// going back to the heap, so that what the library makes and drops over and over (broadphase
-/// nodes and proxies, collision objects, tiles rebuilt round an obstacle) allocates nothing once
-/// the lists hold what the busiest moment needed. Owners reserve blocks as they build the things
-/// that will need them, so play does not find the busiest moment first. The blocks wait while
-/// the heap has users (BlockHeap::Use, held by each owner of the library's objects); the last
-/// user to go gives them back.
+/// BlockPool's counterpart for a C library that frees a block without saying its size (Bullet,
+/// Detour), and may be called on a worker: what the library makes and drops over and over
+/// (broadphase nodes and proxies, collision objects, tiles rebuilt round an obstacle) reuses
+/// freed blocks of its size class. Owners reserve blocks as they build the things that will need
+/// them. The blocks wait while the heap has users (BlockHeap::Use, held by each owner of the
+/// library's objects); the last user to go gives them back.
 ///
 /// Each block carries a header of kHeader bytes before the address it hands out, naming its
 /// class. Requests of up to kLargest bytes (header included) are kept: in steps of kGranule up
 /// to kFineLimit, then in powers of two. Larger or more strictly aligned ones go to the heap and
-/// back as usual. Safe to use from any thread (a library may be called on a worker). Under the
-/// address sanitizer every block comes from the heap, so that it sees each one's own life.
+/// back as usual. Safe to use from any thread. Under the address sanitizer every block comes from
+/// the heap, so that it sees each one's own life.
 class BlockHeap {
 public:
     static constexpr std::size_t kHeader = 16;
@@ -84,9 +82,13 @@ private:
         std::size_t reserved = 0;
     };
 
+    /// The class of a block of `bytes`, header included; kClassCount for the heap's own.
     static std::size_t ClassOf(std::size_t bytes);
+    /// The class that serves a request of `size` bytes; kClassCount for the heap's own.
+    static std::size_t KeptClassOf(std::size_t size);
     static std::size_t BytesOf(std::size_t sizeClass);
-    void MakeReserved(SizeClass& kept, std::size_t sizeClass);
+    /// With the lock held.
+    void MakeReserved(std::size_t sizeClass);
     /// With the lock held. Reservations stand, and the next Reserve makes their blocks again.
     void ReleaseWaiting();
 

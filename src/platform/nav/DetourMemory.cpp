@@ -3,6 +3,7 @@
 #include <DetourAlloc.h>
 
 #include <cstddef>
+#include <mutex>
 
 namespace Platform {
 namespace {
@@ -24,11 +25,8 @@ void FreeForDetour(void* block) {
 }  // namespace
 
 DetourMemory::DetourMemory() : _use(DetourHeap()) {
-    static const bool installed = [] {
-        dtAllocSetCustom(&AllocateForDetour, &FreeForDetour);
-        return true;
-    }();
-    (void)installed;
+    static std::once_flag installed;
+    std::call_once(installed, [] { dtAllocSetCustom(&AllocateForDetour, &FreeForDetour); });
 }
 
 BlockHeap::Counts DetourMemory::Blocks() {

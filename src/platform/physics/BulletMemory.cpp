@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstddef>
+#include <mutex>
 #include <utility>
 
 namespace Platform {
@@ -42,11 +43,9 @@ std::array<std::pair<std::size_t, std::size_t>, 4> ColliderBlocks(ShapeKind kind
 }  // namespace
 
 BulletMemory::BulletMemory() : _use(Heap()) {
-    static const bool installed = [] {
-        btAlignedAllocSetCustomAligned(&AllocateForBullet, &FreeForBullet);
-        return true;
-    }();
-    (void)installed;
+    static std::once_flag installed;
+    std::call_once(installed,
+                   [] { btAlignedAllocSetCustomAligned(&AllocateForBullet, &FreeForBullet); });
 }
 
 // Never destroyed: a Bullet object that outlives every world, even into the process's exit,

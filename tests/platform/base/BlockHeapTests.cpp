@@ -39,7 +39,8 @@ TEST(BlockHeap, LiveBlocksKeepTheirBytesAndAlignmentAmidFreedOnes) {
     std::vector<Live> live;
     for (int round = 0; round < 3; ++round) {
         for (const Request& request : requests) {
-            auto* bytes = static_cast<unsigned char*>(heap.Allocate(request.size, request.alignment));
+            auto* bytes =
+                static_cast<unsigned char*>(heap.Allocate(request.size, request.alignment));
             ASSERT_NE(bytes, nullptr);
             EXPECT_EQ(reinterpret_cast<std::uintptr_t>(bytes) % request.alignment, 0u)
                 << request.size << " bytes at " << request.alignment;
