@@ -99,8 +99,8 @@ private:
     struct Impl;
 
     // A collider was built or destroyed: room is kept for all that exist to be in the world at
-    // once, with their trigger pairs (made at the next step), so switching colliders on and off
-    // in play allocates nothing.
+    // once, with their trigger pairs (made at the next step) and the Bullet blocks that switching
+    // each on takes (made at once), so switching colliders on and off in play allocates nothing.
     void NoteColliderMade(ShapeKind kind);
     void NoteColliderGone(ShapeKind kind);
     void AddCollider(Collider& collider);
