@@ -3,10 +3,14 @@
 // at the median and the 99th percentile, and the heap allocations per frame of play, the game's
 // (step and tap) apart from the bot's own look at the board. A level's build (its first quarter
 // second, to the start of the navigation bake) and its last frame (completion and save) are left
-// out of the allocation counts: the goal is zero for everything in between. The counts are the main
+// out of the allocation counts: the goal is zero for everything in between. The frames of the
+// level-complete screen between two levels (the reward's coins landing while the next level is
+// built ahead, a slice a frame) belong to no level and are not recorded. The counts are the main
 // thread's: the workers beside it (a bake, a save being written) hold up no frame. Beside the
 // allocations through operator new, those that the C libraries beneath (Bullet, Detour) make
-// from malloc directly are counted apart.
+// from malloc directly are counted apart. Those libraries take their memory from the engine's
+// BlockHeaps, which go to malloc, and so count here, only when they must grow: the blocks a
+// collider's switch-on takes are reserved as the collider is built, with its level.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>

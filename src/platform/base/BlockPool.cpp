@@ -3,22 +3,12 @@
 #include <array>
 #include <new>
 
+#include "platform/base/detail/AddressSanitizer.h"
+
 namespace Platform {
 namespace {
 
-// Under the address sanitizer every block comes from the heap, so that it sees each one's own
-// life and catches a use after release.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPooled = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPooled = false;
-#else
-constexpr bool kPooled = true;
-#endif
-#else
-constexpr bool kPooled = true;
-#endif
+constexpr bool kPooled = !kAddressSanitized;
 
 // A free block holds the link to the next free one of its class.
 struct FreeBlock {

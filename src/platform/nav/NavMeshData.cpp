@@ -18,6 +18,8 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "platform/nav/DetourMemory.h"
+
 namespace Platform {
 namespace {
 
@@ -230,6 +232,7 @@ int BitsFor(int count) {
 }  // namespace
 
 struct NavMeshData::Impl {
+    DetourMemory memory;  // first: installed before, and used until after, every Detour object
     NavMeshBuildSettings settings;
     Grid grid;
     CopyCompressor compressor;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/nav/DetourMemory.h"
 #include "platform/nav/NavMeshTypes.h"
 #include "platform/scene/Engine.h"
 
@@ -110,6 +111,7 @@ private:
     void Install(PendingBuild& pending);
     void DropBackgroundBuilds(const void* owner);
 
+    DetourMemory _detourMemory;  // first, so it outlives every mesh and bake below
     std::vector<Mesh> _meshes;
     std::vector<PendingBuild> _pending;
     std::vector<CarvedObstacle> _obstacles;

@@ -3,7 +3,7 @@
 namespace Platform {
 
 BoxCollider::BoxCollider(const Def& def)
-    : Collider(def.center, def.isTrigger, def.walkable), _size(def.size) {}
+    : Collider(ShapeKind::Box, def.center, def.isTrigger, def.walkable), _size(def.size) {}
 
 void BoxCollider::SetSize(const glm::vec3& size) {
     _size = size;

@@ -6,7 +6,9 @@
 namespace Platform {
 
 CapsuleCollider::CapsuleCollider(const Def& def)
-    : Collider(def.center, def.isTrigger, def.walkable), _radius(def.radius), _height(def.height) {}
+    : Collider(ShapeKind::Capsule, def.center, def.isTrigger, def.walkable),
+      _radius(def.radius),
+      _height(def.height) {}
 
 void CapsuleCollider::SetRadius(float radius) {
     _radius = radius;

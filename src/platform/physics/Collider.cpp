@@ -8,10 +8,10 @@
 namespace Platform {
 
 // The world makes room for a collider as it is built (most first switch on later, in play).
-Collider::Collider(const glm::vec3& center, bool isTrigger, bool walkable)
-    : _center(center), _isTrigger(isTrigger), _walkable(walkable) {
+Collider::Collider(ShapeKind kind, const glm::vec3& center, bool isTrigger, bool walkable)
+    : _kind(kind), _center(center), _isTrigger(isTrigger), _walkable(walkable) {
     if (Engine* engine = Engine::Current()) {
-        engine->GetSystem<PhysicsWorld>().NoteColliderMade();
+        engine->GetSystem<PhysicsWorld>().NoteColliderMade(kind);
         _counted = true;
     }
 }
@@ -20,7 +20,7 @@ Collider::~Collider() {
     Engine* engine = Engine::Current();
     PhysicsWorld* world = engine && _counted ? engine->FindSystem<PhysicsWorld>() : nullptr;
     if (world) {
-        world->NoteColliderGone();
+        world->NoteColliderGone(_kind);
     }
 }
 

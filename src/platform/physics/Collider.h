@@ -59,7 +59,8 @@ public:
     [[nodiscard]] ColliderState* State() const { return _state.get(); }
 
 protected:
-    Collider(const glm::vec3& center, bool isTrigger, bool walkable);
+    /// `kind`: the shape every ScaledShape of this collider has.
+    Collider(ShapeKind kind, const glm::vec3& center, bool isTrigger, bool walkable);
 
     /// The shape's kind and dimensions with an absolute world scale applied; centre and
     /// rotation are filled in by GetWorldShape.
@@ -70,6 +71,7 @@ protected:
 private:
     friend class PhysicsWorld;
 
+    ShapeKind _kind;
     glm::vec3 _center{0.0f};
     bool _isTrigger = false;
     bool _walkable = false;

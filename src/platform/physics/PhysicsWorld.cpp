@@ -8,6 +8,7 @@
 #include "platform/physics/CharacterJoint.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/detail/BulletMemory.h"
 #include "platform/physics/detail/PhysicsWorldImpl.h"
 #include "platform/scene/SceneObject.h"
 #include "platform/time/Time.h"
@@ -68,6 +69,12 @@ PhysicsWorld::Impl::Impl() {
     boxSphere.m_swapped = true;
     dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE, &sphereBox);
     dispatcher.registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, SPHERE_SHAPE_PROXYTYPE, &boxSphere);
+    // The broadphase's tree walks take their stacks at their first use, which may be a tap in
+    // play: they get their first size now.
+    for (btDbvt& tree : broadphase.m_sets) {
+        tree.m_stkStack.reserve(btDbvt::DOUBLE_STACKSIZE);
+    }
+    broadphase.m_rayTestStacks[0].reserve(btDbvt::DOUBLE_STACKSIZE);
 }
 
 void PhysicsWorld::Impl::SyncAll() {
@@ -185,14 +192,20 @@ std::size_t PhysicsWorld::OverlapCount() const {
     return _impl->overlaps.size();
 }
 
-// Component plumbing ----------------------------------------------------------------------------
-
-void PhysicsWorld::NoteColliderMade() {
-    BlockPool::Reserve(sizeof(ColliderState), ++_impl->colliders);
+BlockHeap::Counts PhysicsWorld::BulletBlocks() {
+    return BulletMemory::Heap().Blocks();
 }
 
-void PhysicsWorld::NoteColliderGone() {
+// Component plumbing ----------------------------------------------------------------------------
+
+void PhysicsWorld::NoteColliderMade(ShapeKind kind) {
+    BlockPool::Reserve(sizeof(ColliderState), ++_impl->colliders);
+    BulletMemory::ReserveForCollider(kind);
+}
+
+void PhysicsWorld::NoteColliderGone(ShapeKind kind) {
     --_impl->colliders;
+    BulletMemory::UnreserveForCollider(kind);
 }
 
 // Before the step, as no pass walks these lists then (a trigger's handler may build colliders).
@@ -203,6 +216,7 @@ void PhysicsWorld::Impl::KeepRoomForColliders() {
         return;
     }
     standalone.reserve(colliders);
+    world.getCollisionObjectArray().reserve(static_cast<int>(colliders));
     for (auto* pairs : {&overlaps, &found}) {
         pairs->reserve(4 * colliders);
     }

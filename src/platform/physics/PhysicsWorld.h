@@ -7,7 +7,9 @@
 #include <optional>
 #include <span>
 
+#include "platform/base/BlockHeap.h"
 #include "platform/base/Ray.h"
+#include "platform/physics/WorldShape.h"
 #include "platform/scene/Engine.h"
 
 namespace Platform {
@@ -86,6 +88,9 @@ public:
     [[nodiscard]] std::size_t ColliderCount() const;
     /// Trigger pairs overlapping as of the last step.
     [[nodiscard]] std::size_t OverlapCount() const;
+    /// The blocks that Bullet's memory keeps, in use and waiting for reuse, over every world of
+    /// the process; the last world to go gives the waiting ones back.
+    [[nodiscard]] static BlockHeap::Counts BulletBlocks();
 
 private:
     friend class Collider;
@@ -94,10 +99,10 @@ private:
     struct Impl;
 
     // A collider was built or destroyed: room is kept for all that exist to be in the world at
-    // once, with their trigger pairs (made at the next step), so switching colliders on and off
-    // in play allocates nothing.
-    void NoteColliderMade();
-    void NoteColliderGone();
+    // once, with their trigger pairs (made at the next step) and the Bullet blocks that switching
+    // each on takes (made at once), so switching colliders on and off in play allocates nothing.
+    void NoteColliderMade(ShapeKind kind);
+    void NoteColliderGone(ShapeKind kind);
     void AddCollider(Collider& collider);
     void RemoveCollider(Collider& collider);
     void RebuildCollider(Collider& collider);

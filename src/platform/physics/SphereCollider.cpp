@@ -5,7 +5,7 @@
 namespace Platform {
 
 SphereCollider::SphereCollider(const Def& def)
-    : Collider(def.center, def.isTrigger, def.walkable), _radius(def.radius) {}
+    : Collider(ShapeKind::Sphere, def.center, def.isTrigger, def.walkable), _radius(def.radius) {}
 
 void SphereCollider::SetRadius(float radius) {
     _radius = radius;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "FloorWorld.h"
+#include "platform/nav/DetourMemory.h"
 #include "platform/nav/NavMeshObstacle.h"
 #include "platform/scene/SceneObject.h"
 
@@ -102,6 +103,26 @@ TEST_F(FloorWorld, DisablingAnObstacleReopensTheWayForTheNextQuery) {
     wall.Object().SetActive(false);
     EXPECT_EQ(PathStatus({0, 0, -3}, {0, 0, 3}), NavMeshPathStatus::PathComplete);
 }
+
+#if !defined(__SANITIZE_ADDRESS__)
+// Each carve rebuilds the tiles under the wall, the new tile made before the old one goes.
+TEST_F(FloorWorld, CarvingTheSameWallAgainAndAgainTakesNoNewBlock) {
+    auto& wall = AddObstacle({0, 0.5f, 0}, NavMeshObstacleShape::Box);
+    wall.SetSize({12.0f, 1.0f, 0.4f});
+    auto carveAndOpen = [&] {
+        wall.SetEnabled(true);
+        EXPECT_EQ(PathStatus({0, 0, -3}, {0, 0, 3}), NavMeshPathStatus::PathPartial);
+        wall.SetEnabled(false);
+        EXPECT_EQ(PathStatus({0, 0, -3}, {0, 0, 3}), NavMeshPathStatus::PathComplete);
+    };
+    carveAndOpen();
+    const std::size_t made = DetourMemory::Blocks().made;
+    for (int round = 0; round < 3; ++round) {
+        carveAndOpen();
+    }
+    EXPECT_EQ(DetourMemory::Blocks().made, made);
+}
+#endif
 
 TEST_F(FloorWorld, ManyObstacleChangesInOneFrameAllCarve) {
     // More changes than the cache queues between two updates.

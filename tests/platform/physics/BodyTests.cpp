@@ -8,6 +8,7 @@ namespace PhysicsTest {
 namespace {
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 class BodyTest : public PhysicsTest {
 protected:
@@ -102,6 +103,70 @@ TEST_F(BodyTest, RemovingTheBodyLeavesItsColliderStandingWhereItFell) {
     EXPECT_EQ(
         World().Raycast({fallen + glm::vec3(0, 10, 0), {0, -1, 0}})->collider->Object().Name(),
         "Stone");
+}
+
+// A static floor and a trigger volume under one parent, switched off and on again three ways.
+// Switched off while in pairs (the crate on the floor, the volume over the cup), they hold nothing
+// up, raise no trigger event and stop no ray, even as they are moved and rescaled; back on, they
+// do all three at their new pose and size.
+TEST_F(BodyTest, SwitchedOffCollidersTakeNoPartUntilSwitchedOnAgain) {
+    using Switch = void (*)(Platform::SceneObject & parent, Platform::SceneObject & floor,
+                            Platform::SceneObject & volume, bool on);
+    const std::vector<std::pair<const char*, Switch>> ways = {
+        {"colliders disabled",
+         [](Platform::SceneObject&, Platform::SceneObject& floor, Platform::SceneObject& volume,
+            bool on) {
+             floor.GetComponent<Platform::Collider>()->SetEnabled(on);
+             volume.GetComponent<Platform::Collider>()->SetEnabled(on);
+         }},
+        {"objects deactivated",
+         [](Platform::SceneObject&, Platform::SceneObject& floor, Platform::SceneObject& volume,
+            bool on) {
+             floor.SetActive(on);
+             volume.SetActive(on);
+         }},
+        {"parent deactivated", [](Platform::SceneObject& parent, Platform::SceneObject&,
+                                  Platform::SceneObject&, bool on) { parent.SetActive(on); }},
+    };
+    const Platform::Ray overVolume{{6.5f, 10, 0}, {0, -1, 0}};  // hits it only once grown
+    const Platform::Ray overFloor{{-5, 10, 0}, {0, -1, 0}};
+    for (const auto& [way, flip] : ways) {
+        SCOPED_TRACE(way);
+        Platform::SceneObject& parent = engine.CreateObject("Parent");
+        Platform::SceneObject& floor = Box("Floor", {0, -4, 0}, &parent);
+        floor.GetTransform().SetLocalScale({20, 1, 20});
+        Platform::SceneObject& volume = Volume("V", {5, 0.5f, 0}, &parent);
+        volume.SetActive(true);
+        Platform::SceneObject& cup = Box("Cup", {5, 0, 0});
+        Platform::Rigidbody& crate = Body("Crate", {0, -3, 0}, {});
+        ASSERT_THAT(StepAndTake(), ElementsAre("V<-Cup", "Cup<-V"));
+        StepFor(0.5f);
+        ASSERT_NEAR(crate.GetTransform().Position().y, -3.0f, 0.05f);
+
+        flip(parent, floor, volume, false);
+        volume.GetTransform().SetPosition({5, 0, 0});
+        volume.GetTransform().SetLocalScale({2, 2, 2});
+        log.clear();
+        StepFor(1.0f);
+        EXPECT_THAT(log, IsEmpty()) << "no trigger event";
+        EXPECT_LT(crate.GetTransform().Position().y, -5.0f) << "the crate fell through";
+        EXPECT_FALSE(World().Raycast(overVolume).has_value());
+        EXPECT_FALSE(World().Raycast(overFloor).has_value());
+
+        flip(parent, floor, volume, true);
+        EXPECT_THAT(StepAndTake(), ElementsAre("V<-Cup", "Cup<-V"));
+        const auto volumeHit = World().Raycast(overVolume);
+        EXPECT_TRUE(volumeHit && volumeHit->collider->Object().Name() == "V");
+        const auto floorHit = World().Raycast(overFloor);
+        EXPECT_TRUE(floorHit && floorHit->collider->Object().Name() == "Floor");
+        Platform::Rigidbody& second = Body("Second", {8, -3, 0}, {});
+        StepFor(0.5f);
+        EXPECT_NEAR(second.GetTransform().Position().y, -3.0f, 0.05f) << "held up again";
+
+        for (Platform::SceneObject* object : {&parent, &cup, &crate.Object(), &second.Object()}) {
+            engine.DestroyImmediate(*object);
+        }
+    }
 }
 
 TEST_F(BodyTest, CharacterControllerCentreGoesThroughItsTransform) {

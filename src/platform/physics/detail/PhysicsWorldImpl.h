@@ -14,6 +14,7 @@
 
 #include "platform/base/Ref.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/detail/BulletMemory.h"
 #include "platform/physics/detail/BulletState.h"
 
 namespace Platform {
@@ -42,6 +43,9 @@ struct PhysicsWorld::Impl {
         std::uint64_t switchedOn;
     };
 
+    // First: Bullet's allocator is installed before the first Bullet object is made, and the
+    // last world's blocks go back once its Bullet objects are gone.
+    BulletMemory memory;
     btDefaultCollisionConfiguration configuration;
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
