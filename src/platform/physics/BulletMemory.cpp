@@ -67,4 +67,18 @@ void BulletMemory::UnreserveForCollider(ShapeKind kind) {
     }
 }
 
+KeptRoom::~KeptRoom() {
+    if (_bytes > 0) {
+        BulletMemory::Heap().Unreserve(_bytes, 1);
+    }
+}
+
+void KeptRoom::Keep(std::size_t bytes) {
+    BulletMemory::Heap().Reserve(bytes, 1);
+    if (_bytes > 0) {
+        BulletMemory::Heap().Unreserve(_bytes, 1);
+    }
+    _bytes = bytes;
+}
+
 }  // namespace Platform

@@ -58,6 +58,21 @@ bool SameDimensions(const WorldShape& a, const WorldShape& b) {
            a.height == b.height;
 }
 
+// The cache hashes into tables as long as its pair array's room and makes them longer only as
+// that room grows: an empty cache takes all of it, tables included, at once.
+PairCacheWithRoom::PairCacheWithRoom(int pairs) {
+    _pairRoom.Grow(getOverlappingPairArray(), pairs);
+    _hashRoom.Grow(m_hashTable, pairs);
+    _nextRoom.Grow(m_next, pairs);
+    m_hashTable.resize(pairs, BT_NULL_PAIR);
+    m_next.resize(pairs, BT_NULL_PAIR);
+}
+
+DispatcherWithRoom::DispatcherWithRoom(btCollisionConfiguration& configuration, int manifolds)
+    : btCollisionDispatcher(&configuration) {
+    _manifoldRoom.Grow(m_manifoldsPtr, manifolds);
+}
+
 PhysicsWorld::Impl::Impl() {
     // Only moved objects have their boxes refreshed (by the sync); sleeping statics are
     // skipped by Bullet's own pass.
@@ -216,7 +231,7 @@ void PhysicsWorld::Impl::KeepRoomForColliders() {
         return;
     }
     standalone.reserve(colliders);
-    world.getCollisionObjectArray().reserve(static_cast<int>(colliders));
+    objectListRoom.Grow(world.getCollisionObjectArray(), static_cast<int>(colliders));
     for (auto* pairs : {&overlaps, &found}) {
         pairs->reserve(4 * colliders);
     }

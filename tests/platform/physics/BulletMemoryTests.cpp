@@ -3,6 +3,9 @@
 // back.
 #include <gmock/gmock.h>
 
+#include <string>
+#include <vector>
+
 #include "PhysicsFixture.h"
 
 namespace PhysicsTest {
@@ -32,6 +35,25 @@ TEST_F(PhysicsTest, ACollidersSwitchingOnAndOffTakesNoBlockBeyondWhatItsBuildKep
         engine.Step(kDt);
         EXPECT_EQ(Platform::PhysicsWorld::BulletBlocks().made, built);
     }
+}
+
+// More pairs and contacts at once than Bullet's arrays start with: its pair array, hash tables
+// and manifold list would double twice on the way.
+TEST_F(PhysicsTest, ABoardsWorthOfPairsTakesNoBlockBeyondWhatTheWorldAndItsCollidersKept) {
+    constexpr int kPairs = 24;
+    std::vector<Platform::SceneObject*> volumes;
+    for (int i = 0; i < kPairs; ++i) {
+        const float x = 10.0f * static_cast<float>(i);
+        Box("Cup " + std::to_string(i), {x, 0, 0});
+        volumes.push_back(&Volume("V " + std::to_string(i), {x, 0.5f, 0}));
+    }
+    engine.Step(kDt);
+    const std::size_t built = Platform::PhysicsWorld::BulletBlocks().made;
+    for (Platform::SceneObject* volume : volumes) {
+        volume->SetActive(true);
+    }
+    EXPECT_EQ(StepAndTake().size(), 2u * kPairs) << "each volume and its cup see each other";
+    EXPECT_EQ(Platform::PhysicsWorld::BulletBlocks().made, built);
 }
 #endif
 

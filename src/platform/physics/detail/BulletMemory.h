@@ -2,6 +2,10 @@
 
 // Private to src/platform/physics: where Bullet's memory comes from.
 
+#include <LinearMath/btAlignedObjectArray.h>
+
+#include <cstddef>
+
 #include "platform/base/BlockHeap.h"
 #include "platform/physics/WorldShape.h"
 
@@ -30,6 +34,32 @@ public:
 
 private:
     BlockHeap::Use _use;
+};
+
+/// The room of one of a world's Bullet arrays, reserved in the heap for as long as it stands: a
+/// block taken for it must not be one that waits for a collider's switch-on, or that switch-on
+/// goes to the system's heap in play.
+class KeptRoom {
+public:
+    KeptRoom() = default;
+    KeptRoom(const KeptRoom&) = delete;
+    KeptRoom& operator=(const KeptRoom&) = delete;
+    ~KeptRoom();
+
+    /// Gives `array` room for `count` elements (never less than it has).
+    template <typename T>
+    void Grow(btAlignedObjectArray<T>& array, int count) {
+        if (array.capacity() < count) {
+            Keep(sizeof(T) * static_cast<std::size_t>(count));
+            array.reserve(count);
+        }
+    }
+
+private:
+    // Reserves a block of `bytes` and takes back the reservation of the one it replaces.
+    void Keep(std::size_t bytes);
+
+    std::size_t _bytes = 0;
 };
 
 }  // namespace Platform

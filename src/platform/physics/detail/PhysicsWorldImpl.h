@@ -31,6 +31,30 @@ struct TriggerPair {
     friend bool operator==(const TriggerPair&, const TriggerPair&) = default;
 };
 
+/// Pairs and contact manifolds the world has room for from its start. Bullet's arrays for them
+/// double at each new high, which can come in play; the busiest shipped board peaks at 17.
+inline constexpr int kPairsKept = 256;  // a power of two, as the pair cache's hashing needs
+
+/// A pair cache with room for `pairs` (a power of two) before its first pair.
+class PairCacheWithRoom final : public btHashedOverlappingPairCache {
+public:
+    explicit PairCacheWithRoom(int pairs);
+
+private:
+    KeptRoom _pairRoom;
+    KeptRoom _hashRoom;
+    KeptRoom _nextRoom;
+};
+
+/// A dispatcher with room for `manifolds` contact manifolds before its first.
+class DispatcherWithRoom final : public btCollisionDispatcher {
+public:
+    DispatcherWithRoom(btCollisionConfiguration& configuration, int manifolds);
+
+private:
+    KeptRoom _manifoldRoom;
+};
+
 /// The Bullet shape of a world shape.
 std::unique_ptr<btCollisionShape> MakeShape(const WorldShape& shape);
 /// Same kind and measures (the pose aside).
@@ -49,11 +73,13 @@ struct PhysicsWorld::Impl {
     btDefaultCollisionConfiguration configuration;
     btSphereBoxCollisionAlgorithm::CreateFunc sphereBox;
     btSphereBoxCollisionAlgorithm::CreateFunc boxSphere;
-    btCollisionDispatcher dispatcher{&configuration};
-    btDbvtBroadphase broadphase;
+    DispatcherWithRoom dispatcher{configuration, kPairsKept};
+    PairCacheWithRoom pairCache{kPairsKept};  // the broadphase's, outliving it
+    btDbvtBroadphase broadphase{&pairCache};
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
+    KeptRoom objectListRoom;            // the world's list of collision objects
     std::size_t colliders = 0;          // made and not yet destroyed
     std::vector<Collider*> standalone;  // colliders with their own collision object
     std::vector<Rigidbody*> bodies;
