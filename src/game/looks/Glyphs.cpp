@@ -25,7 +25,9 @@ using Outlines = std::vector<Outline>;
 
 constexpr float kPi = std::numbers::pi_v<float>;
 constexpr float kThickness = 0.2f;
-constexpr int kRound = 40;  // points on a full circle
+// Points on a full circle: a symbol is a few dozen pixels across on a phone, where 24 points stay
+// within a fifth of a pixel of the circle.
+constexpr int kRound = 24;
 
 glm::vec2 Polar(float radius, float angle) {
     return {radius * std::cos(angle), radius * std::sin(angle)};
