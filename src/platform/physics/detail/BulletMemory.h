@@ -50,7 +50,9 @@ public:
     template <typename T>
     void Grow(btAlignedObjectArray<T>& array, int count) {
         if (array.capacity() < count) {
-            Keep(sizeof(T) * static_cast<std::size_t>(count));
+            // T is often a pointer: the array's block holds the pointers themselves.
+            const std::size_t element = sizeof(T);  // NOLINT(bugprone-sizeof-expression)
+            Keep(element * static_cast<std::size_t>(count));
             array.reserve(count);
         }
     }
