@@ -39,6 +39,7 @@ BoardModel::BoardModel(const Puzzle& puzzle, int slots)
            "ReadPuzzle refuses boards past CellSet::kCapacity");
     _frees.resize(puzzle.cups.size());
     for (std::size_t piece = 0; piece < puzzle.cups.size(); ++piece) {
+        _kinds.push_back(puzzle.cups[piece].kind);
         if (puzzle.cups[piece].bomb) {
             _bombs.Set(static_cast<int>(piece));
         } else {
@@ -81,14 +82,6 @@ CellSet BoardModel::StationTakesOrBombs(const State& state) const {
         return _bombs;
     }
     return _bombs | _ofKind[Kind(_puzzle.boxes[state.station])];
-}
-
-bool BoardModel::IsWon(const State& state) const {
-    return state.served == _cupCount;
-}
-
-bool BoardModel::StationAsks(const State& state, CoffeeType kind) const {
-    return state.station < _puzzle.boxes.size() && _puzzle.boxes[state.station] == kind;
 }
 
 int BoardModel::PickerTarget(const State& state) const {
@@ -199,18 +192,6 @@ CellSet BoardModel::WaysOut(const State& state) const {
     }
 }
 
-bool BoardModel::HasWayOut(int cup, const CellSet& waysOut) const {
-    const int point = _puzzle.pointOf[static_cast<std::size_t>(cup)];
-    const int columns = _puzzle.columns;
-    if (point < columns) {
-        return true;
-    }
-    const bool left = _hasLeft.Test(point) && waysOut.Test(point - 1);
-    const bool right = _hasRight.Test(point) && waysOut.Test(point + 1);
-    const bool behind = point + columns < _puzzle.Points() && waysOut.Test(point + columns);
-    return waysOut.Test(point - columns) || left || right || behind;
-}
-
 void BoardModel::FreeNeighbours(State& state, int cup) const {
     state.free = state.free | (_frees[static_cast<std::size_t>(cup)] & ~state.gone);
 }
@@ -228,7 +209,7 @@ void BoardModel::Disarm(State& state, int bomb) const {
 // The way out is asked before the cup leaves: what the tap changes first (the clock, the rewind's
 // records, which cups are free) is nothing the flood looks at.
 MoveResult BoardModel::Tap(State& state, int cup, bool hasWayOut) const {
-    if (_puzzle.cups[static_cast<std::size_t>(cup)].bomb) {
+    if (IsBomb(cup)) {
         Spend(state, kDisarmSeconds);
         Disarm(state, cup);
         return MoveResult::Settled;
@@ -243,7 +224,7 @@ MoveResult BoardModel::Tap(State& state, int cup, bool hasWayOut) const {
     }
     state.gone.Set(cup);
     state.open.Reset(cup);
-    const CoffeeType kind = _puzzle.cups[static_cast<std::size_t>(cup)].kind;
+    const CoffeeType kind = KindOf(cup);
     if (StationAsks(state, kind)) {
         // Pulled as it arrives and walked into the box: the rewind no longer reaches it.
         state.rewindable = -1;
