@@ -49,6 +49,16 @@ BoardModel::BoardModel(const Puzzle& puzzle, int slots)
             _frees[piece].Set(neighbour);
         }
     }
+    std::array<std::int16_t, kCoffeeTypeCount> noneAsks{};
+    noneAsks.fill(-1);
+    _boxesBefore.assign(puzzle.boxes.size() + 1, noneAsks);
+    for (std::size_t station = puzzle.boxes.size(); station-- > 0;) {
+        for (std::size_t kind = 0; kind < kCoffeeTypeCount; ++kind) {
+            const std::int16_t later = _boxesBefore[station + 1][kind];
+            _boxesBefore[station][kind] = later < 0 ? later : static_cast<std::int16_t>(later + 1);
+        }
+        _boxesBefore[station][Kind(puzzle.boxes[station])] = 0;
+    }
     for (int point = 0; point < puzzle.Points(); ++point) {
         if (puzzle.cupAt[static_cast<std::size_t>(point)] < 0) {
             _ground.Set(point);
@@ -192,16 +202,19 @@ CellSet BoardModel::WaysOut(const State& state) const {
     }
 }
 
-void BoardModel::FreeNeighbours(State& state, int cup) const {
-    state.free = state.free | (_frees[static_cast<std::size_t>(cup)] & ~state.gone);
+// One store of the whole set: a word of it written alone just before the set is read whole
+// holds the read up until the write is done, on every move a search plays.
+void BoardModel::LeaveAndFreeNeighbours(State& state, int piece) const {
+    CellSet free = state.free;
+    free.Reset(piece);
+    state.free = free | (_frees[static_cast<std::size_t>(piece)] & ~state.gone);
 }
 
 // A disarmed bomb frees its neighbours and stops blocking the way; it is no cup, so the rewind
 // (of the cup tapped last) is left to the solver's rule: only right after that tap.
 void BoardModel::Disarm(State& state, int bomb) const {
     state.gone.Set(bomb);
-    state.free.Reset(bomb);
-    FreeNeighbours(state, bomb);
+    LeaveAndFreeNeighbours(state, bomb);
     state.relock = {};
     state.rewindable = -1;
 }
@@ -216,8 +229,7 @@ MoveResult BoardModel::Tap(State& state, int cup, bool hasWayOut) const {
     }
     Spend(state, kToSlotSeconds);
     RecordForRewind(state, cup);
-    state.free.Reset(cup);
-    FreeNeighbours(state, cup);
+    LeaveAndFreeNeighbours(state, cup);
     if (!hasWayOut) {
         state.open.Set(cup);
         return MoveResult::Settled;
@@ -281,9 +293,8 @@ void BoardModel::Rewind(State& state) const {
 MoveResult BoardModel::Pick(State& state) const {
     const int cup = PickerTarget(state);
     state.gone.Set(cup);
-    state.free.Reset(cup);
     state.open.Reset(cup);
-    FreeNeighbours(state, cup);
+    LeaveAndFreeNeighbours(state, cup);
     --state.pickersLeft;
     state.relock = {};
     state.rewindable = -1;

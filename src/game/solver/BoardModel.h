@@ -183,6 +183,11 @@ public:
         return _kinds[static_cast<std::size_t>(piece)];
     }
     [[nodiscard]] bool IsBomb(int piece) const { return _bombs.Test(piece); }
+    /// Boxes in the queue before the first that asks for `kind`, from the station's on (0: the
+    /// station's own), or -1 when none of them asks for it.
+    [[nodiscard]] int BoxesBefore(const State& state, CoffeeType kind) const {
+        return _boxesBefore[state.station][static_cast<std::size_t>(kind)];
+    }
     /// The pieces the leaving of `piece` frees (its PuzzleCup::frees).
     [[nodiscard]] const CellSet& Frees(int piece) const {
         return _frees[static_cast<std::size_t>(piece)];
@@ -192,7 +197,8 @@ public:
 
 private:
     [[nodiscard]] CellSet Passable(const State& state) const;
-    void FreeNeighbours(State& state, int cup) const;
+    /// `piece` is no longer free, and the locked pieces its leaving touches are.
+    void LeaveAndFreeNeighbours(State& state, int piece) const;
     MoveResult Tap(State& state, int cup, bool hasWayOut) const;
     [[nodiscard]] MoveResult AfterTheBombs(const State& state, MoveResult result) const;
     void Disarm(State& state, int bomb) const;
@@ -212,6 +218,8 @@ private:
     CellSet _bombs;
     std::vector<CellSet> _frees;
     std::vector<CoffeeType> _kinds;
+    // BoxesBefore by station (the box count too: no box stands there) and kind.
+    std::vector<std::array<std::int16_t, kCoffeeTypeCount>> _boxesBefore;
     // The cups of each kind.
     std::array<CellSet, kCoffeeTypeCount> _ofKind{};
     // By point: bare ground, the front row, and the points with a neighbour before (after) them

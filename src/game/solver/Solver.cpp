@@ -156,16 +156,6 @@ MoveResult Solver::Play(State& state, const RankedMove& ranked) const {
     return _model.Apply(state, move);
 }
 
-int Solver::QueueRank(const State& state, CoffeeType kind) const {
-    const std::vector<CoffeeType>& boxes = _model.Level().boxes;
-    for (std::size_t box = state.station; box < boxes.size(); ++box) {
-        if (boxes[box] == kind) {
-            return static_cast<int>(box - state.station);
-        }
-    }
-    return kNotWanted;
-}
-
 int Solver::Priority(const State& state, const Move& move, const Outlook& outlook) const {
     if (move.kind == MoveKind::Rewind) {
         return kRewind;
@@ -186,8 +176,8 @@ int Solver::Priority(const State& state, const Move& move, const Outlook& outloo
     if (!(_model.Frees(move.cup) & outlook.lockedForStation).Empty()) {
         return kFreesForStation;
     }
-    const int rank = QueueRank(state, kind);
-    return rank >= kNotWanted ? kNotWanted : kQueued + rank;
+    const int rank = _model.BoxesBefore(state, kind);
+    return rank < 0 || rank >= kNotWanted ? kNotWanted : kQueued + rank;
 }
 
 }  // namespace Brewline::Solver

@@ -117,7 +117,6 @@ private:
     static void SortByPriority(std::vector<RankedMove>& ranked);
     [[nodiscard]] MoveResult Play(State& state, const RankedMove& ranked) const;
     [[nodiscard]] int Priority(const State& state, const Move& move, const Outlook& outlook) const;
-    [[nodiscard]] int QueueRank(const State& state, CoffeeType kind) const;
     [[nodiscard]] bool OutOfBudget();
 
     Puzzle _puzzle;
