@@ -145,6 +145,7 @@ void Planner::MakeGuesses() {
 }
 
 void Planner::GuessHiddenKinds() {
+    _model.reset();
     const std::vector<CoffeeType>& kinds = _guesses[static_cast<std::size_t>(_guess)];
     std::size_t next = 0;
     for (std::size_t i = _puzzle.cups.size(); i-- > 0 && next < kinds.size();) {
@@ -152,6 +153,16 @@ void Planner::GuessHiddenKinds() {
             _puzzle.cups[i].kind = kinds[next++];
         }
     }
+}
+
+// The model keeps its own tables of the puzzle's kinds: it is made again only when they or the
+// slots change, and not for each of the moves the planner plays on it (every guess it takes
+// replays the level's moves).
+const Solver::BoardModel& Planner::Model(int slots) const {
+    if (!_model || _model->Slots() != slots) {
+        _model.emplace(_puzzle, slots);
+    }
+    return *_model;
 }
 
 int Planner::GuessCount() const {
@@ -185,8 +196,7 @@ bool Planner::SeeReveals() {
 // which boxes the cups already in the row went to.
 void Planner::Replay() {
     _slots = _puzzle.openSlots;
-    _state =
-        Solver::BoardModel(_puzzle, _slots).Start({.rewinds = kUncounted, .pickers = kUncounted});
+    _state = Model(_slots).Start({.rewinds = kUncounted, .pickers = kUncounted});
     _boards.assign(1, _state);
     for (const Solver::Move& move : _history) {
         PlayOnTheModel(move);
@@ -200,14 +210,14 @@ void Planner::PlayOnTheModel(const Solver::Move& move) {
         _slots += _puzzle.bonusSlots;
         return;
     }
-    (void)Solver::BoardModel(_puzzle, _slots).Apply(_state, move);
+    (void)Model(_slots).Apply(_state, move);
     _boards.push_back(_state);
 }
 
 // Two cups with no way out free each other in turn, without end.
 bool Planner::LeadsBack(const Solver::Move& move) const {
     Solver::State next = _state;
-    (void)Solver::BoardModel(_puzzle, _slots).Apply(next, move);
+    (void)Model(_slots).Apply(next, move);
     return std::any_of(_boards.begin(), _boards.end(),
                        [&next](const Solver::State& met) { return met.SameAs(next); });
 }
@@ -218,7 +228,7 @@ std::optional<Solver::Move> Planner::Untried(const std::optional<Solver::Move>& 
         return proposal;
     }
     std::vector<Solver::Move> moves;
-    Solver::BoardModel(_puzzle, _slots).LegalMoves(WithoutBoosters(_state), moves);
+    Model(_slots).LegalMoves(WithoutBoosters(_state), moves);
     const auto fresh = std::find_if(moves.begin(), moves.end(),
                                     [this](const Solver::Move& move) { return !LeadsBack(move); });
     return fresh == moves.end() ? std::nullopt : std::optional<Solver::Move>(*fresh);
@@ -263,8 +273,7 @@ int Planner::ServedByThePlan() const {
     for (std::size_t i = _nextInPlan; i < _plan.size(); ++i) {
         if (_plan[i].kind == Solver::MoveKind::BonusRow) {
             slots += _puzzle.bonusSlots;
-        } else if (Solver::BoardModel(_puzzle, slots).Apply(state, _plan[i]) !=
-                   Solver::MoveResult::Settled) {
+        } else if (Model(slots).Apply(state, _plan[i]) != Solver::MoveResult::Settled) {
             break;
         }
     }
@@ -415,7 +424,7 @@ std::function<Planner::Answer()> Planner::SearchTapsAloneFrom(const Solver::Stat
 
 Solver::Verdict Planner::TapsAloneAfter(const Solver::Move& move) {
     Solver::State next = WithoutBoosters(_state);
-    switch (Solver::BoardModel(_puzzle, _slots).Apply(next, move)) {
+    switch (Model(_slots).Apply(next, move)) {
         case Solver::MoveResult::Won:
             return Solver::Verdict::Winnable;
         case Solver::MoveResult::Lost:
@@ -468,7 +477,7 @@ std::optional<std::vector<Solver::Move>> Planner::LineFoundAfter(const Solver::M
     if (const auto same = std::find(rest.begin(), rest.end(), move); same != rest.end()) {
         rest.erase(same);
     }
-    const Solver::BoardModel model(_puzzle, _slots);
+    const Solver::BoardModel& model = Model(_slots);
     Solver::State state = next;
     for (const Solver::Move& each : rest) {
         switch (model.Apply(state, each)) {
@@ -484,20 +493,21 @@ std::optional<std::vector<Solver::Move>> Planner::LineFoundAfter(const Solver::M
 }
 
 // KeepsAWin looks at the guesses one after the other, and each it cannot settle from what it
-// knows costs a search, up to the budget; those searches are started here, side by side, in
-// its stead. It may stop before it reaches some of them: their answers are then left unused
-// (and the boards they proved lost are kept, which only saves later searches work).
+// knows costs a search, up to the budget; once the gloomy guess is kept (most choices that lose
+// lose there, and end the look), those of the other guesses are started here, side by side, in
+// its stead. It may still stop before it reaches some of them: their answers are then left
+// unused (and the boards they proved lost are kept, which only saves later searches work).
 void Planner::SearchAheadOfKeepsAWin(const Solver::Move& move) {
     _foreseen.clear();
     std::vector<Foreseen> ahead;
     std::vector<std::function<Answer()>> searches;
-    for (int guess = 0; guess < GuessCount(); ++guess) {
+    for (int guess = 1; guess < GuessCount(); ++guess) {
         if (_guessesLetGo[static_cast<std::size_t>(guess)]) {
             continue;
         }
         TakeGuess(guess);
         Solver::State next = WithoutBoosters(_state);
-        if (Solver::BoardModel(_puzzle, _slots).Apply(next, move) != Solver::MoveResult::Settled ||
+        if (Model(_slots).Apply(next, move) != Solver::MoveResult::Settled ||
             LineFoundAfter(move, next) || SettledAt(next)) {
             continue;
         }
@@ -521,9 +531,11 @@ void Planner::SearchAheadOfKeepsAWin(const Solver::Move& move) {
 // go until a cup is revealed, as each costs a search to its budget.
 bool Planner::KeepsAWin(const Solver::Move& move) {
     const int held = _guess;
-    SearchAheadOfKeepsAWin(move);
     for (int guess = 0; guess < GuessCount(); ++guess) {
         const auto index = static_cast<std::size_t>(guess);
+        if (guess == 1) {
+            SearchAheadOfKeepsAWin(move);
+        }
         if (_guessesLetGo[index]) {
             continue;
         }
@@ -558,7 +570,7 @@ std::optional<Solver::Move> Planner::Next(const BoosterOffer& offer,
         return std::nullopt;
     }
     _stuck = _stuck && !surprised;
-    if (Solver::BoardModel(_puzzle, _slots).IsWon(_state)) {
+    if (Model(_slots).IsWon(_state)) {
         return std::nullopt;  // the last cups are on their way to the box
     }
     if (proposal && !LeadsBack(*proposal) && KeepsAWin(*proposal)) {

@@ -42,6 +42,11 @@ namespace Brewline::Sim {
 /// searches of one guess share the boards they prove lost, until a cup is revealed.
 class Planner {
 public:
+    Planner() = default;
+    // Its model of the board points into its own puzzle.
+    Planner(const Planner&) = delete;
+    Planner& operator=(const Planner&) = delete;
+
     /// Per search: a winnable board is mostly won in a few hundred boards, and a plan is looked
     /// for only where the bot's choice fails, a few times a level.
     static constexpr Solver::Budget kBudget{.states = 30'000, .seconds = 5.0};
@@ -77,6 +82,8 @@ public:
 
 private:
     void Read(const Platform::SceneObject& level);
+    /// The rules of the puzzle with the kinds the model holds now, and `slots` open.
+    [[nodiscard]] const Solver::BoardModel& Model(int slots) const;
     void MakeGuesses();
     void GuessHiddenKinds();
     [[nodiscard]] int GuessCount() const;
@@ -117,9 +124,10 @@ private:
     /// The line found from the board now with `move` left out, when it wins after `move`.
     [[nodiscard]] std::optional<std::vector<Solver::Move>> LineFoundAfter(
         const Solver::Move& move, const Solver::State& next) const;
-    /// Starts the searches KeepsAWin(move) is to make after `move`, side by side, when there
-    /// are several: those of the guesses it looks at where neither the move's end, the line
-    /// found nor a verdict kept tells. KeepsAWin then takes their answers in its turn.
+    /// Starts the searches KeepsAWin(move) is to make after `move` on the guesses past the
+    /// gloomy one, side by side, when there are several: those of the guesses it looks at where
+    /// neither the move's end, the line found nor a verdict kept tells. KeepsAWin then takes
+    /// their answers in its turn.
     void SearchAheadOfKeepsAWin(const Solver::Move& move);
     /// Whether taps alone still win after `move` on the gloomy guess, and `move` is shown to lose
     /// no other guess on which they win now; the model then holds the gloomy guess.
@@ -144,6 +152,8 @@ private:
     Platform::Ref<const Platform::SceneObject> _level;
     const LevelController* _counter = nullptr;
     Solver::Puzzle _puzzle;
+    /// Model's last answer; forgotten whenever the puzzle's kinds change.
+    mutable std::optional<Solver::BoardModel> _model;
     /// Parallel to the puzzle's pieces: the cup or the bomb on the board.
     std::vector<Coffee*> _cups;
     std::vector<Bomb*> _bombs;
