@@ -145,7 +145,7 @@ void Planner::MakeGuesses() {
 }
 
 void Planner::GuessHiddenKinds() {
-    _model.reset();
+    _model.model.reset();
     const std::vector<CoffeeType>& kinds = _guesses[static_cast<std::size_t>(_guess)];
     std::size_t next = 0;
     for (std::size_t i = _puzzle.cups.size(); i-- > 0 && next < kinds.size();) {
@@ -159,10 +159,11 @@ void Planner::GuessHiddenKinds() {
 // slots change, and not for each of the moves the planner plays on it (every guess it takes
 // replays the level's moves).
 const Solver::BoardModel& Planner::Model(int slots) const {
-    if (!_model || _model->Slots() != slots) {
-        _model.emplace(_puzzle, slots);
+    std::optional<Solver::BoardModel>& kept = _model.model;
+    if (!kept || kept->Slots() != slots) {
+        kept.emplace(_puzzle, slots);
     }
-    return *_model;
+    return *kept;
 }
 
 int Planner::GuessCount() const {

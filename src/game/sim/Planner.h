@@ -42,11 +42,6 @@ namespace Brewline::Sim {
 /// searches of one guess share the boards they prove lost, until a cup is revealed.
 class Planner {
 public:
-    Planner() = default;
-    // Its model of the board points into its own puzzle.
-    Planner(const Planner&) = delete;
-    Planner& operator=(const Planner&) = delete;
-
     /// Per search: a winnable board is mostly won in a few hundred boards, and a plan is looked
     /// for only where the bot's choice fails, a few times a level.
     static constexpr Solver::Budget kBudget{.states = 30'000, .seconds = 5.0};
@@ -152,8 +147,20 @@ private:
     Platform::Ref<const Platform::SceneObject> _level;
     const LevelController* _counter = nullptr;
     Solver::Puzzle _puzzle;
-    /// Model's last answer; forgotten whenever the puzzle's kinds change.
-    mutable std::optional<Solver::BoardModel> _model;
+    /// Model's last answer; forgotten whenever the puzzle's kinds change, and by a copy of the
+    /// planner, as it points into the puzzle of the planner that made it.
+    class ModelKept {
+    public:
+        ModelKept() = default;
+        ModelKept(const ModelKept& /*other*/) {}
+        ModelKept& operator=(const ModelKept& /*other*/) {
+            model.reset();
+            return *this;
+        }
+        ~ModelKept() = default;
+        std::optional<Solver::BoardModel> model;
+    };
+    mutable ModelKept _model;
     /// Parallel to the puzzle's pieces: the cup or the bomb on the board.
     std::vector<Coffee*> _cups;
     std::vector<Bomb*> _bombs;
