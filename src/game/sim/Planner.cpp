@@ -48,6 +48,23 @@ bool SameBoosters(const Solver::Boosters& a, const Solver::Boosters& b) {
     return a.bonusRow == b.bonusRow && a.rewinds == b.rewinds && a.pickers == b.pickers;
 }
 
+// The answers of `searches` (one at least), in their order, the searches run side by side. The
+// first runs on this thread, which would only wait otherwise.
+template <typename Answer>
+std::vector<Answer> SideBySide(std::vector<std::function<Answer()>> searches) {
+    std::vector<std::unique_ptr<Platform::BackgroundTask<Answer>>> others;
+    for (std::size_t i = 1; i < searches.size(); ++i) {
+        others.push_back(
+            std::make_unique<Platform::BackgroundTask<Answer>>(std::move(searches[i])));
+    }
+    std::vector<Answer> answers;
+    answers.push_back(searches.front()());
+    for (const auto& other : others) {
+        answers.push_back(other->Take());
+    }
+    return answers;
+}
+
 }  // namespace
 
 bool Planner::Follow(const Platform::SceneObject& level) {
@@ -115,6 +132,8 @@ void Planner::MakeGuesses() {
     _guesses.assign(1, kinds);
     _guessesLetGo.assign(1, false);
     _settled.clear();
+    _foreseen.clear();
+    _losing.clear();
     std::mt19937 shuffle(1);
     for (int tries = 0; tries < kShuffles && _guesses.size() < kGuesses; ++tries) {
         std::shuffle(kinds.begin(), kinds.end(), shuffle);
@@ -126,6 +145,7 @@ void Planner::MakeGuesses() {
 }
 
 void Planner::GuessHiddenKinds() {
+    _model.model.reset();
     const std::vector<CoffeeType>& kinds = _guesses[static_cast<std::size_t>(_guess)];
     std::size_t next = 0;
     for (std::size_t i = _puzzle.cups.size(); i-- > 0 && next < kinds.size();) {
@@ -133,6 +153,17 @@ void Planner::GuessHiddenKinds() {
             _puzzle.cups[i].kind = kinds[next++];
         }
     }
+}
+
+// The model keeps its own tables of the puzzle's kinds: it is made again only when they or the
+// slots change, and not for each of the moves the planner plays on it (every guess it takes
+// replays the level's moves).
+const Solver::BoardModel& Planner::Model(int slots) const {
+    std::optional<Solver::BoardModel>& kept = _model.model;
+    if (!kept || kept->Slots() != slots) {
+        kept.emplace(_puzzle, slots);
+    }
+    return *kept;
 }
 
 int Planner::GuessCount() const {
@@ -166,8 +197,7 @@ bool Planner::SeeReveals() {
 // which boxes the cups already in the row went to.
 void Planner::Replay() {
     _slots = _puzzle.openSlots;
-    _state =
-        Solver::BoardModel(_puzzle, _slots).Start({.rewinds = kUncounted, .pickers = kUncounted});
+    _state = Model(_slots).Start({.rewinds = kUncounted, .pickers = kUncounted});
     _boards.assign(1, _state);
     for (const Solver::Move& move : _history) {
         PlayOnTheModel(move);
@@ -181,14 +211,14 @@ void Planner::PlayOnTheModel(const Solver::Move& move) {
         _slots += _puzzle.bonusSlots;
         return;
     }
-    (void)Solver::BoardModel(_puzzle, _slots).Apply(_state, move);
+    (void)Model(_slots).Apply(_state, move);
     _boards.push_back(_state);
 }
 
 // Two cups with no way out free each other in turn, without end.
 bool Planner::LeadsBack(const Solver::Move& move) const {
     Solver::State next = _state;
-    (void)Solver::BoardModel(_puzzle, _slots).Apply(next, move);
+    (void)Model(_slots).Apply(next, move);
     return std::any_of(_boards.begin(), _boards.end(),
                        [&next](const Solver::State& met) { return met.SameAs(next); });
 }
@@ -199,7 +229,7 @@ std::optional<Solver::Move> Planner::Untried(const std::optional<Solver::Move>& 
         return proposal;
     }
     std::vector<Solver::Move> moves;
-    Solver::BoardModel(_puzzle, _slots).LegalMoves(WithoutBoosters(_state), moves);
+    Model(_slots).LegalMoves(WithoutBoosters(_state), moves);
     const auto fresh = std::find_if(moves.begin(), moves.end(),
                                     [this](const Solver::Move& move) { return !LeadsBack(move); });
     return fresh == moves.end() ? std::nullopt : std::optional<Solver::Move>(*fresh);
@@ -244,8 +274,7 @@ int Planner::ServedByThePlan() const {
     for (std::size_t i = _nextInPlan; i < _plan.size(); ++i) {
         if (_plan[i].kind == Solver::MoveKind::BonusRow) {
             slots += _puzzle.bonusSlots;
-        } else if (Solver::BoardModel(_puzzle, slots).Apply(state, _plan[i]) !=
-                   Solver::MoveResult::Settled) {
+        } else if (Model(slots).Apply(state, _plan[i]) != Solver::MoveResult::Settled) {
             break;
         }
     }
@@ -258,12 +287,14 @@ bool Planner::PlanStillWins() const {
 
 // The work reads only its own copies of the puzzle and the board, so that it can run on a thread
 // of its own while the model takes the next guess.
-std::function<Planner::Plan()> Planner::SearchWith(const Attempt& attempt) const {
+std::function<Planner::Plan()> Planner::SearchWith(const Attempt& attempt) {
     Solver::State from = _state;
     from.rewindsLeft = static_cast<std::uint8_t>(attempt.boosters.rewinds);
     from.pickersLeft = static_cast<std::uint8_t>(attempt.boosters.pickers);
-    return [puzzle = _puzzle, slots = _slots - attempt.spareSlots, attempt, from]() -> Plan {
+    return [puzzle = _puzzle, slots = _slots - attempt.spareSlots, attempt, from,
+            losing = &LosingBoards(attempt)]() -> Plan {
         Solver::Solver solver(puzzle, slots, attempt.boosters, kBudget, attempt.blocked);
+        solver.ShareLosingBoards(*losing);
         if (solver.SolveFrom(from) != Solver::Verdict::Winnable || solver.Moves().empty()) {
             return std::nullopt;
         }
@@ -273,6 +304,12 @@ std::function<Planner::Plan()> Planner::SearchWith(const Attempt& attempt) const
         }
         return plan;
     };
+}
+
+Solver::StateSet& Planner::LosingBoards(const Attempt& attempt) {
+    const Solver::Boosters& boosters = attempt.boosters;
+    return _losing[{_guess, _slots - attempt.spareSlots, boosters.bonusRow, boosters.rewinds,
+                    boosters.pickers, attempt.blocked}];
 }
 
 // Taps alone first: with a slot to spare for a surprise, then without, one tap a cup if it can
@@ -315,21 +352,6 @@ void Planner::TakeGuess(int guess) {
     CatchUpWithTheBombs();
 }
 
-// The first search runs on this thread, which would only wait otherwise: a level with no covered
-// cups has one guess and starts no thread.
-std::vector<Planner::Plan> Planner::SearchSideBySide(std::vector<std::function<Plan()>> searches) {
-    std::vector<std::unique_ptr<Platform::BackgroundTask<Plan>>> others;
-    for (std::size_t i = 1; i < searches.size(); ++i) {
-        others.push_back(std::make_unique<Platform::BackgroundTask<Plan>>(std::move(searches[i])));
-    }
-    std::vector<Plan> plans;
-    plans.push_back(searches.front()());
-    for (const auto& other : others) {
-        plans.push_back(other->Take());
-    }
-    return plans;
-}
-
 // Of the plans that win on some guess, the one that serves the most cups over all the guesses:
 // the guess it was made for may well be wrong. Each guess is a puzzle of its own, searched on a
 // thread of its own beside the others (a search that runs out of budget takes tens of
@@ -346,7 +368,8 @@ bool Planner::SearchEachGuess(const Attempt& attempt) {
         searches.push_back(SearchWith(attempt));
         ++_searches;
     }
-    std::vector<Plan> plans = SearchSideBySide(std::move(searches));
+    // A level with no covered cups has one guess and starts no thread.
+    std::vector<Plan> plans = SideBySide(std::move(searches));
     std::vector<Found> found;
     for (int guess = 0; guess < GuessCount(); ++guess) {
         if (Plan& plan = plans[static_cast<std::size_t>(guess)]) {
@@ -378,16 +401,31 @@ Solver::Verdict Planner::TapsAlone(const Solver::State& state) {
     if (const Settled* known = SettledAt(board)) {
         return known->verdict;
     }
-    Solver::Solver solver(_puzzle, _slots, {}, kBudget);
     ++_searches;
-    const Solver::Verdict verdict = solver.SolveFrom(board);
-    Remember(board, verdict, solver.Moves());
-    return verdict;
+    const auto foreseen = std::find_if(_foreseen.begin(), _foreseen.end(), [&](const auto& each) {
+        return each.guess == _guess && each.slots == _slots && each.board.SameAs(board);
+    });
+    Answer answer =
+        foreseen != _foreseen.end() ? std::move(foreseen->answer) : SearchTapsAloneFrom(board)();
+    if (foreseen != _foreseen.end()) {
+        _foreseen.erase(foreseen);
+    }
+    Remember(board, answer.verdict, std::move(answer.line));
+    return answer.verdict;
+}
+
+std::function<Planner::Answer()> Planner::SearchTapsAloneFrom(const Solver::State& board) {
+    return [puzzle = _puzzle, slots = _slots, board, losing = &LosingBoards({})]() -> Answer {
+        Solver::Solver solver(puzzle, slots, {}, kBudget);
+        solver.ShareLosingBoards(*losing);
+        const Solver::Verdict verdict = solver.SolveFrom(board);
+        return {.verdict = verdict, .line = solver.Moves()};
+    };
 }
 
 Solver::Verdict Planner::TapsAloneAfter(const Solver::Move& move) {
     Solver::State next = WithoutBoosters(_state);
-    switch (Solver::BoardModel(_puzzle, _slots).Apply(next, move)) {
+    switch (Model(_slots).Apply(next, move)) {
         case Solver::MoveResult::Won:
             return Solver::Verdict::Winnable;
         case Solver::MoveResult::Lost:
@@ -423,28 +461,68 @@ void Planner::Remember(const Solver::State& board, Solver::Verdict verdict,
 // Taps on cups far apart can be made in either order: a line that wins from the board now mostly
 // still wins after `move` played first, with the tap it held on that cup left out.
 bool Planner::WinsOnTheLineFound(const Solver::Move& move, const Solver::State& next) {
+    std::optional<std::vector<Solver::Move>> rest = LineFoundAfter(move, next);
+    if (rest) {
+        Remember(next, Solver::Verdict::Winnable, std::move(*rest));
+    }
+    return rest.has_value();
+}
+
+std::optional<std::vector<Solver::Move>> Planner::LineFoundAfter(const Solver::Move& move,
+                                                                 const Solver::State& next) const {
     const Settled* known = SettledAt(WithoutBoosters(_state));
     if (!known || known->verdict != Solver::Verdict::Winnable) {
-        return false;
+        return std::nullopt;
     }
     std::vector<Solver::Move> rest = known->line;
     if (const auto same = std::find(rest.begin(), rest.end(), move); same != rest.end()) {
         rest.erase(same);
     }
-    const Solver::BoardModel model(_puzzle, _slots);
+    const Solver::BoardModel& model = Model(_slots);
     Solver::State state = next;
     for (const Solver::Move& each : rest) {
         switch (model.Apply(state, each)) {
             case Solver::MoveResult::Won:
-                Remember(next, Solver::Verdict::Winnable, std::move(rest));
-                return true;
+                return rest;
             case Solver::MoveResult::Lost:
-                return false;
+                return std::nullopt;
             case Solver::MoveResult::Settled:
                 break;
         }
     }
-    return false;
+    return std::nullopt;
+}
+
+// KeepsAWin looks at the guesses one after the other, and each it cannot settle from what it
+// knows costs a search, up to the budget; once the gloomy guess is kept (most choices that lose
+// lose there, and end the look), those of the other guesses are started here, side by side, in
+// its stead. It may still stop before it reaches some of them: their answers are then left
+// unused (and the boards they proved lost are kept, which only saves later searches work).
+void Planner::SearchAheadOfKeepsAWin(const Solver::Move& move) {
+    _foreseen.clear();
+    std::vector<Foreseen> ahead;
+    std::vector<std::function<Answer()>> searches;
+    for (int guess = 1; guess < GuessCount(); ++guess) {
+        if (_guessesLetGo[static_cast<std::size_t>(guess)]) {
+            continue;
+        }
+        TakeGuess(guess);
+        Solver::State next = WithoutBoosters(_state);
+        if (Model(_slots).Apply(next, move) != Solver::MoveResult::Settled ||
+            LineFoundAfter(move, next) || SettledAt(next)) {
+            continue;
+        }
+        ahead.push_back({.guess = guess, .slots = _slots, .board = next, .answer = {}});
+        searches.push_back(SearchTapsAloneFrom(next));
+    }
+    if (searches.size() < 2) {
+        return;  // KeepsAWin makes a single search as well itself
+    }
+    std::vector<Answer> answers = SideBySide(std::move(searches));
+    for (std::size_t i = 0; i < ahead.size(); ++i) {
+        ahead[i].answer = std::move(answers[i]);
+    }
+    _foreseen = std::move(ahead);
 }
 
 // On the gloomy guess, and on no other guess shown lost by it that taps alone win now: a choice
@@ -456,6 +534,9 @@ bool Planner::KeepsAWin(const Solver::Move& move) {
     const int held = _guess;
     for (int guess = 0; guess < GuessCount(); ++guess) {
         const auto index = static_cast<std::size_t>(guess);
+        if (guess == 1) {
+            SearchAheadOfKeepsAWin(move);
+        }
         if (_guessesLetGo[index]) {
             continue;
         }
@@ -490,7 +571,7 @@ std::optional<Solver::Move> Planner::Next(const BoosterOffer& offer,
         return std::nullopt;
     }
     _stuck = _stuck && !surprised;
-    if (Solver::BoardModel(_puzzle, _slots).IsWon(_state)) {
+    if (Model(_slots).IsWon(_state)) {
         return std::nullopt;  // the last cups are on their way to the box
     }
     if (proposal && !LeadsBack(*proposal) && KeepsAWin(*proposal)) {

@@ -2,7 +2,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <map>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 #include "game/sim/BoardReading.h"
@@ -10,6 +12,7 @@
 #include "game/solver/BoardModel.h"
 #include "game/solver/Puzzle.h"
 #include "game/solver/Solver.h"
+#include "game/solver/StateSet.h"
 
 namespace Brewline {
 class LevelController;
@@ -34,8 +37,9 @@ namespace Brewline::Sim {
 /// boosters the HUD sells (BoosterOffer), cheapest first. Searches are bounded by kBudget; after
 /// none found a plan, until a cup is revealed, the bot's own choice is played, or any move that
 /// leads to no board met before. The guesses of one such search run side by side, a worker thread
-/// each; their answers are taken in guess order, so the plan is the one a search of each in turn
-/// would choose.
+/// each, and so do the searches of taps alone on the guesses after the bot's choice; their answers
+/// are taken in guess order, so the plan is the one a search of each in turn would choose. The
+/// searches of one guess share the boards they prove lost, until a cup is revealed.
 class Planner {
 public:
     /// Per search: a winnable board is mostly won in a few hundred boards, and a plan is looked
@@ -73,6 +77,8 @@ public:
 
 private:
     void Read(const Platform::SceneObject& level);
+    /// The rules of the puzzle with the kinds the model holds now, and `slots` open.
+    [[nodiscard]] const Solver::BoardModel& Model(int slots) const;
     void MakeGuesses();
     void GuessHiddenKinds();
     [[nodiscard]] int GuessCount() const;
@@ -89,6 +95,14 @@ private:
     void TakeGuess(int guess);
     /// Whether taps alone win from `state` (boosters left aside), on the guess the model holds.
     [[nodiscard]] Solver::Verdict TapsAlone(const Solver::State& state);
+    /// A search of taps alone: its verdict, and on a win the line that wins.
+    struct Answer {
+        Solver::Verdict verdict = Solver::Verdict::Unknown;
+        std::vector<Solver::Move> line;
+    };
+    /// The search of taps alone from `board` on the guess the model holds, as work that may run
+    /// on any thread.
+    [[nodiscard]] std::function<Answer()> SearchTapsAloneFrom(const Solver::State& board);
     [[nodiscard]] Solver::Verdict TapsAloneAfter(const Solver::Move& move);
     /// What taps alone were found to do from a board on one guess, with the line that wins.
     struct Settled {
@@ -102,6 +116,14 @@ private:
     void Remember(const Solver::State& board, Solver::Verdict verdict,
                   std::vector<Solver::Move> line);
     [[nodiscard]] bool WinsOnTheLineFound(const Solver::Move& move, const Solver::State& next);
+    /// The line found from the board now with `move` left out, when it wins after `move`.
+    [[nodiscard]] std::optional<std::vector<Solver::Move>> LineFoundAfter(
+        const Solver::Move& move, const Solver::State& next) const;
+    /// Starts the searches KeepsAWin(move) is to make after `move` on the guesses past the
+    /// gloomy one, side by side, when there are several: those of the guesses it looks at where
+    /// neither the move's end, the line found nor a verdict kept tells. KeepsAWin then takes
+    /// their answers in its turn.
+    void SearchAheadOfKeepsAWin(const Solver::Move& move);
     /// Whether taps alone still win after `move` on the gloomy guess, and `move` is shown to lose
     /// no other guess on which they win now; the model then holds the gloomy guess.
     [[nodiscard]] bool KeepsAWin(const Solver::Move& move);
@@ -116,14 +138,29 @@ private:
     /// A winning line from the board on the guess the model holds, if the search finds one.
     using Plan = std::optional<std::vector<Solver::Move>>;
     /// The search of `attempt` on the guess the model holds, as work that may run on any thread.
-    [[nodiscard]] std::function<Plan()> SearchWith(const Attempt& attempt) const;
-    /// The answers of `searches` (one at least), in their order, the searches run side by side.
-    [[nodiscard]] static std::vector<Plan> SearchSideBySide(
-        std::vector<std::function<Plan()>> searches);
+    [[nodiscard]] std::function<Plan()> SearchWith(const Attempt& attempt);
+    /// The boards shown to lose by the searches of `attempt` on the guess the model holds
+    /// (Solver::ShareLosingBoards): a search after a tap mostly meets boards that the search
+    /// before it proved lost.
+    [[nodiscard]] Solver::StateSet& LosingBoards(const Attempt& attempt);
 
     Platform::Ref<const Platform::SceneObject> _level;
     const LevelController* _counter = nullptr;
     Solver::Puzzle _puzzle;
+    /// Model's last answer; forgotten whenever the puzzle's kinds change, and by a copy of the
+    /// planner, as it points into the puzzle of the planner that made it.
+    class ModelKept {
+    public:
+        ModelKept() = default;
+        ModelKept(const ModelKept& /*other*/) {}
+        ModelKept& operator=(const ModelKept& /*other*/) {
+            model.reset();
+            return *this;
+        }
+        ~ModelKept() = default;
+        std::optional<Solver::BoardModel> model;
+    };
+    mutable ModelKept _model;
     /// Parallel to the puzzle's pieces: the cup or the bomb on the board.
     std::vector<Coffee*> _cups;
     std::vector<Bomb*> _bombs;
@@ -141,6 +178,19 @@ private:
     /// step before mostly still wins after the bot's next choice, and a board is asked about
     /// again when a guess turns out lost after it.
     std::vector<Settled> _settled;
+    /// Searches of taps alone made ahead of their turn (SearchAheadOfKeepsAWin), each taken
+    /// by TapsAlone when it comes to that board on that guess.
+    struct Foreseen {
+        int guess = 0;
+        int slots = 0;
+        Solver::State board;
+        Answer answer;
+    };
+    std::vector<Foreseen> _foreseen;
+    /// LosingBoards, by guess, slots searched with, boosters and BlockedCups; forgotten when the
+    /// guesses change. A node map: the searches of one SearchEachGuess hold their sets while
+    /// others are added.
+    std::map<std::tuple<int, int, bool, int, int, Solver::BlockedCups>, Solver::StateSet> _losing;
     std::vector<Solver::Move> _history;
     Solver::State _state;
     /// The boards the moves so far have left, the start's first.

@@ -39,6 +39,7 @@ BoardModel::BoardModel(const Puzzle& puzzle, int slots)
            "ReadPuzzle refuses boards past CellSet::kCapacity");
     _frees.resize(puzzle.cups.size());
     for (std::size_t piece = 0; piece < puzzle.cups.size(); ++piece) {
+        _kinds.push_back(puzzle.cups[piece].kind);
         if (puzzle.cups[piece].bomb) {
             _bombs.Set(static_cast<int>(piece));
         } else {
@@ -47,6 +48,16 @@ BoardModel::BoardModel(const Puzzle& puzzle, int slots)
         for (const int neighbour : puzzle.cups[piece].frees) {
             _frees[piece].Set(neighbour);
         }
+    }
+    std::array<std::int16_t, kCoffeeTypeCount> noneAsks{};
+    noneAsks.fill(-1);
+    _boxesBefore.assign(puzzle.boxes.size() + 1, noneAsks);
+    for (std::size_t station = puzzle.boxes.size(); station-- > 0;) {
+        for (std::size_t kind = 0; kind < kCoffeeTypeCount; ++kind) {
+            const std::int16_t later = _boxesBefore[station + 1][kind];
+            _boxesBefore[station][kind] = later < 0 ? later : static_cast<std::int16_t>(later + 1);
+        }
+        _boxesBefore[station][Kind(puzzle.boxes[station])] = 0;
     }
     for (int point = 0; point < puzzle.Points(); ++point) {
         if (puzzle.cupAt[static_cast<std::size_t>(point)] < 0) {
@@ -81,14 +92,6 @@ CellSet BoardModel::StationTakesOrBombs(const State& state) const {
         return _bombs;
     }
     return _bombs | _ofKind[Kind(_puzzle.boxes[state.station])];
-}
-
-bool BoardModel::IsWon(const State& state) const {
-    return state.served == _cupCount;
-}
-
-bool BoardModel::StationAsks(const State& state, CoffeeType kind) const {
-    return state.station < _puzzle.boxes.size() && _puzzle.boxes[state.station] == kind;
 }
 
 int BoardModel::PickerTarget(const State& state) const {
@@ -199,28 +202,19 @@ CellSet BoardModel::WaysOut(const State& state) const {
     }
 }
 
-bool BoardModel::HasWayOut(int cup, const CellSet& waysOut) const {
-    const int point = _puzzle.pointOf[static_cast<std::size_t>(cup)];
-    const int columns = _puzzle.columns;
-    if (point < columns) {
-        return true;
-    }
-    const bool left = _hasLeft.Test(point) && waysOut.Test(point - 1);
-    const bool right = _hasRight.Test(point) && waysOut.Test(point + 1);
-    const bool behind = point + columns < _puzzle.Points() && waysOut.Test(point + columns);
-    return waysOut.Test(point - columns) || left || right || behind;
-}
-
-void BoardModel::FreeNeighbours(State& state, int cup) const {
-    state.free = state.free | (_frees[static_cast<std::size_t>(cup)] & ~state.gone);
+// One store of the whole set: a word of it written alone just before the set is read whole
+// holds the read up until the write is done, on every move a search plays.
+void BoardModel::LeaveAndFreeNeighbours(State& state, int piece) const {
+    CellSet free = state.free;
+    free.Reset(piece);
+    state.free = free | (_frees[static_cast<std::size_t>(piece)] & ~state.gone);
 }
 
 // A disarmed bomb frees its neighbours and stops blocking the way; it is no cup, so the rewind
 // (of the cup tapped last) is left to the solver's rule: only right after that tap.
 void BoardModel::Disarm(State& state, int bomb) const {
     state.gone.Set(bomb);
-    state.free.Reset(bomb);
-    FreeNeighbours(state, bomb);
+    LeaveAndFreeNeighbours(state, bomb);
     state.relock = {};
     state.rewindable = -1;
 }
@@ -228,22 +222,21 @@ void BoardModel::Disarm(State& state, int bomb) const {
 // The way out is asked before the cup leaves: what the tap changes first (the clock, the rewind's
 // records, which cups are free) is nothing the flood looks at.
 MoveResult BoardModel::Tap(State& state, int cup, bool hasWayOut) const {
-    if (_puzzle.cups[static_cast<std::size_t>(cup)].bomb) {
+    if (IsBomb(cup)) {
         Spend(state, kDisarmSeconds);
         Disarm(state, cup);
         return MoveResult::Settled;
     }
     Spend(state, kToSlotSeconds);
     RecordForRewind(state, cup);
-    state.free.Reset(cup);
-    FreeNeighbours(state, cup);
+    LeaveAndFreeNeighbours(state, cup);
     if (!hasWayOut) {
         state.open.Set(cup);
         return MoveResult::Settled;
     }
     state.gone.Set(cup);
     state.open.Reset(cup);
-    const CoffeeType kind = _puzzle.cups[static_cast<std::size_t>(cup)].kind;
+    const CoffeeType kind = KindOf(cup);
     if (StationAsks(state, kind)) {
         // Pulled as it arrives and walked into the box: the rewind no longer reaches it.
         state.rewindable = -1;
@@ -300,9 +293,8 @@ void BoardModel::Rewind(State& state) const {
 MoveResult BoardModel::Pick(State& state) const {
     const int cup = PickerTarget(state);
     state.gone.Set(cup);
-    state.free.Reset(cup);
     state.open.Reset(cup);
-    FreeNeighbours(state, cup);
+    LeaveAndFreeNeighbours(state, cup);
     --state.pickersLeft;
     state.relock = {};
     state.rewindable = -1;

@@ -157,13 +157,37 @@ public:
     /// The points nothing stands on now from which a cup walks on to the front row: one flood
     /// answers HasWayOut for every cup of a board.
     [[nodiscard]] CellSet WaysOut(const State& state) const;
-    /// HasWayOut, given WaysOut of the board.
-    [[nodiscard]] bool HasWayOut(int cup, const CellSet& waysOut) const;
+    /// HasWayOut, given WaysOut of the board. Here, so that a search asking it for every move
+    /// of every board has it inline.
+    [[nodiscard]] bool HasWayOut(int cup, const CellSet& waysOut) const {
+        const int point = _puzzle.pointOf[static_cast<std::size_t>(cup)];
+        const int columns = _puzzle.columns;
+        if (point < columns) {
+            return true;
+        }
+        const bool left = _hasLeft.Test(point) && waysOut.Test(point - 1);
+        const bool right = _hasRight.Test(point) && waysOut.Test(point + 1);
+        const bool behind = point + columns < _puzzle.Points() && waysOut.Test(point + columns);
+        return waysOut.Test(point - columns) || left || right || behind;
+    }
     /// The cup the picker would lift now, or -1.
     [[nodiscard]] int PickerTarget(const State& state) const;
     /// The kind the box at the station asks for, if a box stands there.
-    [[nodiscard]] bool StationAsks(const State& state, CoffeeType kind) const;
-    [[nodiscard]] bool IsWon(const State& state) const;
+    [[nodiscard]] bool StationAsks(const State& state, CoffeeType kind) const {
+        return state.station < _puzzle.boxes.size() && _puzzle.boxes[state.station] == kind;
+    }
+    [[nodiscard]] bool IsWon(const State& state) const { return state.served == _cupCount; }
+    /// The piece's kind (PuzzleCup::kind) and whether it is a bomb, kept apart from the rest of
+    /// the puzzle's pieces: a search asks them for every move it ranks and plays.
+    [[nodiscard]] CoffeeType KindOf(int piece) const {
+        return _kinds[static_cast<std::size_t>(piece)];
+    }
+    [[nodiscard]] bool IsBomb(int piece) const { return _bombs.Test(piece); }
+    /// Boxes in the queue before the first that asks for `kind`, from the station's on (0: the
+    /// station's own), or -1 when none of them asks for it.
+    [[nodiscard]] int BoxesBefore(const State& state, CoffeeType kind) const {
+        return _boxesBefore[state.station][static_cast<std::size_t>(kind)];
+    }
     /// The pieces the leaving of `piece` frees (its PuzzleCup::frees).
     [[nodiscard]] const CellSet& Frees(int piece) const {
         return _frees[static_cast<std::size_t>(piece)];
@@ -173,7 +197,8 @@ public:
 
 private:
     [[nodiscard]] CellSet Passable(const State& state) const;
-    void FreeNeighbours(State& state, int cup) const;
+    /// `piece` is no longer free, and the locked pieces its leaving touches are.
+    void LeaveAndFreeNeighbours(State& state, int piece) const;
     MoveResult Tap(State& state, int cup, bool hasWayOut) const;
     [[nodiscard]] MoveResult AfterTheBombs(const State& state, MoveResult result) const;
     void Disarm(State& state, int bomb) const;
@@ -192,6 +217,9 @@ private:
     // The pieces that are bombs, and by piece those its leaving frees (PuzzleCup::frees).
     CellSet _bombs;
     std::vector<CellSet> _frees;
+    std::vector<CoffeeType> _kinds;
+    // BoxesBefore by station (the box count too: no box stands there) and kind.
+    std::vector<std::array<std::int16_t, kCoffeeTypeCount>> _boxesBefore;
     // The cups of each kind.
     std::array<CellSet, kCoffeeTypeCount> _ofKind{};
     // By point: bare ground, the front row, and the points with a neighbour before (after) them

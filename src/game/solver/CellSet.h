@@ -25,7 +25,11 @@ public:
         h ^= (h >> 29) ^ (_words[1] * 0xBF58476D1CE4E5B9ULL);
         return static_cast<std::size_t>(h ^ (h >> 32));
     }
-    friend bool operator==(const CellSet&, const CellSet&) = default;
+    /// Word by word: the defaulted comparison of the array is a call to memcmp, and a search
+    /// compares sets for every board it meets.
+    friend bool operator==(const CellSet& a, const CellSet& b) {
+        return ((a._words[0] ^ b._words[0]) | (a._words[1] ^ b._words[1])) == 0;
+    }
 
     friend CellSet operator|(const CellSet& a, const CellSet& b) {
         return CellSet({a._words[0] | b._words[0], a._words[1] | b._words[1]});

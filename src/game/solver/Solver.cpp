@@ -58,7 +58,7 @@ Verdict Solver::SolveFrom(const State& state) {
     _met.Clear();
     const Outcome outcome = Search(state, 0);
     if (outcome == Outcome::Lost) {
-        _losing.Merge(_met);
+        _losing->Merge(_met);
     }
     _met.Clear();
     switch (outcome) {
@@ -84,7 +84,8 @@ bool Solver::OutOfBudget() {
 // in circles) it leads nowhere the first meeting does not. Only a search that wins nothing shows
 // every board it met to lose; after a win some of them may not, so they are forgotten.
 Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
-    if (_losing.Contains(state) || !_met.Insert(state)) {
+    const std::uint32_t hash = StateSet::HashOf(state);
+    if (_losing->Contains(state, hash) || !_met.Insert(state, hash)) {
         return Outcome::Lost;
     }
     // With bombs ticking, taps on cups that come back make new boards without end; a line that
@@ -104,7 +105,7 @@ Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
         if (result == MoveResult::Lost) {
             continue;
         }
-        _moves.push_back(each.second);
+        _moves.push_back(each.Which());
         if (result == MoveResult::Won) {
             return Outcome::Won;
         }
@@ -120,9 +121,11 @@ Solver::Outcome Solver::Search(const State& state, std::size_t depth) {
 void Solver::OrderMoves(const State& state, std::vector<RankedMove>& ranked) {
     _model.LegalMoves(state, _legal);
     ranked.clear();
-    const CellSet waysOut = _model.WaysOut(state);
+    const Outlook outlook{
+        .waysOut = _model.WaysOut(state),
+        .lockedForStation = _model.StationTakesOrBombs(state) & ~(state.gone | state.free)};
     for (const Move& move : _legal) {
-        const int priority = Priority(state, move, waysOut);
+        const int priority = Priority(state, move, outlook);
         if (priority != kNoWayOut || _blocked == BlockedCups::Tapped) {
             ranked.emplace_back(priority, move);
         }
@@ -130,13 +133,13 @@ void Solver::OrderMoves(const State& state, std::vector<RankedMove>& ranked) {
     SortByPriority(ranked);
 }
 
-// Stable, as equal priorities keep the order of LegalMoves; a board has a few dozen moves at
-// most, and std::stable_sort would take a buffer from the heap for each.
+// A board has a few dozen moves at most: an insertion sort, where std::sort would call more
+// code than the moves are.
 void Solver::SortByPriority(std::vector<RankedMove>& ranked) {
     for (std::size_t i = 1; i < ranked.size(); ++i) {
         const RankedMove each = ranked[i];
         std::size_t j = i;
-        for (; j > 0 && ranked[j - 1].first > each.first; --j) {
+        for (; j > 0 && each < ranked[j - 1]; --j) {
             ranked[j] = ranked[j - 1];
         }
         ranked[j] = each;
@@ -146,46 +149,35 @@ void Solver::SortByPriority(std::vector<RankedMove>& ranked) {
 // The priority of a tap on a cup has asked for its way out already: the flood is a large part of
 // the search's cost, so it is not run again for the move.
 MoveResult Solver::Play(State& state, const RankedMove& ranked) const {
-    const auto& [priority, move] = ranked;
+    const Move move = ranked.Which();
     if (move.kind == MoveKind::Tap) {
-        return _model.ApplyTap(state, move.cup, priority != kNoWayOut);
+        return _model.ApplyTap(state, move.cup, ranked.Priority() != kNoWayOut);
     }
     return _model.Apply(state, move);
 }
 
-int Solver::QueueRank(const State& state, CoffeeType kind) const {
-    const std::vector<CoffeeType>& boxes = _model.Level().boxes;
-    for (std::size_t box = state.station; box < boxes.size(); ++box) {
-        if (boxes[box] == kind) {
-            return static_cast<int>(box - state.station);
-        }
-    }
-    return kNotWanted;
-}
-
-int Solver::Priority(const State& state, const Move& move, const CellSet& waysOut) const {
+int Solver::Priority(const State& state, const Move& move, const Outlook& outlook) const {
     if (move.kind == MoveKind::Rewind) {
         return kRewind;
     }
     if (move.kind == MoveKind::Picker) {
         return kPicker;
     }
-    const PuzzleCup& cup = _model.Level().cups[static_cast<std::size_t>(move.cup)];
-    if (cup.bomb) {
+    if (_model.IsBomb(move.cup)) {
         return kDisarm;
     }
-    if (!_model.HasWayOut(move.cup, waysOut)) {
+    if (!_model.HasWayOut(move.cup, outlook.waysOut)) {
         return kNoWayOut;
     }
-    if (_model.StationAsks(state, cup.kind)) {
+    const CoffeeType kind = _model.KindOf(move.cup);
+    if (_model.StationAsks(state, kind)) {
         return kStationTakesIt;
     }
-    const CellSet locked = _model.Frees(move.cup) & ~(state.gone | state.free);
-    if (!(locked & _model.StationTakesOrBombs(state)).Empty()) {
+    if (!(_model.Frees(move.cup) & outlook.lockedForStation).Empty()) {
         return kFreesForStation;
     }
-    const int rank = QueueRank(state, cup.kind);
-    return rank >= kNotWanted ? kNotWanted : kQueued + rank;
+    const int rank = _model.BoxesBefore(state, kind);
+    return rank < 0 || rank >= kNotWanted ? kNotWanted : kQueued + rank;
 }
 
 }  // namespace Brewline::Solver

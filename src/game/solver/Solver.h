@@ -1,9 +1,9 @@
 #pragma once
 
+#include <cassert>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <utility>
 #include <vector>
 
 #include "game/solver/BoardModel.h"
@@ -50,6 +50,9 @@ public:
     /// (pickers aside), the shortest there is, and Unwinnable only means "not that way".
     Solver(Puzzle puzzle, int slots, Boosters boosters, Budget budget = {},
            BlockedCups blocked = BlockedCups::Tapped);
+    // It points at its own set of losing boards unless given one to share.
+    Solver(const Solver&) = delete;
+    Solver& operator=(const Solver&) = delete;
 
     /// Searches from the level's start. On Winnable, Moves() holds the winning sequence, from
     /// the start (a bonus row first when the solver has one).
@@ -57,6 +60,14 @@ public:
     /// Searches from `state` (one this solver's Model() produced). On Winnable, Moves() holds
     /// the sequence from `state`.
     Verdict SolveFrom(const State& state);
+
+    /// Looks up boards shown to lose in `known`, and adds there those its searches show to lose,
+    /// in place of a set of its own: a later solver of the same board model (puzzle, slots,
+    /// boosters and BlockedCups) answers as this one would, sooner, as it does not search them
+    /// again. A search that is not cut short by the budget finds the same verdict and moves
+    /// with `known` as without; one that would run out may get further. `known` must outlive
+    /// the solver and be used by one solver at a time.
+    void ShareLosingBoards(StateSet& known) { _losing = &known; }
 
     [[nodiscard]] const BoardModel& Model() const { return _model; }
     [[nodiscard]] State StartState() const { return _model.Start(_boosters); }
@@ -69,15 +80,43 @@ private:
     /// Moves in one line of play beyond which a search counts as out of budget.
     static constexpr std::size_t kMaxDepth = 4096;
 
-    // A legal move with its priority (lower first).
-    using RankedMove = std::pair<int, Move>;
+    // A legal move with its priority (lower first), packed in one integer that orders as the
+    // ranking does: by priority, then by the move's kind and cup, which among the moves of one
+    // priority is the order of LegalMoves (a board has one rewind and one picker move at most,
+    // each with a priority of its own). Ranking sorts plain integers.
+    class RankedMove {
+    public:
+        RankedMove(int priority, const Move& move)
+            : _key(static_cast<std::uint32_t>(priority - kLowestPriority) << 16 |
+                   static_cast<std::uint32_t>(move.kind) << 8 |
+                   static_cast<std::uint32_t>(move.cup + 1)) {
+            assert(priority >= kLowestPriority && move.cup < CellSet::kCapacity);
+        }
+        [[nodiscard]] int Priority() const {
+            return static_cast<int>(_key >> 16) + kLowestPriority;
+        }
+        [[nodiscard]] Move Which() const {
+            return {.kind = static_cast<MoveKind>((_key >> 8) & 0xFF),
+                    .cup = static_cast<int>(_key & 0xFF) - 1};
+        }
+        friend bool operator<(const RankedMove& a, const RankedMove& b) { return a._key < b._key; }
+
+    private:
+        static constexpr int kLowestPriority = -1;
+        std::uint32_t _key;
+    };
+    // What the moves of one board are ranked against, worked out once for the board.
+    struct Outlook {
+        CellSet waysOut;
+        // The locked bombs and locked cups the station's box takes: a tap that frees one helps.
+        CellSet lockedForStation;
+    };
 
     Outcome Search(const State& state, std::size_t depth);
     void OrderMoves(const State& state, std::vector<RankedMove>& ranked);
     static void SortByPriority(std::vector<RankedMove>& ranked);
     [[nodiscard]] MoveResult Play(State& state, const RankedMove& ranked) const;
-    [[nodiscard]] int Priority(const State& state, const Move& move, const CellSet& waysOut) const;
-    [[nodiscard]] int QueueRank(const State& state, CoffeeType kind) const;
+    [[nodiscard]] int Priority(const State& state, const Move& move, const Outlook& outlook) const;
     [[nodiscard]] bool OutOfBudget();
 
     Puzzle _puzzle;
@@ -85,8 +124,10 @@ private:
     Boosters _boosters;
     Budget _budget;
     BlockedCups _blocked;
-    // Boards shown to lose by earlier searches, and the boards the search now has met.
-    StateSet _losing;
+    // Boards shown to lose by earlier searches (its own, or those shared with it), and the
+    // boards the search now has met.
+    StateSet _ownLosing;
+    StateSet* _losing = &_ownLosing;
     StateSet _met;
     std::vector<Move> _moves;
     std::vector<Move> _legal;

@@ -25,15 +25,14 @@ std::size_t StateSet::Find(const State& state, std::uint32_t hash) const {
     }
 }
 
-bool StateSet::Contains(const State& state) const {
-    return !_slots.empty() && _slots[Find(state, HashOf(state))].board != 0;
+bool StateSet::Contains(const State& state, std::uint32_t hash) const {
+    return !_slots.empty() && _slots[Find(state, hash)].board != 0;
 }
 
-bool StateSet::Insert(const State& state) {
+bool StateSet::Insert(const State& state, std::uint32_t hash) {
     if (2 * (_boards.size() + 1) > _slots.size()) {
         Grow();
     }
-    const std::uint32_t hash = HashOf(state);
     Slot& slot = _slots[Find(state, hash)];
     if (slot.board != 0) {
         return false;

@@ -14,9 +14,16 @@ namespace Brewline::Solver {
 /// node per board would go to the heap for each.
 class StateSet {
 public:
-    [[nodiscard]] bool Contains(const State& state) const;
+    /// The hash the set files `state` under: a board looked for in several sets is hashed once.
+    [[nodiscard]] static std::uint32_t HashOf(const State& state);
+
+    [[nodiscard]] bool Contains(const State& state) const { return Contains(state, HashOf(state)); }
+    /// Contains, given HashOf(state).
+    [[nodiscard]] bool Contains(const State& state, std::uint32_t hash) const;
     /// Adds `state`; false when an equal board is in the set already.
-    bool Insert(const State& state);
+    bool Insert(const State& state) { return Insert(state, HashOf(state)); }
+    /// Insert, given HashOf(state).
+    bool Insert(const State& state, std::uint32_t hash);
     /// Adds every board of `other`.
     void Merge(const StateSet& other);
     /// Empties the set and keeps its memory.
@@ -30,7 +37,6 @@ private:
         std::uint32_t board = 0;
     };
 
-    [[nodiscard]] static std::uint32_t HashOf(const State& state);
     /// The slot holding a board equal to `state`, or the empty slot where it would go.
     [[nodiscard]] std::size_t Find(const State& state, std::uint32_t hash) const;
     void Grow();

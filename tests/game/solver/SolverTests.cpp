@@ -4,11 +4,13 @@
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "game/solver/BoardModel.h"
 #include "game/solver/LevelAnalysis.h"
 #include "game/solver/Solver.h"
+#include "game/solver/StateSet.h"
 
 namespace Brewline::Solver {
 namespace {
@@ -319,6 +321,47 @@ TEST(Solver, DisarmsABombAsSoonAsItIsFreeAndLosesWhenItsTimeRunsOut) {
 
     const Puzzle tooLittle = Board({".. B3# ..", "Am Am  Am"}, "Am", 4);
     EXPECT_EQ(Solver(tooLittle, 4, {}).Solve(), Verdict::Unwinnable);
+}
+
+// The boards two moves into a level whose search backs out of dead ends, some won, some lost,
+// each searched by a solver that shares the boards the ones before proved lost, and by a fresh
+// one: the same answers, then a search of the start that skips what was proved.
+TEST(Solver, SharingTheBoardsProvedLostAnswersAsAFreshSolverWithFewerBoards) {
+    const Puzzle puzzle = Board({"La# Am# Fr#", "Fr# La# Am#", "Am  Fr  La"}, "Fr Am La", 3);
+    const BoardModel model(puzzle, puzzle.openSlots);
+    const State start = model.Start({});
+    StateSet provedLost;
+    auto expectTheSameAnswer = [&](const State& from, const std::string& name) {
+        Solver fresh(puzzle, puzzle.openSlots, {});
+        Solver sharing(puzzle, puzzle.openSlots, {});
+        sharing.ShareLosingBoards(provedLost);
+        EXPECT_EQ(sharing.SolveFrom(from), fresh.SolveFrom(from)) << name;
+        EXPECT_EQ(sharing.Moves(), fresh.Moves()) << name;
+        EXPECT_LE(sharing.StatesSeen(), fresh.StatesSeen()) << name;
+        return std::pair{sharing.StatesSeen(), fresh.StatesSeen()};
+    };
+    std::vector<Move> first;
+    std::vector<Move> second;
+    int lost = 0;
+    model.LegalMoves(start, first);
+    for (const Move& one : first) {
+        State after = start;
+        ASSERT_EQ(model.Apply(after, one), MoveResult::Settled);
+        model.LegalMoves(after, second);
+        for (const Move& two : second) {
+            State board = after;
+            if (model.Apply(board, two) == MoveResult::Settled) {
+                const std::string name =
+                    std::to_string(one.cup) + " then " + std::to_string(two.cup);
+                lost +=
+                    Solver(puzzle, puzzle.openSlots, {}).SolveFrom(board) == Verdict::Unwinnable;
+                (void)expectTheSameAnswer(board, name);
+            }
+        }
+    }
+    ASSERT_GT(lost, 0) << "some boards to remember";
+    const auto [sharing, fresh] = expectTheSameAnswer(start, "the start");
+    EXPECT_LT(sharing, fresh);
 }
 
 TEST(Solver, SaysUnknownWhenTheBudgetRunsOut) {
